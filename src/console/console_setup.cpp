@@ -1,0 +1,24 @@
+#include "console/console_setup.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "console/platform.h"
+
+namespace {
+
+constexpr std::size_t OUTPUT_BLOCK_SIZE = 16384;
+
+}  // namespace
+
+void set_up_console() {
+    read_standard_input_as_bytes();
+    if (standard_output_is_console()) {
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+        std::cout << std::unitbuf;
+        std::cin.tie(&std::cout);
+    } else {
+        std::setvbuf(stdout, nullptr, _IOFBF, OUTPUT_BLOCK_SIZE);
+        std::cin.tie(nullptr);
+    }
+}

@@ -1,0 +1,32 @@
+#include "console/integer_input.h"
+
+#include <cstring>
+
+namespace {
+
+bool is_white_space(char c) { return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr; }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<std::int32_t> parse_integer(const char* text) {
+    while (is_white_space(*text)) {
+        ++text;
+    }
+    const bool negative = *text == '-';
+    if (*text == '+' || *text == '-') {
+        ++text;
+    }
+    if (!is_digit(*text)) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    for (; is_digit(*text); ++text) {
+        value = value * 10U + static_cast<std::uint32_t>(*text - '0');
+    }
+    if (negative) {
+        value = 0U - value;
+    }
+    return static_cast<std::int32_t>(value);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <istream>
+
+constexpr int LINE_CAPACITY = 256;
+
+// Reads the next line of input into buffer without its line end, at most
+// LINE_CAPACITY - 1 characters; the rest of a longer line is dropped.
+// CR LF ends a line as LF does, and Ctrl-Z drops the rest of its line, or
+// ends input when it comes first on a line. Returns false at end of input,
+// which is final, and then leaves buffer as it was.
+bool read_line(std::istream& input, char (&buffer)[LINE_CAPACITY]);

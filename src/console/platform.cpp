@@ -1,0 +1,37 @@
+#include "console/platform.h"
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
+
+bool standard_output_is_console() { return _isatty(_fileno(stdout)) != 0; }
+
+void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
+
+bool to_local_time(CalendarTime t, std::tm& local) {
+    const __time64_t seconds = t;
+    return _localtime64_s(&local, &seconds) == 0;
+}
+
+#else
+
+bool standard_output_is_console() { return isatty(STDOUT_FILENO) != 0; }
+
+void read_standard_input_as_bytes() {}
+
+bool to_local_time(CalendarTime t, std::tm& local) {
+    const std::time_t seconds = static_cast<std::time_t>(t);
+    if (static_cast<CalendarTime>(seconds) != t) {
+        return false;
+    }
+    return localtime_r(&seconds, &local) != nullptr;
+}
+
+#endif

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <ostream>
+
+#include "console/clock.h"
+#include "console/line_input.h"
+#include "problems/problem.h"
+
+constexpr int NAME_CAPACITY = 256;
+constexpr std::int32_t MIN_FACTOR_BOUND = 2;
+// The largest bound at which every question fits its text field, every
+// product fits 32 bits and every value of the range can be drawn.
+constexpr std::int32_t MAX_FACTOR_BOUND = 3162;
+
+struct DrillState {
+    char input_line[LINE_CAPACITY] = {};
+    char student_name[NAME_CAPACITY] = {};
+    std::int32_t factor_bound = MIN_FACTOR_BOUND;
+    // Made once the bound is known, then carried from test to test.
+    std::optional<Problem> problem;
+    std::int32_t correct_count = 0;
+    std::int32_t problem_number = 0;
+    CalendarTime start_time = 0;
+    CalendarTime end_time = 0;
+    double elapsed_time = 0.0;
+};
+
+// Bound as typed, made positive and brought into MIN..MAX_FACTOR_BOUND.
+std::int32_t normalise_factor_bound(std::int32_t typed);
+
+// The whole dialogue, from the banner to the go-again prompt that is
+// declined or to the end of input. Returns the exit status, always 0.
+int run_drill(std::istream& input, std::ostream& output, const Clock& clock);

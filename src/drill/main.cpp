@@ -1,0 +1,10 @@
+#include <iostream>
+
+#include "console/clock.h"
+#include "console/console_setup.h"
+#include "drill/drill_driver.h"
+
+int main() {
+    set_up_console();
+    return run_drill(std::cin, std::cout, read_clock);
+}
