@@ -1,0 +1,138 @@
+#include "drill/test_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "build_config.h"
+#include "scratch_directory.h"
+
+namespace {
+
+const std::string SEPARATOR = std::string("-------- quorvil.exe freeware from ") + PUBLISHER_ADDRESS + "---------\n";
+
+// Ann answered 19 of 20 with bound 12, from 09:05:07 to 09:06:42 UTC.
+constexpr CalendarTime ANN_START = 1709543107;
+constexpr CalendarTime ANN_END = 1709543202;
+
+const std::string ANN_CONSOLE = SEPARATOR +
+                                "Test results for Ann:\n"
+                                "Ending time:    Mon Mar 04 09:06:42 2024\n"
+                                "Starting time:  Mon Mar 04 09:05:07 2024\n"
+                                "Elapsed time:   95 seconds.\n"
+                                "\n"
+                                "Test description: 20 problems, multiply integers\n"
+                                "Factor range [-12,12]\n"
+                                "You got 19 right out of 20.  Grade is 95% -- A\n"
+                                "Timed performance score is 19\n";
+
+const std::string ANN_BLOCK = SEPARATOR +
+                              "Test results for Ann:\n"
+                              "Ending time:    Mon Mar 04 09:06:42 2024\n"
+                              "Starting time:  Mon Mar 04 09:05:07 2024\n"
+                              "Elapsed time:   95 seconds.\n"
+                              "20 problems, multiply integers\n"
+                              "Factor range [-12,12]\n"
+                              "Results: 19 right out of 20, grade 95% / A\n"
+                              "Time/performance rating: 19\n";
+
+class TestReport : public InScratchDirectory {
+protected:
+    void SetUp() override {
+        InScratchDirectory::SetUp();
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+
+    static std::string report_ann() {
+        std::ostringstream console;
+        write_test_report(console, "Ann", 12, 19, ANN_START, ANN_END, 95.0);
+        return console.str();
+    }
+};
+
+TEST_F(TestReport, WritesTheSummaryAndCreatesTheRecordsFile) {
+    EXPECT_EQ(report_ann(), ANN_CONSOLE);
+    EXPECT_EQ(records(), ANN_BLOCK);
+}
+
+TEST_F(TestReport, AppendsEachTestAsAFurtherBlock) {
+    report_ann();
+    std::ostringstream console;
+    write_test_report(console, "", 2, 0, ANN_END, ANN_END, 0.0);
+    EXPECT_EQ(records(), ANN_BLOCK + SEPARATOR +
+                             "Test results for :\n"
+                             "Ending time:    Mon Mar 04 09:06:42 2024\n"
+                             "Starting time:  Mon Mar 04 09:06:42 2024\n"
+                             "Elapsed time:   0 seconds.\n"
+                             "20 problems, multiply integers\n"
+                             "Factor range [-2,2]\n"
+                             "Results: 0 right out of 20, grade 0% / F\n"
+                             "Time/performance rating: 0\n");
+    EXPECT_EQ(console.str(), SEPARATOR +
+                                 "Test results for :\n"
+                                 "Ending time:    Mon Mar 04 09:06:42 2024\n"
+                                 "Starting time:  Mon Mar 04 09:06:42 2024\n"
+                                 "Elapsed time:   0 seconds.\n"
+                                 "\n"
+                                 "Test description: 20 problems, multiply integers\n"
+                                 "Factor range [-2,2]\n"
+                                 "You got 0 right out of 20.  Grade is 0% -- F\n"
+                                 "Timed performance score is 0\n");
+}
+
+TEST_F(TestReport, KeepsEarlierContentWholeEvenWithoutAFinalLineFeed) {
+    const std::string earlier = "kept by hand\nno line end";
+    write_file("records.txt", earlier);
+    report_ann();
+    EXPECT_EQ(records(), earlier + ANN_BLOCK);
+}
+
+struct ElapsedCase {
+    double seconds;
+    const char* shown;
+};
+
+void PrintTo(const ElapsedCase& c, std::ostream* os) { *os << c.shown; }
+
+class ElapsedTimeForms : public TestReport, public ::testing::WithParamInterface<ElapsedCase> {};
+
+TEST_P(ElapsedTimeForms, AreWrittenAsShortestDecimal) {
+    std::ostringstream console;
+    write_test_report(console, "Ann", 12, 20, ANN_START, ANN_END, GetParam().seconds);
+    const std::string line = std::string("Elapsed time:   ") + GetParam().shown + " seconds.\n";
+    EXPECT_NE(console.str().find(line + "\n"), std::string::npos) << console.str();
+    EXPECT_NE(records().find(line + "20 problems"), std::string::npos) << records();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, ElapsedTimeForms,
+                         ::testing::Values(ElapsedCase{0.0, "0"}, ElapsedCase{95.0, "95"},
+                                           ElapsedCase{-60.0, "-60"}, ElapsedCase{999999.0, "999999"},
+                                           ElapsedCase{1000000.0, "1e+06"}, ElapsedCase{1234567.0, "1.23457e+06"}));
+
+// Root may write anywhere, so an unwritable records file is a directory in
+// its place or a full disk behind it.
+TEST_F(TestReport, SkipsARecordsFileThatCannotBeOpened) {
+    std::filesystem::create_directory("records.txt");
+    EXPECT_EQ(report_ann(), ANN_CONSOLE);
+    EXPECT_TRUE(std::filesystem::is_empty("records.txt"));
+}
+
+TEST_F(TestReport, SkipsARecordsFileThatCannotBeWritten) {
+    std::filesystem::create_symlink("/dev/full", "records.txt");
+    EXPECT_EQ(report_ann(), ANN_CONSOLE);
+    EXPECT_TRUE(std::filesystem::is_symlink("records.txt"));
+}
+
+TEST_F(TestReport, MakesTheRecordsFileAgainWhenItWasDeleted) {
+    report_ann();
+    std::filesystem::remove("records.txt");
+    report_ann();
+    EXPECT_EQ(records(), ANN_BLOCK);
+}
+
+}  // namespace
