@@ -9,90 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "expected_problems.h"
+#include "dialogue.h"
 #include "scratch_directory.h"
 
 namespace {
 
 constexpr CalendarTime NOW = 1709543107;
 const std::string NOW_STAMP = "Mon Mar 04 09:05:07 2024\n";
-const std::string SEPARATOR = std::string("-------- quorvil.exe freeware from ") + PUBLISHER_ADDRESS + "---------\n";
-
-// What the console must show, assembled from the dialogue's own texts.
-class Transcript {
-public:
-    Transcript& opening() {
-        text_ += "Corvalle -- multiply/divide integers\n\n";
-        text_ += std::string("quorvil.exe -- freeware from ") + PUBLISHER_ADDRESS + "\n";
-        text_ += "Dedicated to Torvessa\n\n";
-        text_ += "What is your name? ";
-        text_ += "How big do you want the factors to be? ";
-        return *this;
-    }
-
-    Transcript& test_start() {
-        text_ += "Starting time:  " + NOW_STAMP + "\n\nOk, GO!!!   Good luck!!!\n\n";
-        text_ += "MULTIPLY OR DIVIDE AS INDICATED.\n\n";
-        return *this;
-    }
-
-    Transcript& problem(int number, const ExpectedProblem& problem) {
-        char label[8];
-        std::snprintf(label, sizeof label, "%2d.   ", number);
-        text_ += label + problem.prompt;
-        return *this;
-    }
-
-    Transcript& right(const std::string& name, int count, int number) {
-        text_ += "That is right, " + name + "!  Now you have " + std::to_string(count) + " out of " +
-                 std::to_string(number) + "\n\n";
-        return *this;
-    }
-
-    Transcript& wrong(const ExpectedProblem& problem) {
-        text_ += "******************* Sorry ... the correct answer is   " + problem.answer + "\n\n";
-        return *this;
-    }
-
-    Transcript& report(const std::string& name, std::int32_t bound, int count, const std::string& grade,
-                       int score) {
-        const int percent = count * 5;
-        text_ += SEPARATOR + "Test results for " + name + ":\n";
-        text_ += "Ending time:    " + NOW_STAMP + "Starting time:  " + NOW_STAMP;
-        text_ += "Elapsed time:   0 seconds.\n\nTest description: 20 problems, multiply integers\n";
-        text_ += "Factor range [-" + std::to_string(bound) + "," + std::to_string(bound) + "]\n";
-        text_ += "You got " + std::to_string(count) + " right out of 20.  Grade is " + std::to_string(percent) +
-                 "% -- " + grade + "\n";
-        text_ += "Timed performance score is " + std::to_string(score) + "\n";
-        return *this;
-    }
-
-    Transcript& go_again_prompt() {
-        text_ += "\nDo you want to go again? (y or n) ";
-        return *this;
-    }
-
-    Transcript& end_of_input() {
-        text_ += "\n";
-        return *this;
-    }
-
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-};
 
 struct DrillRun {
     int status;
     std::string output;
 };
 
-DrillRun run_with(const std::string& input_text, CalendarTime now = NOW) {
+DrillRun run_with(const std::string& input_text) {
     std::istringstream input(input_text);
     std::ostringstream output;
-    const int status = run_drill(input, output, [now] { return now; });
+    const int status = run_drill(input, output, [] { return NOW; });
     return {status, output.str()};
 }
 
@@ -104,66 +37,26 @@ protected:
         tzset();
     }
 
-    // The script of a test answered right where `right` says so, wrongly
-    // elsewhere, and the transcript that it must give.
-    void take_test(ExpectedProblems& problems, const std::string& name, std::int32_t bound,
-                   const std::vector<bool>& right, const std::string& grade, int score) {
-        transcript_.test_start();
-        int count = 0;
-        for (int number = 1; number <= 20; ++number) {
-            const ExpectedProblem problem = problems.next();
-            transcript_.problem(number, problem);
-            if (right[number - 1]) {
-                script_ += problem.answer + "\n";
-                transcript_.right(name, ++count, number);
-            } else {
-                script_ += problem.answer + "1\n";
-                transcript_.wrong(problem);
-            }
-        }
-        transcript_.report(name, bound, count, grade, score).go_again_prompt();
-    }
-
-    std::string script_;
-    Transcript transcript_;
+    Transcript transcript_{NOW_STAMP};
 };
 
-const std::vector<bool> ALL_RIGHT(20, true);
-const std::vector<bool> ALL_WRONG(20, false);
-const std::vector<bool> ODD_RIGHT = {true, false, true, false, true, false, true, false, true, false,
-                                     true, false, true, false, true, false, true, false, true, false};
-
 TEST_F(Drill, RunsTwoTestsFromOneUnbrokenSequenceOfDraws) {
-    ExpectedProblems problems(NOW, 12);
-    script_ = "Ann\n12\n";
-    transcript_.opening();
-    take_test(problems, "Ann", 12, ODD_RIGHT, "F", 500);
-    script_ += "y\n";
-    take_test(problems, "Ann", 12, ALL_RIGHT, "A+", 2000);
-    script_ += "n\n";
-
-    const DrillRun run = run_with(script_);
+    Dialogue dialogue("Ann", 12, NOW, NOW_STAMP);
+    dialogue.take_test(ODD_RIGHT, "F").reply("y").take_test(ALL_RIGHT, "A+").reply("n");
+    const DrillRun run = run_with(dialogue.script());
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, transcript_.text());
-    const std::string records = InScratchDirectory::records();
-    EXPECT_EQ(records.find(SEPARATOR), 0U);
-    EXPECT_NE(records.find("Results: 10 right out of 20, grade 50% / F\nTime/performance rating: 500\n" + SEPARATOR),
-              std::string::npos);
-    const std::string last_lines = "Results: 20 right out of 20, grade 100% / A+\nTime/performance rating: 2000\n";
-    EXPECT_EQ(records.substr(records.size() - last_lines.size()), last_lines);
+    EXPECT_EQ(run.output, dialogue.console());
+    EXPECT_EQ(records(), dialogue.records());
 }
 
 TEST_F(Drill, AcceptsCrLfLineEndsAsLineFeeds) {
-    ExpectedProblems problems(NOW, 7);
-    script_ = "Bo\n7\n";
-    transcript_.opening();
-    take_test(problems, "Bo", 7, ODD_RIGHT, "F", 500);
-    script_ += "n\n";
+    Dialogue dialogue("Bo", 7, NOW, NOW_STAMP);
+    dialogue.take_test(ODD_RIGHT, "F").reply("n");
     std::string crlf_script;
-    for (const char c : script_) {
+    for (const char c : dialogue.script()) {
         crlf_script += c == '\n' ? "\r\n" : std::string(1, c);
     }
-    EXPECT_EQ(run_with(crlf_script).output, transcript_.text());
+    EXPECT_EQ(run_with(crlf_script).output, dialogue.console());
 }
 
 TEST_F(Drill, PassesOverEmptyAnswersAndJudgesBlankOnesWrong) {
@@ -267,15 +160,12 @@ void PrintTo(const GoAgainCase& c, std::ostream* os) { *os << '"' << c.reply << 
 class GoAgainReplies : public Drill, public ::testing::WithParamInterface<GoAgainCase> {};
 
 TEST_P(GoAgainReplies, StartAnotherTestOnlyWhenTheyBeginWithY) {
-    ExpectedProblems problems(NOW, 3);
-    script_ = "Ed\n3\n";
-    transcript_.opening();
-    take_test(problems, "Ed", 3, ALL_WRONG, "F", 0);
-    script_ += std::string(GetParam().reply) + "\n";
+    Dialogue dialogue("Ed", 3, NOW, NOW_STAMP);
+    dialogue.take_test(ALL_WRONG, "F").reply(GetParam().reply);
     if (GetParam().again) {
-        transcript_.test_start().problem(1, problems.next()).end_of_input();
+        dialogue.transcript().test_start().problem(1, dialogue.problems().next()).end_of_input();
     }
-    EXPECT_EQ(run_with(script_).output, transcript_.text());
+    EXPECT_EQ(run_with(dialogue.script()).output, dialogue.console());
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, GoAgainReplies,
@@ -314,25 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Drill, EndsAtTheGoAgainPromptAfterRecordingTheTest) {
-    ExpectedProblems problems(NOW, 6);
-    script_ = "Gus\n6\n";
-    transcript_.opening();
-    take_test(problems, "Gus", 6, ALL_RIGHT, "A+", 2000);
-    transcript_.end_of_input();
-    EXPECT_EQ(run_with(script_).output, transcript_.text());
-    EXPECT_EQ(records().find(SEPARATOR + "Test results for Gus:\n"), 0U);
+    Dialogue dialogue("Gus", 6, NOW, NOW_STAMP);
+    dialogue.take_test(ALL_RIGHT, "A+").end_of_input();
+    EXPECT_EQ(run_with(dialogue.script()).output, dialogue.console());
+    EXPECT_EQ(records(), dialogue.records());
 }
 
 TEST_F(Drill, GoesOnWhenTheRecordsFileCannotBeWritten) {
     std::filesystem::create_directory("records.txt");
-    ExpectedProblems problems(NOW, 8);
-    script_ = "Hal\n8\n";
-    transcript_.opening();
-    take_test(problems, "Hal", 8, ODD_RIGHT, "F", 500);
-    script_ += "y\n";
-    take_test(problems, "Hal", 8, ALL_RIGHT, "A+", 2000);
-    script_ += "n\n";
-    EXPECT_EQ(run_with(script_).output, transcript_.text());
+    Dialogue dialogue("Hal", 8, NOW, NOW_STAMP);
+    dialogue.take_test(ODD_RIGHT, "F").reply("y").take_test(ALL_RIGHT, "A+").reply("n");
+    EXPECT_EQ(run_with(dialogue.script()).output, dialogue.console());
+    EXPECT_TRUE(std::filesystem::is_empty("records.txt"));
 }
 
 // A console that no longer takes output must not keep the drill reading.
