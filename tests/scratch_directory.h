@@ -9,6 +9,11 @@
 
 #include <unistd.h>
 
+inline std::string contents_of(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 // Runs a test in an empty working directory of its own, where the drill
 // keeps its records file.
 class InScratchDirectory : public ::testing::Test {
@@ -27,11 +32,6 @@ protected:
     }
 
     static std::string records() { return contents_of("records.txt"); }
-
-    static std::string contents_of(const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
 
     static void write_file(const std::filesystem::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;

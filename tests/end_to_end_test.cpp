@@ -1,0 +1,246 @@
+// The built program as a user, a script and a hostile input meet it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialogue.h"
+#include "program_runner.h"
+#include "scratch_directory.h"
+
+namespace {
+
+// Holds the program's clock still at a chosen second.
+std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& zone) {
+    std::vector<std::string> environment = {"TZ=" + zone, "FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(seconds),
+                                            "FAKETIME_DONT_FAKE_MONOTONIC=1"};
+    environment.push_back(std::string("LD_PRELOAD=") + QUORVIL_FAKETIME_LIBRARY);
+    return environment;
+}
+
+Launch scripted(const std::string& script, std::vector<std::string> environment) {
+    Launch launch;
+    launch.input = {{nullptr, script}};
+    launch.environment = std::move(environment);
+    return launch;
+}
+
+struct ClockCase {
+    const char* what;
+    const char* zone;
+    std::int64_t seconds;
+    const char* stamp;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.what; }
+
+class Dialogues : public InScratchDirectory, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(Dialogues, GiveTheConsoleTextsAndRecordsBlocksByteForByte) {
+    const ClockCase& clock = GetParam();
+    Dialogue dialogue("Ann", 12, clock.seconds, clock.stamp);
+    dialogue.take_test(ODD_RIGHT, "F").reply("Y").take_test(ALL_RIGHT, "A+").reply("yes");
+    dialogue.take_test(ALL_WRONG, "F").reply("n");
+
+    const Outcome outcome = run_program(scripted(dialogue.script(), clock_held_at(clock.seconds, clock.zone)));
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, as_written(dialogue.console()));
+    EXPECT_EQ(records(), as_written(dialogue.records()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, Dialogues,
+    ::testing::Values(ClockCase{"utc", "UTC0", 1709543107, "Mon Mar 04 09:05:07 2024\n"},
+                      ClockCase{"daylight_saving", "EST5EDT,M3.2.0,M11.1.0", 1720000000, "Wed Jul 03 05:46:40 2024\n"},
+                      ClockCase{"standard_time", "EST5EDT,M3.2.0,M11.1.0", 1709543107, "Mon Mar 04 04:05:07 2024\n"},
+                      ClockCase{"half_hour_offset", "IST-5:30", 1709543107, "Mon Mar 04 14:35:07 2024\n"},
+                      ClockCase{"first_second_past_2038", "UTC0", 2147483648LL, "Tue Jan 19 03:14:08 2038\n"},
+                      ClockCase{"next_century", "EST5EDT,M3.2.0,M11.1.0", 4102444800LL, "Thu Dec 31 19:00:00 2099\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+constexpr std::int64_t NOW = 1709543107;
+const char* const NOW_STAMP = "Mon Mar 04 09:05:07 2024\n";
+
+class Faults : public InScratchDirectory {
+protected:
+    // Two tests, the first half right, the second all right.
+    Dialogue two_tests() {
+        Dialogue dialogue("Flo", 9, NOW, NOW_STAMP);
+        dialogue.take_test(ODD_RIGHT, "F").reply("y").take_test(ALL_RIGHT, "A+").reply("n");
+        return dialogue;
+    }
+};
+
+TEST_F(Faults, ARecordsFileThatIsADirectoryLeavesTheDialogueAsItIs) {
+    std::filesystem::create_directory("records.txt");
+    const Dialogue dialogue = two_tests();
+    const Outcome outcome = run_program(scripted(dialogue.script(), clock_held_at(NOW, "UTC0")));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, as_written(dialogue.console()));
+    EXPECT_TRUE(std::filesystem::is_empty("records.txt"));
+}
+
+TEST_F(Faults, AFullDiskLeavesTheDialogueAsItIs) {
+    std::filesystem::create_symlink("/dev/full", "records.txt");
+    const Dialogue dialogue = two_tests();
+    const Outcome outcome = run_program(scripted(dialogue.script(), clock_held_at(NOW, "UTC0")));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, as_written(dialogue.console()));
+}
+
+// Waits, up to a limit, until the records file holds exactly `text`.
+bool records_become(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (contents_of("records.txt") == text) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST_F(Faults, ARecordsFileDeletedBetweenTestsIsMadeAgain) {
+    Dialogue first("Gil", 4, NOW, NOW_STAMP);
+    first.take_test(ALL_RIGHT, "A+");
+    Dialogue both("Gil", 4, NOW, NOW_STAMP);
+    both.take_test(ALL_RIGHT, "A+").reply("y").take_test(ODD_RIGHT, "F").reply("n");
+    const std::string second_block = both.records().substr(first.records().size());
+    const std::string rest_of_script = both.script().substr(first.script().size());
+
+    bool first_block_seen = false;
+    Launch launch;
+    launch.environment = clock_held_at(NOW, "UTC0");
+    launch.input = {{nullptr, first.script()},
+                    {[&] {
+                         first_block_seen = records_become(as_written(first.records()));
+                         std::filesystem::remove("records.txt");
+                     },
+                     rest_of_script}};
+    const Outcome outcome = run_program(launch);
+    EXPECT_TRUE(first_block_seen);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, as_written(both.console()));
+    EXPECT_EQ(records(), as_written(second_block));
+}
+
+struct ReaderGoneCase {
+    const char* what;
+    bool ignore_broken_pipe;
+};
+
+void PrintTo(const ReaderGoneCase& c, std::ostream* os) { *os << c.what; }
+
+class OutputReaderGone : public InScratchDirectory, public ::testing::WithParamInterface<ReaderGoneCase> {};
+
+// Endless tests are typed; the program must stop once nobody reads it.
+TEST_P(OutputReaderGone, EndsTheProgram) {
+    Launch launch;
+    launch.input = {{nullptr, "Ida\n5\n"}};
+    launch.endless = "y\n";
+    launch.output_closed = true;
+    launch.ignore_broken_pipe = GetParam().ignore_broken_pipe;
+    launch.time_limit = std::chrono::seconds(30);
+    const Outcome outcome = run_program(launch);
+    EXPECT_TRUE(outcome.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenPipe, OutputReaderGone,
+                         ::testing::Values(ReaderGoneCase{"signalled", false}, ReaderGoneCase{"ignored", true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+constexpr std::size_t MEBIBYTE = 1024 * 1024;
+
+std::string random_bytes(std::size_t count) {
+    std::mt19937 generator(20261218);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator() & 0xFF);
+    }
+    return bytes;
+}
+
+std::string repeated(const std::string& line, std::size_t times) {
+    std::string text;
+    text.reserve(line.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+struct HostileCase {
+    const char* what;
+    std::string (*input)();
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.what; }
+
+class HostileInput : public InScratchDirectory, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileInput, EndsCleanlyInSecondsWithLittleMemory) {
+    Launch launch = scripted(GetParam().input(), clock_held_at(NOW, "UTC0"));
+    launch.time_limit = std::chrono::seconds(20);
+    const Outcome outcome = run_program(launch);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.status, 0);
+#ifndef QUORVIL_SANITIZED
+    EXPECT_LT(outcome.peak_kib, 8 * 1024);
+#endif
+}
+
+// Inputs are made only by the test that feeds them.
+INSTANTIATE_TEST_SUITE_P(
+    Floods, HostileInput,
+    ::testing::Values(
+        HostileCase{"long_name", [] { return std::string(64 * MEBIBYTE, 'n') + "\n12\n"; }},
+        HostileCase{"long_bound", [] { return "Ann\n" + std::string(64 * MEBIBYTE, '7') + "\n"; }},
+        HostileCase{"long_answer", [] { return "Ann\n5\n" + std::string(64 * MEBIBYTE, '1') + "\n"; }},
+        HostileCase{"nul_bytes",
+                    [] { return std::string("A\0n\n\0\n5\n\0\0\n1\0\n", 13) + std::string(MEBIBYTE, '\0'); }},
+        HostileCase{"random_bytes", [] { return random_bytes(MEBIBYTE); }},
+        HostileCase{"million_empty_lines", [] { return "Ann\n5\n" + std::string(1000000, '\n'); }},
+        HostileCase{"non_numeric_bounds", [] { return "Ann\n" + repeated("many\n", 100000); }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+class ManyAtOnce : public InScratchDirectory {};
+
+TEST_F(ManyAtOnce, EightDrillsInOneDirectoryKeepEveryBlockWhole) {
+    constexpr int DRILLS = 8;
+    constexpr int TESTS_EACH = 40;
+    std::vector<std::string> expected_blocks;
+    std::vector<std::thread> drills;
+    for (int d = 0; d < DRILLS; ++d) {
+        const std::string name = "drill-" + std::to_string(d);
+        expected_blocks.push_back(as_written(Transcript(NOW_STAMP).block(name, 9, 0, "F")));
+        std::string script = name + "\n9\n";
+        for (int t = 0; t < TESTS_EACH; ++t) {
+            script += repeated("x\n", 20) + (t + 1 < TESTS_EACH ? "y\n" : "n\n");
+        }
+        drills.emplace_back([script] { run_program(scripted(script, clock_held_at(NOW, "UTC0"))); });
+    }
+    for (std::thread& drill : drills) {
+        drill.join();
+    }
+
+    std::map<std::string, int> blocks_seen;
+    const std::string all = records();
+    const std::size_t block_size = expected_blocks[0].size();
+    ASSERT_EQ(all.size(), block_size * DRILLS * TESTS_EACH);
+    for (std::size_t at = 0; at < all.size(); at += block_size) {
+        ++blocks_seen[all.substr(at, block_size)];
+    }
+    for (const std::string& block : expected_blocks) {
+        EXPECT_EQ(blocks_seen[block], TESTS_EACH) << block;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "program_runner.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::vector<std::string> merged_environment(const std::vector<std::string>& overrides) {
+    std::vector<std::string> merged;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string current(*entry);
+        const std::string name = current.substr(0, current.find('='));
+        bool overridden = false;
+        for (const std::string& replacement : overrides) {
+            overridden = overridden || replacement.compare(0, name.size() + 1, name + "=") == 0;
+        }
+        if (!overridden) {
+            merged.push_back(current);
+        }
+    }
+    merged.insert(merged.end(), overrides.begin(), overrides.end());
+    return merged;
+}
+
+std::vector<char*> as_argv(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+std::filesystem::path peak_report(pid_t program) {
+    return std::filesystem::temp_directory_path() / ("quorvil-peak-memory-" + std::to_string(program));
+}
+
+long read_peak_report(pid_t program) {
+    const std::filesystem::path report = peak_report(program);
+    long peak_kib = 0;
+    if (FILE* file = std::fopen(report.c_str(), "r")) {
+        if (std::fscanf(file, "%ld", &peak_kib) != 1) {
+            peak_kib = 0;
+        }
+        std::fclose(file);
+    }
+    std::filesystem::remove(report);
+    return peak_kib;
+}
+
+[[noreturn]] void become_program(const Launch& launch, int input_fd, int output_fd) {
+    dup2(input_fd, STDIN_FILENO);
+    dup2(output_fd, STDOUT_FILENO);
+    if (chdir(launch.directory.c_str()) != 0) {
+        _exit(126);
+    }
+    std::signal(SIGPIPE, launch.ignore_broken_pipe ? SIG_IGN : SIG_DFL);
+    std::vector<std::string> command = program_command();
+    command.insert(command.begin(), {QUORVIL_PEAK_MEMORY_HELPER, peak_report(getpid()).string()});
+    std::vector<std::string> environment = merged_environment(launch.environment);
+    std::vector<char*> argv = as_argv(command);
+    std::vector<char*> envp = as_argv(environment);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
+
+bool write_all(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void feed(const Launch& launch, int fd) {
+    bool open = true;
+    for (const InputStage& stage : launch.input) {
+        if (stage.before) {
+            stage.before();
+        }
+        open = open && write_all(fd, stage.text);
+    }
+    while (open && !launch.endless.empty()) {
+        open = write_all(fd, launch.endless);
+    }
+    close(fd);
+}
+
+void drain(int fd, std::string& output) {
+    char chunk[65536];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0) {
+        output.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> program_command() {
+    const char* command = std::getenv("QUORVIL_COMMAND");
+    if (command == nullptr) {
+        command = QUORVIL_DEFAULT_COMMAND;
+    }
+    std::vector<std::string> words;
+    std::istringstream split(command);
+    for (std::string word; split >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string as_written(const std::string& text) {
+    const char* line_end = std::getenv("QUORVIL_LINE_END");
+    if (line_end == nullptr || std::strcmp(line_end, "CRLF") != 0) {
+        return text;
+    }
+    std::string converted;
+    for (const char c : text) {
+        converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return converted;
+}
+
+Outcome run_program(const Launch& launch) {
+    // The feeder must see a program that stopped reading as a failed write.
+    std::signal(SIGPIPE, SIG_IGN);
+    int input_pipe[2];
+    int output_pipe[2];
+    if (pipe2(input_pipe, O_CLOEXEC) != 0 || pipe2(output_pipe, O_CLOEXEC) != 0) {
+        return {};
+    }
+    if (launch.output_closed) {
+        close(output_pipe[0]);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        become_program(launch, input_pipe[0], output_pipe[1]);
+    }
+    close(input_pipe[0]);
+    close(output_pipe[1]);
+    std::thread feeder(feed, std::cref(launch), input_pipe[1]);
+
+    Outcome outcome;
+    const auto deadline = std::chrono::steady_clock::now() + launch.time_limit;
+    int wait_status = 0;
+    bool reaped = false;
+    if (!launch.output_closed) {
+        fcntl(output_pipe[0], F_SETFL, O_NONBLOCK);
+    }
+    while (!reaped && std::chrono::steady_clock::now() < deadline) {
+        if (!launch.output_closed) {
+            pollfd ready{output_pipe[0], POLLIN, 0};
+            poll(&ready, 1, 50);
+            drain(output_pipe[0], outcome.output);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        reaped = waitpid(child, &wait_status, WNOHANG) == child;
+    }
+    if (!reaped) {
+        kill(child, SIGKILL);
+        waitpid(child, &wait_status, 0);
+    }
+    if (!launch.output_closed) {
+        drain(output_pipe[0], outcome.output);
+        close(output_pipe[0]);
+    }
+    feeder.join();
+    outcome.finished = reaped;
+    outcome.exited = WIFEXITED(wait_status);
+    outcome.status = outcome.exited ? WEXITSTATUS(wait_status) : -1;
+    outcome.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+    outcome.peak_kib = read_peak_report(child);
+    return outcome;
+}

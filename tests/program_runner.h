@@ -1,0 +1,46 @@
+#pragma once
+
+// Runs the built drill as a separate process, the way a user, a script or a
+// hostile input would, and reports what it did.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct InputStage {
+    std::function<void()> before;  // runs before this stage's text is written
+    std::string text;
+};
+
+struct Launch {
+    std::vector<InputStage> input;
+    // Written over and over after the stages, until the program stops reading.
+    std::string endless;
+    // NAME=value entries that override the inherited environment.
+    std::vector<std::string> environment;
+    std::filesystem::path directory = ".";
+    bool ignore_broken_pipe = false;
+    // Standard output is a pipe whose reader has already gone.
+    bool output_closed = false;
+    std::chrono::seconds time_limit{60};
+};
+
+struct Outcome {
+    bool finished = false;  // ended by itself within the time limit
+    bool exited = false;
+    int status = -1;
+    int signal = 0;
+    std::string output;
+    long peak_kib = 0;
+};
+
+// The command under test, from QUORVIL_COMMAND (words separated by blanks).
+std::vector<std::string> program_command();
+
+Outcome run_program(const Launch& launch);
+
+// Texts as the program under test writes them: with CR LF line ends where
+// QUORVIL_LINE_END is CRLF.
+std::string as_written(const std::string& text);
