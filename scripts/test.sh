@@ -1,33 +1,26 @@
 #!/usr/bin/env bash
-# Sets up what the tests need, builds, and runs every test.
+# Sets up what the tests need, builds, and runs every test: the suite on a
+# plain build and again on a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a bounded run of each fuzz target.
 # As root, missing Debian packages are installed; otherwise the one apt-get
 # line to run is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-packages=(cmake g++ libgtest-dev)
-
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  else
-    echo "The tests need packages that are missing. Run:"
-    echo "  sudo apt-get install -y ${missing[*]}"
-    exit 1
-  fi
-fi
+source scripts/need-packages.sh
+need_packages cmake g++ libgtest-dev faketime clang libclang-rt-dev
 
 jobs=$(nproc)
 strict=OFF
 [[ ${CI:-} == true ]] && strict=ON
 
-cmake -S . -B build-tests -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUORVIL_WARNINGS_AS_ERRORS="$strict"
-cmake --build build-tests -j "$jobs"
-ctest --test-dir build-tests -j "$jobs" --output-on-failure
+build_and_test() {
+  local folder=$1
+  shift
+  cmake -S . -B "$folder" -DBUILD_TESTING=ON -DQUORVIL_WARNINGS_AS_ERRORS="$strict" "$@"
+  cmake --build "$folder" -j "$jobs"
+  ctest --test-dir "$folder" -j "$jobs" --output-on-failure
+}
+
+build_and_test build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
+bash scripts/fuzz.sh "${QUORVIL_FUZZ_SECONDS:-30}"
