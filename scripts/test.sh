@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
-need_packages cmake g++ libgtest-dev faketime clang libclang-rt-dev
+need_packages cmake g++ libgtest-dev faketime clang libclang-rt-dev clang-format mandoc groff-base dpkg-dev file binutils
 
 jobs=$(nproc)
 strict=OFF

@@ -31,17 +31,16 @@ TEST_P(TimeStampCases, ShowsLocalWallClockTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zones, TimeStampCases,
-    ::testing::Values(
-        StampCase{"epoch", "UTC0", 0, "Thu Jan 01 00:00:00 1970\n"},
-        StampCase{"billennium", "UTC0", 1000000000, "Sun Sep 09 01:46:40 2001\n"},
-        StampCase{"day_padded_with_zero", "UTC0", 1709543107, "Mon Mar 04 09:05:07 2024\n"},
-        StampCase{"summer_time", "CET-1CEST,M3.5.0,M10.5.0/3", 1720000000, "Wed Jul 03 11:46:40 2024\n"},
-        StampCase{"winter_time", "CET-1CEST,M3.5.0,M10.5.0/3", 1709543107, "Mon Mar 04 10:05:07 2024\n"},
-        StampCase{"half_hour_offset", "IST-5:30", 0, "Thu Jan 01 05:30:00 1970\n"},
-        StampCase{"after_2038", "UTC0", 2147483648LL, "Tue Jan 19 03:14:08 2038\n"},
-        StampCase{"far_future", "UTC0", 253402300799LL, "Fri Dec 31 23:59:59 9999\n"},
-        StampCase{"year_too_long", "UTC0", 253402300800LL, "??? ??? ?? ??:??:?? ????\n"},
-        StampCase{"beyond_the_platform", "UTC0", INT64_MAX, "??? ??? ?? ??:??:?? ????\n"}),
+    ::testing::Values(StampCase{"epoch", "UTC0", 0, "Thu Jan 01 00:00:00 1970\n"},
+                      StampCase{"billennium", "UTC0", 1000000000, "Sun Sep 09 01:46:40 2001\n"},
+                      StampCase{"day_padded_with_zero", "UTC0", 1709543107, "Mon Mar 04 09:05:07 2024\n"},
+                      StampCase{"summer_time", "CET-1CEST,M3.5.0,M10.5.0/3", 1720000000, "Wed Jul 03 11:46:40 2024\n"},
+                      StampCase{"winter_time", "CET-1CEST,M3.5.0,M10.5.0/3", 1709543107, "Mon Mar 04 10:05:07 2024\n"},
+                      StampCase{"half_hour_offset", "IST-5:30", 0, "Thu Jan 01 05:30:00 1970\n"},
+                      StampCase{"after_2038", "UTC0", 2147483648LL, "Tue Jan 19 03:14:08 2038\n"},
+                      StampCase{"far_future", "UTC0", 253402300799LL, "Fri Dec 31 23:59:59 9999\n"},
+                      StampCase{"year_too_long", "UTC0", 253402300800LL, "??? ??? ?? ??:??:?? ????\n"},
+                      StampCase{"beyond_the_platform", "UTC0", INT64_MAX, "??? ??? ?? ??:??:?? ????\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(TimeStamp, OverwritesOneBuffer) {
@@ -68,8 +67,7 @@ TEST_P(ElapsedCases, IsEndMinusStart) {
 
 INSTANTIATE_TEST_SUITE_P(Differences, ElapsedCases,
                          ::testing::Values(ElapsedCase{100, 40, 60.0}, ElapsedCase{40, 100, -60.0},
-                                           ElapsedCase{77, 77, 0.0},
-                                           ElapsedCase{2147483700LL, 2147483600LL, 100.0}));
+                                           ElapsedCase{77, 77, 0.0}, ElapsedCase{2147483700LL, 2147483600LL, 100.0}));
 
 TEST(ReadClock, ReadsTheSystemClockInWholeSeconds) {
     const CalendarTime before = std::time(nullptr);

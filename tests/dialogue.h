@@ -77,10 +77,10 @@ public:
 
     // The records block of the same test.
     std::string block(const std::string& name, std::int32_t bound, int count, const std::string& grade) const {
-        return SEPARATOR + "Test results for " + name + ":\n" + "Ending time:    " + stamp_ + "Starting time:  " +
-               stamp_ + "Elapsed time:   0 seconds.\n" + "20 problems, multiply integers\n" + range(bound) +
-               "Results: " + std::to_string(count) + " right out of 20, grade " + percent(count) + "% / " + grade +
-               "\n" + "Time/performance rating: " + score(count) + "\n";
+        return SEPARATOR + "Test results for " + name + ":\n" + "Ending time:    " + stamp_ +
+               "Starting time:  " + stamp_ + "Elapsed time:   0 seconds.\n" + "20 problems, multiply integers\n" +
+               range(bound) + "Results: " + std::to_string(count) + " right out of 20, grade " + percent(count) +
+               "% / " + grade + "\n" + "Time/performance rating: " + score(count) + "\n";
     }
 
     const std::string& text() const { return text_; }

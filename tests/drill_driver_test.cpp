@@ -94,12 +94,12 @@ TEST_P(BoundLines, AreReadUntilOneHoldsAnInteger) {
     EXPECT_EQ(run.output, transcript_.text());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, BoundLines,
-    ::testing::Values(BoundCase{"0\n", 2}, BoundCase{"1\n", 2}, BoundCase{"-1\n", 2}, BoundCase{"-12\n", 12},
-                      BoundCase{"  7 apples\n", 7}, BoundCase{"-2147483648\n", 2}, BoundCase{"2147483647\n", 3162},
-                      BoundCase{"3163\n", 3162}, BoundCase{"+3162\n", 3162}, BoundCase{"apples\n\n  \n-\n5\n", 5},
-                      BoundCase{"4294967311\n", 15}));
+INSTANTIATE_TEST_SUITE_P(Forms, BoundLines,
+                         ::testing::Values(BoundCase{"0\n", 2}, BoundCase{"1\n", 2}, BoundCase{"-1\n", 2},
+                                           BoundCase{"-12\n", 12}, BoundCase{"  7 apples\n", 7},
+                                           BoundCase{"-2147483648\n", 2}, BoundCase{"2147483647\n", 3162},
+                                           BoundCase{"3163\n", 3162}, BoundCase{"+3162\n", 3162},
+                                           BoundCase{"apples\n\n  \n-\n5\n", 5}, BoundCase{"4294967311\n", 15}));
 
 struct NormaliseCase {
     std::int32_t typed;
@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"bound", "Fay\n", "How big do you want the factors to be? "},
                       EndCase{"bound_after_words", "Fay\nmany\n\n", "How big do you want the factors to be? "},
                       EndCase{"ctrl_z_at_bound", "Fay\n\x1a\n9\n", "How big do you want the factors to be? "},
-                      EndCase{"answer", "Fay\n9\n", "= "}, EndCase{"answer_after_empty_lines", "Fay\n9\n1\n\n\n", "= "}),
+                      EndCase{"answer", "Fay\n9\n", "= "},
+                      EndCase{"answer_after_empty_lines", "Fay\n9\n1\n\n\n", "= "}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Drill, EndsAtTheGoAgainPromptAfterRecordingTheTest) {

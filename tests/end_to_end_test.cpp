@@ -200,15 +200,15 @@ TEST_P(HostileInput, EndsCleanlyInSecondsWithLittleMemory) {
 // Inputs are made only by the test that feeds them.
 INSTANTIATE_TEST_SUITE_P(
     Floods, HostileInput,
-    ::testing::Values(
-        HostileCase{"long_name", [] { return std::string(64 * MEBIBYTE, 'n') + "\n12\n"; }},
-        HostileCase{"long_bound", [] { return "Ann\n" + std::string(64 * MEBIBYTE, '7') + "\n"; }},
-        HostileCase{"long_answer", [] { return "Ann\n5\n" + std::string(64 * MEBIBYTE, '1') + "\n"; }},
-        HostileCase{"nul_bytes",
-                    [] { return std::string("A\0n\n\0\n5\n\0\0\n1\0\n", 13) + std::string(MEBIBYTE, '\0'); }},
-        HostileCase{"random_bytes", [] { return random_bytes(MEBIBYTE); }},
-        HostileCase{"million_empty_lines", [] { return "Ann\n5\n" + std::string(1000000, '\n'); }},
-        HostileCase{"non_numeric_bounds", [] { return "Ann\n" + repeated("many\n", 100000); }}),
+    ::testing::Values(HostileCase{"long_name", [] { return std::string(64 * MEBIBYTE, 'n') + "\n12\n"; }},
+                      HostileCase{"long_bound", [] { return "Ann\n" + std::string(64 * MEBIBYTE, '7') + "\n"; }},
+                      HostileCase{"long_answer", [] { return "Ann\n5\n" + std::string(64 * MEBIBYTE, '1') + "\n"; }},
+                      HostileCase{
+                          "nul_bytes",
+                          [] { return std::string("A\0n\n\0\n5\n\0\0\n1\0\n", 13) + std::string(MEBIBYTE, '\0'); }},
+                      HostileCase{"random_bytes", [] { return random_bytes(MEBIBYTE); }},
+                      HostileCase{"million_empty_lines", [] { return "Ann\n5\n" + std::string(1000000, '\n'); }},
+                      HostileCase{"non_numeric_bounds", [] { return "Ann\n" + repeated("many\n", 100000); }}),
     [](const auto& info) { return std::string(info.param.what); });
 
 class ManyAtOnce : public InScratchDirectory {};

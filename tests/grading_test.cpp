@@ -40,13 +40,14 @@ TEST_P(LetterGrade, TakesTheFirstStepReached) {
     EXPECT_STREQ(grade_text, GetParam().grade) << "percent " << GetParam().percent;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, LetterGrade,
-    ::testing::Values(GradeCase{150, "A+"}, GradeCase{100, "A+"}, GradeCase{98, "A+"}, GradeCase{97, "A"},
-                      GradeCase{90, "A"}, GradeCase{89, "B+"}, GradeCase{88, "B+"}, GradeCase{87, "B"},
-                      GradeCase{80, "B"}, GradeCase{79, "C+"}, GradeCase{78, "C+"}, GradeCase{77, "C"},
-                      GradeCase{70, "C"}, GradeCase{69, "D+"}, GradeCase{68, "D+"}, GradeCase{67, "D"},
-                      GradeCase{60, "D"}, GradeCase{59, "F"}, GradeCase{0, "F"}, GradeCase{-5, "F"}));
+INSTANTIATE_TEST_SUITE_P(Boundaries, LetterGrade,
+                         ::testing::Values(GradeCase{150, "A+"}, GradeCase{100, "A+"}, GradeCase{98, "A+"},
+                                           GradeCase{97, "A"}, GradeCase{90, "A"}, GradeCase{89, "B+"},
+                                           GradeCase{88, "B+"}, GradeCase{87, "B"}, GradeCase{80, "B"},
+                                           GradeCase{79, "C+"}, GradeCase{78, "C+"}, GradeCase{77, "C"},
+                                           GradeCase{70, "C"}, GradeCase{69, "D+"}, GradeCase{68, "D+"},
+                                           GradeCase{67, "D"}, GradeCase{60, "D"}, GradeCase{59, "F"},
+                                           GradeCase{0, "F"}, GradeCase{-5, "F"}));
 
 struct ScoreCase {
     std::int32_t correct_count;
@@ -64,13 +65,12 @@ TEST_P(TimedScore, DividesAccuracyByTime) {
         << c.correct_count << " right in " << c.elapsed_time << " s";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Figures, TimedScore,
-    ::testing::Values(ScoreCase{20, 95, 21}, ScoreCase{15, 90, 12}, ScoreCase{19, 250, 7},
-                      ScoreCase{19, 95, 19}, ScoreCase{0, 1, 0}, ScoreCase{0, 0, 0},
-                      ScoreCase{20, 0, 2000}, ScoreCase{20, 0.5, 2000}, ScoreCase{20, -3, 2000},
-                      ScoreCase{20, 1.0, 2000}, ScoreCase{20, 2000, 1}, ScoreCase{20, 2001, 0},
-                      ScoreCase{10, 40, 12}, ScoreCase{20, 1900, 1}));
+INSTANTIATE_TEST_SUITE_P(Figures, TimedScore,
+                         ::testing::Values(ScoreCase{20, 95, 21}, ScoreCase{15, 90, 12}, ScoreCase{19, 250, 7},
+                                           ScoreCase{19, 95, 19}, ScoreCase{0, 1, 0}, ScoreCase{0, 0, 0},
+                                           ScoreCase{20, 0, 2000}, ScoreCase{20, 0.5, 2000}, ScoreCase{20, -3, 2000},
+                                           ScoreCase{20, 1.0, 2000}, ScoreCase{20, 2000, 1}, ScoreCase{20, 2001, 0},
+                                           ScoreCase{10, 40, 12}, ScoreCase{20, 1900, 1}));
 
 TEST(TimedScore, CutsTheQuotientInEveryRoundingMode) {
     const int saved_mode = std::fegetround();

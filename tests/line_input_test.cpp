@@ -35,16 +35,16 @@ TEST_P(ReadLineCases, GivesTheLinesTyped) { EXPECT_EQ(lines_of(GetParam().input)
 
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, ReadLineCases,
-    ::testing::Values(
-        LineCase{"cr_lf", "12\r\n", {"12"}}, LineCase{"lone_lf", "\n", {""}},
-        LineCase{"cr_lf_alone", "\r\n\r\n", {"", ""}}, LineCase{"no_line_end", "7", {"7"}},
-        LineCase{"nothing", "", {}}, LineCase{"cr_inside", "a\rb\n", {"a\rb"}},
-        LineCase{"cr_at_end_of_input", "a\r", {"a\r"}}, LineCase{"double_cr", "a\r\r\n", {"a\r"}},
-        LineCase{"ctrl_z_first", CTRL_Z + "\nabc\n", {}},
-        LineCase{"ctrl_z_mid_line", "ab" + CTRL_Z + "cd\nxy\n", {"abxy"}},
-        LineCase{"ctrl_z_after_a_line", "one\n" + CTRL_Z + "two\n", {"one"}},
-        LineCase{"ctrl_z_starts_line_after_dropped_rest", "ab" + CTRL_Z + "\n" + CTRL_Z + "\nzz\n", {"ab"}},
-        LineCase{"nul_byte", std::string("a\0b\nc\n", 6), {"a", "c"}}),
+    ::testing::Values(LineCase{"cr_lf", "12\r\n", {"12"}}, LineCase{"lone_lf", "\n", {""}},
+                      LineCase{"cr_lf_alone", "\r\n\r\n", {"", ""}}, LineCase{"no_line_end", "7", {"7"}},
+                      LineCase{"nothing", "", {}}, LineCase{"cr_inside", "a\rb\n", {"a\rb"}},
+                      LineCase{"cr_at_end_of_input", "a\r", {"a\r"}}, LineCase{"double_cr", "a\r\r\n", {"a\r"}},
+                      LineCase{"ctrl_z_first", CTRL_Z + "\nabc\n", {}},
+                      LineCase{"ctrl_z_mid_line", "ab" + CTRL_Z + "cd\nxy\n", {"abxy"}},
+                      LineCase{"ctrl_z_after_a_line", "one\n" + CTRL_Z + "two\n", {"one"}},
+                      LineCase{
+                          "ctrl_z_starts_line_after_dropped_rest", "ab" + CTRL_Z + "\n" + CTRL_Z + "\nzz\n", {"ab"}},
+                      LineCase{"nul_byte", std::string("a\0b\nc\n", 6), {"a", "c"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ReadLine, KeepsTheFirst255CharactersAndDropsTheRestOfTheLine) {

@@ -63,7 +63,9 @@ public:
         return true;
     }
 
-    void type(const std::string& keys) { ASSERT_EQ(write(screen_fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void type(const std::string& keys) {
+        ASSERT_EQ(write(screen_fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
 
     // The exit status, or -1 when the program did not exit by itself.
     int exit_status() {

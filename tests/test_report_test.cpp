@@ -110,9 +110,9 @@ TEST_P(ElapsedTimeForms, AreWrittenAsShortestDecimal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, ElapsedTimeForms,
-                         ::testing::Values(ElapsedCase{0.0, "0"}, ElapsedCase{95.0, "95"},
-                                           ElapsedCase{-60.0, "-60"}, ElapsedCase{999999.0, "999999"},
-                                           ElapsedCase{1000000.0, "1e+06"}, ElapsedCase{1234567.0, "1.23457e+06"}));
+                         ::testing::Values(ElapsedCase{0.0, "0"}, ElapsedCase{95.0, "95"}, ElapsedCase{-60.0, "-60"},
+                                           ElapsedCase{999999.0, "999999"}, ElapsedCase{1000000.0, "1e+06"},
+                                           ElapsedCase{1234567.0, "1.23457e+06"}));
 
 // Root may write anywhere, so an unwritable records file is a directory in
 // its place or a full disk behind it.

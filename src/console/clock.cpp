@@ -18,8 +18,8 @@ char stamp_buffer[TIME_STAMP_LENGTH + 1];
 // exactly 25 characters.
 bool fits_stamp(const std::tm& local) {
     const int year = local.tm_year + 1900;
-    return local.tm_wday >= 0 && local.tm_wday <= 6 && local.tm_mon >= 0 && local.tm_mon <= 11 &&
-           year >= 0 && year <= 9999;
+    return local.tm_wday >= 0 && local.tm_wday <= 6 && local.tm_mon >= 0 && local.tm_mon <= 11 && year >= 0 &&
+           year <= 9999;
 }
 
 }  // namespace
@@ -36,8 +36,8 @@ const char* time_stamp(CalendarTime t) {
         return stamp_buffer;
     }
     std::snprintf(stamp_buffer, sizeof stamp_buffer, "%.3s %.3s %02d %02d:%02d:%02d %4d\n",
-                  WEEKDAY_NAMES + 3 * local.tm_wday, MONTH_NAMES + 3 * local.tm_mon, local.tm_mday,
-                  local.tm_hour, local.tm_min, local.tm_sec, local.tm_year + 1900);
+                  WEEKDAY_NAMES + 3 * local.tm_wday, MONTH_NAMES + 3 * local.tm_mon, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec, local.tm_year + 1900);
     return stamp_buffer;
 }
 

@@ -77,8 +77,7 @@ bool ask_problem(Console& console, DrillState& state) {
         print(console.output, "That is right, %s!  Now you have %d out of %d\n\n", state.student_name,
               state.correct_count, state.problem_number);
     } else {
-        print(console.output, "******************* Sorry ... the correct answer is   %s\n\n",
-              problem.answer_text());
+        print(console.output, "******************* Sorry ... the correct answer is   %s\n\n", problem.answer_text());
     }
     problem.advance();
     return true;
@@ -98,8 +97,8 @@ bool run_test(Console& console, DrillState& state, const Clock& clock) {
     }
     state.end_time = clock();
     state.elapsed_time = elapsed_seconds(state.end_time, state.start_time);
-    write_test_report(console.output, state.student_name, state.factor_bound, state.correct_count,
-                      state.start_time, state.end_time, state.elapsed_time);
+    write_test_report(console.output, state.student_name, state.factor_bound, state.correct_count, state.start_time,
+                      state.end_time, state.elapsed_time);
     return true;
 }
 

@@ -10,8 +10,7 @@ struct GradeStep {
 };
 
 constexpr GradeStep GRADE_SCALE[] = {
-    {98, "A+"}, {90, "A"}, {88, "B+"}, {80, "B"}, {78, "C+"},
-    {70, "C"},  {68, "D+"}, {60, "D"},
+    {98, "A+"}, {90, "A"}, {88, "B+"}, {80, "B"}, {78, "C+"}, {70, "C"}, {68, "D+"}, {60, "D"},
 };
 constexpr const char* FAILING_GRADE = "F";
 

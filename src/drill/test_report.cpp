@@ -54,8 +54,8 @@ void write_heading(std::ostream& output, const SummaryFormats& formats, const Te
     print(output, "Factor range [%d,%d]\n", -test.factor_bound, test.factor_bound);
 }
 
-void write_result(std::ostream& output, const SummaryFormats& formats, const TestFigures& test,
-                  std::int32_t percent, const char* grade_text) {
+void write_result(std::ostream& output, const SummaryFormats& formats, const TestFigures& test, std::int32_t percent,
+                  const char* grade_text) {
     print(output, formats.result, test.correct_count, PROBLEMS_PER_TEST, percent, grade_text);
 }
 

@@ -11,5 +11,4 @@ constexpr const char* RECORDS_FILE_NAME = "records.txt";
 // one nine-line block to the records file in the working directory. A
 // records file that cannot be opened or written is skipped in silence.
 void write_test_report(std::ostream& console, const char* student_name, std::int32_t factor_bound,
-                       std::int32_t correct_count, CalendarTime start_time, CalendarTime end_time,
-                       double elapsed_time);
+                       std::int32_t correct_count, CalendarTime start_time, CalendarTime end_time, double elapsed_time);

@@ -26,8 +26,8 @@ bool is_odd(std::int32_t value) { return value % 2 != 0; }
 
 }  // namespace
 
-Problem::Problem(std::int32_t first_low, std::int32_t first_high, std::int32_t second_low,
-                 std::int32_t second_high, std::int32_t swap_weight)
+Problem::Problem(std::int32_t first_low, std::int32_t first_high, std::int32_t second_low, std::int32_t second_high,
+                 std::int32_t swap_weight)
     : prompt_text_{},
       answer_text_{},
       first_factor_{0},

@@ -10,8 +10,8 @@ class Problem {
 public:
     // Draws the first problem at once. Each range must be ordered and hold a
     // nonzero value, or drawing never ends.
-    Problem(std::int32_t first_low, std::int32_t first_high, std::int32_t second_low,
-            std::int32_t second_high, std::int32_t swap_weight);
+    Problem(std::int32_t first_low, std::int32_t first_high, std::int32_t second_low, std::int32_t second_high,
+            std::int32_t swap_weight);
 
     void generate();
     Problem& advance();
