@@ -10,7 +10,7 @@ need_packages() {
   if [[ $(id -u) -eq 0 ]]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get install -y -qq "${missing[@]}"
   else
     echo "Missing Debian packages. Run:"
     echo "  sudo apt-get install -y ${missing[*]}"

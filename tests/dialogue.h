@@ -12,6 +12,14 @@
 #include "build_config.h"
 #include "expected_problems.h"
 
+inline std::string with_crlf(const std::string& text) {
+    std::string converted;
+    for (const char c : text) {
+        converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return converted;
+}
+
 inline const std::string SEPARATOR =
     std::string("-------- quorvil.exe freeware from ") + PUBLISHER_ADDRESS + "---------\n";
 

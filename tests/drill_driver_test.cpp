@@ -52,11 +52,7 @@ TEST_F(Drill, RunsTwoTestsFromOneUnbrokenSequenceOfDraws) {
 TEST_F(Drill, AcceptsCrLfLineEndsAsLineFeeds) {
     Dialogue dialogue("Bo", 7, NOW, NOW_STAMP);
     dialogue.take_test(ODD_RIGHT, "F").reply("n");
-    std::string crlf_script;
-    for (const char c : dialogue.script()) {
-        crlf_script += c == '\n' ? "\r\n" : std::string(1, c);
-    }
-    EXPECT_EQ(run_with(crlf_script).output, dialogue.console());
+    EXPECT_EQ(run_with(with_crlf(dialogue.script())).output, dialogue.console());
 }
 
 TEST_F(Drill, PassesOverEmptyAnswersAndJudgesBlankOnesWrong) {

@@ -69,6 +69,30 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr std::int64_t NOW = 1709543107;
 const char* const NOW_STAMP = "Mon Mar 04 09:05:07 2024\n";
 
+class TypedLineEnds : public InScratchDirectory {};
+
+TEST_F(TypedLineEnds, CrLfEndsALineAsLineFeedDoes) {
+    Dialogue dialogue("Ann", 12, NOW, NOW_STAMP);
+    dialogue.take_test(ODD_RIGHT, "F").reply("n");
+    const Outcome outcome = run_program(scripted(with_crlf(dialogue.script()), clock_held_at(NOW, "UTC0")));
+    EXPECT_EQ(outcome.output, as_written(dialogue.console()));
+    EXPECT_EQ(records(), as_written(dialogue.records()));
+}
+
+// Ctrl-Z drops the rest of its line, which then goes on with the next one;
+// first on a line it ends the input.
+TEST_F(TypedLineEnds, CtrlZDropsTheRestOfItsLineOrEndsTheInput) {
+    Dialogue dialogue("Ann", 12, NOW, NOW_STAMP);
+    dialogue.take_test(ALL_RIGHT, "A+").end_of_input();
+    std::string script = dialogue.script();
+    script.replace(0, 4, "An\x1a typed over\r\nn\r\n");
+    script += "\x1a\ny\n";
+    const Outcome outcome = run_program(scripted(script, clock_held_at(NOW, "UTC0")));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, as_written(dialogue.console()));
+    EXPECT_EQ(records(), as_written(dialogue.records()));
+}
+
 class Faults : public InScratchDirectory {
 protected:
     // Two tests, the first half right, the second all right.

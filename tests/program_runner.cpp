@@ -1,5 +1,8 @@
 #include "program_runner.h"
 
+#include "dialogue.h"
+
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -43,12 +46,14 @@ std::vector<char*> as_argv(std::vector<std::string>& words) {
     return argv;
 }
 
-std::filesystem::path peak_report(pid_t program) {
-    return std::filesystem::temp_directory_path() / ("quorvil-peak-memory-" + std::to_string(program));
+// One report file for every run, even when runs overlap.
+std::filesystem::path new_peak_report() {
+    static std::atomic<int> runs{0};
+    return std::filesystem::temp_directory_path() /
+           ("quorvil-peak-memory-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
 }
 
-long read_peak_report(pid_t program) {
-    const std::filesystem::path report = peak_report(program);
+long read_peak_report(const std::filesystem::path& report) {
     long peak_kib = 0;
     if (FILE* file = std::fopen(report.c_str(), "r")) {
         if (std::fscanf(file, "%ld", &peak_kib) != 1) {
@@ -60,19 +65,31 @@ long read_peak_report(pid_t program) {
     return peak_kib;
 }
 
-[[noreturn]] void become_program(const Launch& launch, int input_fd, int output_fd) {
+// Everything the child needs is made before fork: another thread may hold
+// the allocator's lock at that moment, and the child could never take it.
+struct ProgramImage {
+    std::vector<std::string> command;
+    std::vector<std::string> environment;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+
+void prepare(ProgramImage& image, const Launch& launch, const std::filesystem::path& peak_report) {
+    image.command = program_command();
+    image.command.insert(image.command.begin(), {QUORVIL_PEAK_MEMORY_HELPER, peak_report.string()});
+    image.environment = merged_environment(launch.environment);
+    image.argv = as_argv(image.command);
+    image.envp = as_argv(image.environment);
+}
+
+[[noreturn]] void become_program(const Launch& launch, const ProgramImage& image, int input_fd, int output_fd) {
     dup2(input_fd, STDIN_FILENO);
     dup2(output_fd, STDOUT_FILENO);
     if (chdir(launch.directory.c_str()) != 0) {
         _exit(126);
     }
     std::signal(SIGPIPE, launch.ignore_broken_pipe ? SIG_IGN : SIG_DFL);
-    std::vector<std::string> command = program_command();
-    command.insert(command.begin(), {QUORVIL_PEAK_MEMORY_HELPER, peak_report(getpid()).string()});
-    std::vector<std::string> environment = merged_environment(launch.environment);
-    std::vector<char*> argv = as_argv(command);
-    std::vector<char*> envp = as_argv(environment);
-    execvpe(argv[0], argv.data(), envp.data());
+    execvpe(image.argv[0], image.argv.data(), image.envp.data());
     _exit(127);
 }
 
@@ -133,11 +150,7 @@ std::string as_written(const std::string& text) {
     if (line_end == nullptr || std::strcmp(line_end, "CRLF") != 0) {
         return text;
     }
-    std::string converted;
-    for (const char c : text) {
-        converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    }
-    return converted;
+    return with_crlf(text);
 }
 
 Outcome run_program(const Launch& launch) {
@@ -151,9 +164,12 @@ Outcome run_program(const Launch& launch) {
     if (launch.output_closed) {
         close(output_pipe[0]);
     }
+    const std::filesystem::path peak_report = new_peak_report();
+    ProgramImage image;
+    prepare(image, launch, peak_report);
     const pid_t child = fork();
     if (child == 0) {
-        become_program(launch, input_pipe[0], output_pipe[1]);
+        become_program(launch, image, input_pipe[0], output_pipe[1]);
     }
     close(input_pipe[0]);
     close(output_pipe[1]);
@@ -189,6 +205,6 @@ Outcome run_program(const Launch& launch) {
     outcome.exited = WIFEXITED(wait_status);
     outcome.status = outcome.exited ? WEXITSTATUS(wait_status) : -1;
     outcome.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
-    outcome.peak_kib = read_peak_report(child);
+    outcome.peak_kib = read_peak_report(peak_report);
     return outcome;
 }

@@ -1,6 +1,5 @@
 #include "console/clock.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -24,10 +23,9 @@ bool fits_stamp(const std::tm& local) {
 
 }  // namespace
 
-CalendarTime read_clock() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(now).count();
-}
+// std::time is 64-bit on every platform we build for; the MinGW system
+// clock goes through a 32-bit timeval and wraps in 2038.
+CalendarTime read_clock() { return static_cast<CalendarTime>(std::time(nullptr)); }
 
 const char* time_stamp(CalendarTime t) {
     std::tm local{};
