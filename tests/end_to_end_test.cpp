@@ -17,10 +17,11 @@
 
 namespace {
 
-// Holds the program's clock still at a chosen second.
+// Holds the program's clock still at a chosen second. File times stay real,
+// so that Wine does not take its prefix for out of date.
 std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& zone) {
     std::vector<std::string> environment = {"TZ=" + zone, "FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(seconds),
-                                            "FAKETIME_DONT_FAKE_MONOTONIC=1"};
+                                            "FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1"};
     environment.push_back(std::string("LD_PRELOAD=") + QUORVIL_FAKETIME_LIBRARY);
     return environment;
 }
@@ -180,6 +181,39 @@ TEST_P(OutputReaderGone, EndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(BrokenPipe, OutputReaderGone,
                          ::testing::Values(ReaderGoneCase{"signalled", false}, ReaderGoneCase{"ignored", true}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+class OutputBlocks : public InScratchDirectory {};
+
+// Into a pipe the console leaves in whole blocks of 16384 bytes of text (on
+// Windows each block's line ends then become CR LF); a block not yet full
+// stays with the program until it ends.
+TEST_F(OutputBlocks, LeaveForAPipeWhenFull) {
+    constexpr std::size_t BLOCK = 16384;
+    Dialogue dialogue("Jo", 9, NOW, NOW_STAMP);
+    for (int test = 0; test < 13; ++test) {
+        dialogue.take_test(ALL_RIGHT, "A+").reply("y");
+    }
+    // Typing cut here leaves the program waiting with one full block, and
+    // more than a smaller block would hold, written.
+    const std::size_t typed = dialogue.script().size();
+    ASSERT_GT(dialogue.console().size(), BLOCK + 4096);
+    ASSERT_LT(dialogue.console().size(), 2 * BLOCK);
+    for (int test = 0; test < 9; ++test) {
+        dialogue.take_test(ALL_RIGHT, "A+").reply("y");
+    }
+    const std::string& console = dialogue.console();
+    ASSERT_GT(console.size(), 2 * BLOCK + 4096);
+    ASSERT_LT(console.size(), 3 * BLOCK);
+
+    PipedProgram program(clock_held_at(NOW, "UTC0"));
+    program.type(dialogue.script().substr(0, typed));
+    const std::string first_block = as_written(console.substr(0, BLOCK));
+    EXPECT_EQ(program.read_output(first_block.size()), first_block);
+    program.type(dialogue.script().substr(typed));
+    const std::string second_block = as_written(console.substr(BLOCK, BLOCK));
+    EXPECT_EQ(program.read_output(second_block.size()), second_block);
+    EXPECT_EQ(program.finish(), 0);
+}
 
 constexpr std::size_t MEBIBYTE = 1024 * 1024;
 

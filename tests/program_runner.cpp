@@ -153,6 +153,64 @@ std::string as_written(const std::string& text) {
     return with_crlf(text);
 }
 
+PipedProgram::PipedProgram(const std::vector<std::string>& environment) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int input_pipe[2];
+    int output_pipe[2];
+    if (pipe2(input_pipe, O_CLOEXEC) != 0 || pipe2(output_pipe, O_CLOEXEC) != 0) {
+        return;
+    }
+    Launch launch;
+    launch.environment = environment;
+    ProgramImage image;
+    prepare(image, launch, new_peak_report());
+    child_ = fork();
+    if (child_ == 0) {
+        become_program(launch, image, input_pipe[0], output_pipe[1]);
+    }
+    close(input_pipe[0]);
+    close(output_pipe[1]);
+    input_fd_ = input_pipe[1];
+    output_fd_ = output_pipe[0];
+    fcntl(output_fd_, F_SETFL, O_NONBLOCK);
+}
+
+PipedProgram::~PipedProgram() {
+    if (child_ > 0) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    close(input_fd_);
+    close(output_fd_);
+}
+
+void PipedProgram::type(const std::string& text) { write_all(input_fd_, text); }
+
+std::string PipedProgram::read_output(std::size_t expected) {
+    std::string output;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool expected_seen = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{output_fd_, POLLIN, 0};
+        poll(&ready, 1, 20);
+        drain(output_fd_, output);
+        if (!expected_seen && output.size() >= expected) {
+            expected_seen = true;
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        }
+    }
+    return output;
+}
+
+int PipedProgram::finish() {
+    close(input_fd_);
+    input_fd_ = -1;
+    int status = 0;
+    const pid_t child = child_;
+    child_ = -1;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 Outcome run_program(const Launch& launch) {
     // The feeder must see a program that stopped reading as a failed write.
     std::signal(SIGPIPE, SIG_IGN);

@@ -36,6 +36,27 @@ struct Outcome {
     long peak_kib = 0;
 };
 
+// The program with pipes on its input and output, driven step by step.
+class PipedProgram {
+public:
+    explicit PipedProgram(const std::vector<std::string>& environment);
+    ~PipedProgram();
+    PipedProgram(const PipedProgram&) = delete;
+    PipedProgram& operator=(const PipedProgram&) = delete;
+
+    void type(const std::string& text);
+    // Output until `expected` bytes have come or ten seconds have passed,
+    // and whatever more follows within a further half second.
+    std::string read_output(std::size_t expected);
+    // Ends the input and returns the exit status.
+    int finish();
+
+private:
+    int child_ = -1;
+    int input_fd_ = -1;
+    int output_fd_ = -1;
+};
+
 // The command under test, from QUORVIL_COMMAND (words separated by blanks).
 std::vector<std::string> program_command();
 

@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::size_t OUTPUT_BLOCK_SIZE = 16384;
 
+// The C library takes the size only together with a buffer.
+char output_block[OUTPUT_BLOCK_SIZE];
+
 }  // namespace
 
 void set_up_console() {
@@ -18,7 +21,7 @@ void set_up_console() {
         std::cout << std::unitbuf;
         std::cin.tie(&std::cout);
     } else {
-        std::setvbuf(stdout, nullptr, _IOFBF, OUTPUT_BLOCK_SIZE);
+        std::setvbuf(stdout, output_block, _IOFBF, sizeof output_block);
         std::cin.tie(nullptr);
     }
 }
