@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"after_2038", "UTC0", 2147483648LL, "Tue Jan 19 03:14:08 2038\n"},
                       StampCase{"far_future", "UTC0", 253402300799LL, "Fri Dec 31 23:59:59 9999\n"},
                       StampCase{"year_too_long", "UTC0", 253402300800LL, "??? ??? ?? ??:??:?? ????\n"},
-        StampCase{"year_zero", "UTC0", -62167219200LL, "Sat Jan 01 00:00:00    0\n"},
-        StampCase{"before_year_zero", "UTC0", -62167219201LL, "??? ??? ?? ??:??:?? ????\n"},
+                      StampCase{"year_zero", "UTC0", -62167219200LL, "Sat Jan 01 00:00:00    0\n"},
+                      StampCase{"before_year_zero", "UTC0", -62167219201LL, "??? ??? ?? ??:??:?? ????\n"},
                       StampCase{"beyond_the_platform", "UTC0", INT64_MAX, "??? ??? ?? ??:??:?? ????\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
