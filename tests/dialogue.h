@@ -20,6 +20,17 @@ inline std::string with_crlf(const std::string& text) {
     return converted;
 }
 
+// A clock reading held still, and its stamp in UTC.
+constexpr std::int64_t NOW = 1709543107;
+inline const std::string NOW_STAMP = "Mon Mar 04 09:05:07 2024\n";
+
+// The numbered line that shows a problem.
+inline std::string problem_line(int number, const ExpectedProblem& problem) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%2d.   ", number);
+    return label + problem.prompt;
+}
+
 inline const std::string SEPARATOR =
     std::string("-------- quorvil.exe freeware from ") + PUBLISHER_ADDRESS + "---------\n";
 
@@ -45,9 +56,7 @@ public:
     }
 
     Transcript& problem(int number, const ExpectedProblem& problem) {
-        char label[8];
-        std::snprintf(label, sizeof label, "%2d.   ", number);
-        text_ += label + problem.prompt;
+        text_ += problem_line(number, problem);
         return *this;
     }
 

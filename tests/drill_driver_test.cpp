@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr CalendarTime NOW = 1709543107;
-const std::string NOW_STAMP = "Mon Mar 04 09:05:07 2024\n";
-
 struct DrillRun {
     int status;
     std::string output;

@@ -17,15 +17,6 @@
 
 namespace {
 
-// Holds the program's clock still at a chosen second. File times stay real,
-// so that Wine does not take its prefix for out of date.
-std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& zone) {
-    std::vector<std::string> environment = {"TZ=" + zone, "FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(seconds),
-                                            "FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1"};
-    environment.push_back(std::string("LD_PRELOAD=") + QUORVIL_FAKETIME_LIBRARY);
-    return environment;
-}
-
 Launch scripted(const std::string& script, std::vector<std::string> environment) {
     Launch launch;
     launch.input = {{nullptr, script}};
@@ -66,9 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"first_second_past_2038", "UTC0", 2147483648LL, "Tue Jan 19 03:14:08 2038\n"},
                       ClockCase{"next_century", "EST5EDT,M3.2.0,M11.1.0", 4102444800LL, "Thu Dec 31 19:00:00 2099\n"}),
     [](const auto& info) { return std::string(info.param.what); });
-
-constexpr std::int64_t NOW = 1709543107;
-const char* const NOW_STAMP = "Mon Mar 04 09:05:07 2024\n";
 
 class TypedLineEnds : public InScratchDirectory {};
 

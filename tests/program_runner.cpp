@@ -132,6 +132,16 @@ void drain(int fd, std::string& output) {
 
 }  // namespace
 
+// File times stay real, so that Wine does not take its prefix for out of date.
+std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& zone) {
+    return {"TZ=" + zone,
+            "FAKETIME_FMT=%s",
+            "FAKETIME=" + std::to_string(seconds),
+            "FAKETIME_DONT_FAKE_MONOTONIC=1",
+            "NO_FAKE_STAT=1",
+            std::string("LD_PRELOAD=") + QUORVIL_FAKETIME_LIBRARY};
+}
+
 std::vector<std::string> program_command() {
     const char* command = std::getenv("QUORVIL_COMMAND");
     if (command == nullptr) {

@@ -4,6 +4,7 @@
 // hostile input would, and reports what it did.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -56,6 +57,10 @@ private:
     int input_fd_ = -1;
     int output_fd_ = -1;
 };
+
+// NAME=value entries that hold the program's clock still at a chosen second
+// in the given zone.
+std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& zone);
 
 // The command under test, from QUORVIL_COMMAND (words separated by blanks).
 std::vector<std::string> program_command();

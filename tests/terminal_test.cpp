@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::int64_t NOW = 1709543107;
-const char* const NOW_STAMP = "Mon Mar 04 09:05:07 2024\n";
 constexpr auto PATIENCE = std::chrono::seconds(10);
 
 // The drill on a terminal of its own. Nothing is typed until the text it
@@ -27,18 +25,18 @@ constexpr auto PATIENCE = std::chrono::seconds(10);
 class Terminal {
 public:
     Terminal() {
+        std::vector<std::string> environment = clock_held_at(NOW, "UTC0");
+        std::vector<std::string> command = program_command();
+        std::vector<char*> argv;
+        for (std::string& word : command) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
         child_ = forkpty(&screen_fd_, nullptr, nullptr, nullptr);
         if (child_ == 0) {
-            setenv("TZ", "UTC0", 1);
-            setenv("FAKETIME_FMT", "%s", 1);
-            setenv("FAKETIME", std::to_string(NOW).c_str(), 1);
-            setenv("LD_PRELOAD", QUORVIL_FAKETIME_LIBRARY, 1);
-            std::vector<std::string> command = program_command();
-            std::vector<char*> argv;
-            for (std::string& word : command) {
-                argv.push_back(word.data());
+            for (std::string& entry : environment) {
+                putenv(entry.data());
             }
-            argv.push_back(nullptr);
             execvp(argv[0], argv.data());
             _exit(127);
         }
@@ -106,12 +104,6 @@ private:
 const std::string NAME_PROMPT = "What is your name? ";
 const std::string BOUND_PROMPT = "How big do you want the factors to be? ";
 const std::string GO_AGAIN_PROMPT = "Do you want to go again? (y or n) ";
-
-std::string problem_line(int number, const ExpectedProblem& problem) {
-    char label[8];
-    std::snprintf(label, sizeof label, "%2d.   ", number);
-    return label + problem.prompt;
-}
 
 // Takes a whole test, answering each problem once its line is shown.
 void take_a_test(Terminal& terminal, ExpectedProblems& problems) {

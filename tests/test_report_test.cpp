@@ -8,12 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "build_config.h"
+#include "dialogue.h"
 #include "scratch_directory.h"
 
 namespace {
-
-const std::string SEPARATOR = std::string("-------- quorvil.exe freeware from ") + PUBLISHER_ADDRESS + "---------\n";
 
 // Ann answered 19 of 20 with bound 12, from 09:05:07 to 09:06:42 UTC.
 constexpr CalendarTime ANN_START = 1709543107;
