@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -148,6 +149,7 @@ TEST_F(Faults, ARecordsFileDeletedBetweenTestsIsMadeAgain) {
 struct ReaderGoneCase {
     const char* what;
     bool ignore_broken_pipe;
+    int signal;  // the signal that ends the program, or 0 for an exit
 };
 
 void PrintTo(const ReaderGoneCase& c, std::ostream* os) { *os << c.what; }
@@ -163,11 +165,17 @@ TEST_P(OutputReaderGone, EndsTheProgram) {
     launch.ignore_broken_pipe = GetParam().ignore_broken_pipe;
     launch.time_limit = std::chrono::seconds(30);
     const Outcome outcome = run_program(launch);
-    EXPECT_TRUE(outcome.finished);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.signal, GetParam().signal);
+    if (GetParam().signal == 0) {
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenPipe, OutputReaderGone,
-                         ::testing::Values(ReaderGoneCase{"signalled", false}, ReaderGoneCase{"ignored", true}),
+                         ::testing::Values(ReaderGoneCase{"signalled", false, SIGPIPE},
+                                           ReaderGoneCase{"ignored", true, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 class OutputBlocks : public InScratchDirectory {};

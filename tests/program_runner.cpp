@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -143,16 +142,13 @@ std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& 
 }
 
 std::vector<std::string> program_command() {
-    const char* command = std::getenv("QUORVIL_COMMAND");
-    if (command == nullptr) {
-        command = QUORVIL_DEFAULT_COMMAND;
+    const char* executable = std::getenv("QUORVIL_COMMAND");
+    std::vector<std::string> command;
+    if (const char* wrapper = std::getenv("QUORVIL_WRAPPER"); wrapper != nullptr && *wrapper != '\0') {
+        command.emplace_back(wrapper);
     }
-    std::vector<std::string> words;
-    std::istringstream split(command);
-    for (std::string word; split >> word;) {
-        words.push_back(word);
-    }
-    return words;
+    command.emplace_back(executable != nullptr ? executable : QUORVIL_DEFAULT_COMMAND);
+    return command;
 }
 
 std::string as_written(const std::string& text) {

@@ -62,7 +62,9 @@ private:
 // in the given zone.
 std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& zone);
 
-// The command under test, from QUORVIL_COMMAND (words separated by blanks).
+// The command under test: the executable named by QUORVIL_COMMAND (one
+// path, blanks and all), behind the wrapper named by QUORVIL_WRAPPER (such as
+// wine) when that is set.
 std::vector<std::string> program_command();
 
 Outcome run_program(const Launch& launch);

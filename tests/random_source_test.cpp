@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -20,7 +21,12 @@ TEST(RandomSource, FromStateOneGivesTheKnownSequence) {
     EXPECT_EQ(draws(10), (std::vector<std::int32_t>{16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419, 16212, 4086}));
 }
 
-TEST(RandomSource, IsOneUntilSeeded) { EXPECT_EQ(RandomSource::next(), 16838); }
+// The state is process-wide, so the check runs in a fresh copy of this
+// program where nothing has drawn yet, whatever ran here before.
+TEST(RandomSource, IsOneUntilSeeded) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RandomSource::next() == 16838 ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(RandomSource, SeedsFromTheLow32BitsOfTheClock) {
     RandomSource::seed_from_clock([] { return CalendarTime{0x100000001LL}; });

@@ -24,8 +24,9 @@ const char* unknown_time_stamp() {
 
 }  // namespace
 
-// std::time is 64-bit on every platform we build for; the MinGW system
-// clock goes through a 32-bit timeval and wraps in 2038.
+// std::time counts in 64 bits on Linux and on MinGW alike. The clock is not
+// std::chrono::system_clock because MinGW's goes through a 32-bit timeval,
+// which wraps in 2038.
 CalendarTime read_clock() { return static_cast<CalendarTime>(std::time(nullptr)); }
 
 const char* time_stamp(CalendarTime t) {

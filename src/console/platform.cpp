@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #else
@@ -11,7 +14,12 @@
 
 #ifdef _WIN32
 
-bool standard_output_is_console() { return _isatty(_fileno(stdout)) != 0; }
+// _isatty is true for any character device, NUL included; only a console
+// has a console mode.
+bool standard_output_is_console() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
 
 void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
 
