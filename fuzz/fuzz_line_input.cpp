@@ -1,15 +1,20 @@
 // Arbitrary bytes as typed input: every line read is terminated, holds at
 // most 255 characters and no line feed, and the end leaves the buffer alone.
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 
 #include "console/line_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::FILE* typed = fmemopen(bytes.data(), bytes.size(), "r");
+    if (typed == nullptr) {
+        return 0;
+    }
+    LineInput input{typed};
     char buffer[LINE_CAPACITY];
     std::size_t lines = 0;
     for (;;) {
@@ -30,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (read_line(input, buffer)) {
         std::abort();
     }
+    std::fclose(typed);
     return 0;
 }

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
-need_packages cmake g++ libgtest-dev faketime clang libclang-rt-dev clang-format mandoc groff-base \
+need_packages cmake g++ libgtest-dev faketime strace clang libclang-rt-dev clang-format mandoc groff-base \
   dpkg-dev file binutils g++-mingw-w64-x86-64 wine wine64
 
 jobs=$(nproc)

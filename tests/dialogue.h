@@ -20,6 +20,15 @@ inline std::string with_crlf(const std::string& text) {
     return converted;
 }
 
+inline std::string repeated(const std::string& text, std::size_t times) {
+    std::string joined;
+    joined.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        joined += text;
+    }
+    return joined;
+}
+
 // A clock reading held still, and its stamp in UTC.
 constexpr std::int64_t NOW = 1709543107;
 inline const std::string NOW_STAMP = "Mon Mar 04 09:05:07 2024\n";

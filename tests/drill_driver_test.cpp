@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogue.h"
 #include "scratch_directory.h"
+#include "temporary_stream.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ struct DrillRun {
 };
 
 DrillRun run_with(const std::string& input_text) {
-    std::istringstream input(input_text);
-    std::ostringstream output;
-    const int status = run_drill(input, output, [] { return NOW; });
-    return {status, output.str()};
+    const TemporaryStream input(input_text);
+    const TemporaryStream output;
+    const int status = run_drill(input.get(), output.get(), [] { return NOW; });
+    return {status, output.contents()};
 }
 
 class Drill : public InScratchDirectory {
@@ -213,21 +213,19 @@ TEST_F(Drill, GoesOnWhenTheRecordsFileCannotBeWritten) {
 }
 
 // A console that no longer takes output must not keep the drill reading.
-class RefusingOutput : public std::streambuf {
-protected:
-    int_type overflow(int_type) override { return traits_type::eof(); }
-};
-
 TEST_F(Drill, EndsWhenTheConsoleStopsTakingOutput) {
-    RefusingOutput refusing;
-    std::ostream output(&refusing);
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::setvbuf(full, nullptr, _IONBF, 0);
     std::string endless = "Ida\n5\n";
     for (int i = 0; i < 100000; ++i) {
         endless += "1\ny\n";
     }
-    std::istringstream input(endless);
-    EXPECT_EQ(run_drill(input, output, [] { return NOW; }), 0);
-    EXPECT_LT(input.tellg(), 100);
+    const TemporaryStream input(endless);
+    std::setvbuf(input.get(), nullptr, _IONBF, 0);
+    EXPECT_EQ(run_drill(input.get(), full, [] { return NOW; }), 0);
+    EXPECT_EQ(std::ftell(input.get()), 0);
+    std::fclose(full);
 }
 
 }  // namespace

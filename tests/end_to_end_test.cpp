@@ -5,9 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,13 +15,6 @@
 #include "scratch_directory.h"
 
 namespace {
-
-Launch scripted(const std::string& script, std::vector<std::string> environment) {
-    Launch launch;
-    launch.input = {{nullptr, script}};
-    launch.environment = std::move(environment);
-    return launch;
-}
 
 struct ClockCase {
     const char* what;
@@ -180,34 +171,31 @@ INSTANTIATE_TEST_SUITE_P(BrokenPipe, OutputReaderGone,
 
 class OutputBlocks : public InScratchDirectory {};
 
-// Into a pipe the console leaves in whole blocks of 16384 bytes of text (on
-// Windows each block's line ends then become CR LF); a block not yet full
-// stays with the program until it ends.
+// Into a pipe the console leaves in whole blocks of 16384 bytes, as written
+// (on Windows with CR LF line ends); a block not yet full stays with the
+// program until it ends.
 TEST_F(OutputBlocks, LeaveForAPipeWhenFull) {
     constexpr std::size_t BLOCK = 16384;
     Dialogue dialogue("Jo", 9, NOW, NOW_STAMP);
-    for (int test = 0; test < 13; ++test) {
-        dialogue.take_test(ALL_RIGHT, "A+").reply("y");
-    }
-    // Typing cut here leaves the program waiting with one full block, and
-    // more than a smaller block would hold, written.
+    // Typing cut after the first tests leaves the program waiting with one
+    // full block, and more than a smaller block would hold, written.
+    const auto take_tests_past = [&](std::size_t size) {
+        while (as_written(dialogue.console()).size() <= size) {
+            dialogue.take_test(ALL_RIGHT, "A+").reply("y");
+        }
+    };
+    take_tests_past(BLOCK + 4096);
     const std::size_t typed = dialogue.script().size();
-    ASSERT_GT(dialogue.console().size(), BLOCK + 4096);
-    ASSERT_LT(dialogue.console().size(), 2 * BLOCK);
-    for (int test = 0; test < 9; ++test) {
-        dialogue.take_test(ALL_RIGHT, "A+").reply("y");
-    }
-    const std::string& console = dialogue.console();
-    ASSERT_GT(console.size(), 2 * BLOCK + 4096);
-    ASSERT_LT(console.size(), 3 * BLOCK);
+    ASSERT_LT(as_written(dialogue.console()).size(), 2 * BLOCK);
+    take_tests_past(2 * BLOCK + 4096);
+    const std::string written = as_written(dialogue.console());
+    ASSERT_LT(written.size(), 3 * BLOCK);
 
     PipedProgram program(clock_held_at(NOW, "UTC0"));
     program.type(dialogue.script().substr(0, typed));
-    const std::string first_block = as_written(console.substr(0, BLOCK));
-    EXPECT_EQ(program.read_output(first_block.size()), first_block);
+    EXPECT_EQ(program.read_output(BLOCK), written.substr(0, BLOCK));
     program.type(dialogue.script().substr(typed));
-    const std::string second_block = as_written(console.substr(BLOCK, BLOCK));
-    EXPECT_EQ(program.read_output(second_block.size()), second_block);
+    EXPECT_EQ(program.read_output(BLOCK), written.substr(BLOCK, BLOCK));
     EXPECT_EQ(program.finish(), 0);
 }
 
@@ -220,15 +208,6 @@ std::string random_bytes(std::size_t count) {
         byte = static_cast<char>(generator() & 0xFF);
     }
     return bytes;
-}
-
-std::string repeated(const std::string& line, std::size_t times) {
-    std::string text;
-    text.reserve(line.size() * times);
-    for (std::size_t i = 0; i < times; ++i) {
-        text += line;
-    }
-    return text;
 }
 
 struct HostileCase {
@@ -264,37 +243,5 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"million_empty_lines", [] { return "Ann\n5\n" + std::string(1000000, '\n'); }},
                       HostileCase{"non_numeric_bounds", [] { return "Ann\n" + repeated("many\n", 100000); }}),
     [](const auto& info) { return std::string(info.param.what); });
-
-class ManyAtOnce : public InScratchDirectory {};
-
-TEST_F(ManyAtOnce, EightDrillsInOneDirectoryKeepEveryBlockWhole) {
-    constexpr int DRILLS = 8;
-    constexpr int TESTS_EACH = 40;
-    std::vector<std::string> expected_blocks;
-    std::vector<std::thread> drills;
-    for (int d = 0; d < DRILLS; ++d) {
-        const std::string name = "drill-" + std::to_string(d);
-        expected_blocks.push_back(as_written(Transcript(NOW_STAMP).block(name, 9, 0, "F")));
-        std::string script = name + "\n9\n";
-        for (int t = 0; t < TESTS_EACH; ++t) {
-            script += repeated("x\n", 20) + (t + 1 < TESTS_EACH ? "y\n" : "n\n");
-        }
-        drills.emplace_back([script] { run_program(scripted(script, clock_held_at(NOW, "UTC0"))); });
-    }
-    for (std::thread& drill : drills) {
-        drill.join();
-    }
-
-    std::map<std::string, int> blocks_seen;
-    const std::string all = records();
-    const std::size_t block_size = expected_blocks[0].size();
-    ASSERT_EQ(all.size(), block_size * DRILLS * TESTS_EACH);
-    for (std::size_t at = 0; at < all.size(); at += block_size) {
-        ++blocks_seen[all.substr(at, block_size)];
-    }
-    for (const std::string& block : expected_blocks) {
-        EXPECT_EQ(blocks_seen[block], TESTS_EACH) << block;
-    }
-}
 
 }  // namespace

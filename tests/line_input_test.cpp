@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "temporary_stream.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ const std::string CTRL_Z(1, '\x1a');
 
 // Every line read_line gives for the input, up to its first false.
 std::vector<std::string> lines_of(const std::string& bytes) {
-    std::istringstream input(bytes);
+    const TemporaryStream stream(bytes);
+    LineInput input{stream.get()};
     std::vector<std::string> lines;
     char buffer[LINE_CAPACITY];
     while (read_line(input, buffer)) {
@@ -62,62 +64,35 @@ TEST(ReadLine, CtrlZInTheDroppedRestOfALongLineJoinsTheNextLine) {
 }
 
 TEST(ReadLine, LeavesTheBufferAsItWasAtEndOfInput) {
-    std::istringstream input("7");
+    const TemporaryStream stream("7");
+    LineInput input{stream.get()};
     char buffer[LINE_CAPACITY];
     ASSERT_TRUE(read_line(input, buffer));
     EXPECT_FALSE(read_line(input, buffer));
     EXPECT_STREQ(buffer, "7");
 }
 
-// A terminal can deliver more after the user ends input; the drill must not
-// read on.
-class InputAfterEnd : public std::streambuf {
-public:
-    explicit InputAfterEnd(std::string later) : later_(std::move(later)) {}
-
-protected:
-    int_type underflow() override {
-        if (!ended_once_) {
-            ended_once_ = true;
-            return traits_type::eof();
-        }
-        setg(later_.data(), later_.data(), later_.data() + later_.size());
-        return later_.empty() ? traits_type::eof() : traits_type::to_int_type(later_[0]);
-    }
-
-private:
-    std::string later_;
-    bool ended_once_ = false;
-};
-
+// A terminal delivers more after the user ends input with Ctrl-D, as a
+// stream does that is read again after more was written to it; the drill
+// must not read on.
 TEST(ReadLine, EndOfInputIsFinal) {
-    InputAfterEnd source("typed later\n");
-    std::istream input(&source);
+    const TemporaryStream stream;
+    LineInput input{stream.get()};
     char buffer[LINE_CAPACITY] = "before";
     EXPECT_FALSE(read_line(input, buffer));
+    std::fputs("typed later\n", stream.get());
+    std::rewind(stream.get());
     EXPECT_FALSE(read_line(input, buffer));
     EXPECT_STREQ(buffer, "before");
 }
 
-class FlushCounter : public std::stringbuf {
-public:
-    int flushes = 0;
-
-protected:
-    int sync() override {
-        ++flushes;
-        return 0;
-    }
-};
-
-TEST(ReadLine, FlushesTiedOutputBeforeWaiting) {
-    FlushCounter screen;
-    std::ostream console(&screen);
-    std::istringstream input("x\n");
-    input.tie(&console);
-    char buffer[LINE_CAPACITY];
-    ASSERT_TRUE(read_line(input, buffer));
-    EXPECT_EQ(screen.flushes, 1);
+TEST(ReadLine, CtrlZFirstOnALineEndsInputForGood) {
+    const TemporaryStream stream("\x1a\nlater\n");
+    LineInput input{stream.get()};
+    char buffer[LINE_CAPACITY] = "before";
+    EXPECT_FALSE(read_line(input, buffer));
+    EXPECT_FALSE(read_line(input, buffer));
+    EXPECT_STREQ(buffer, "before");
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ struct ProgramImage {
 };
 
 void prepare(ProgramImage& image, const Launch& launch, const std::filesystem::path& peak_report) {
-    image.command = program_command();
+    image.command = launch.wrapper;
+    const std::vector<std::string> program = program_command();
+    image.command.insert(image.command.end(), program.begin(), program.end());
     image.command.insert(image.command.begin(), {QUORVIL_PEAK_MEMORY_HELPER, peak_report.string()});
     image.environment = merged_environment(launch.environment);
     image.argv = as_argv(image.command);

@@ -16,6 +16,8 @@ struct InputStage {
 };
 
 struct Launch {
+    // Words run before the program's command, such as a tracer.
+    std::vector<std::string> wrapper;
     std::vector<InputStage> input;
     // Written over and over after the stages, until the program stops reading.
     std::string endless;
@@ -68,6 +70,14 @@ std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& 
 std::vector<std::string> program_command();
 
 Outcome run_program(const Launch& launch);
+
+// A launch that types the whole script at once.
+inline Launch scripted(const std::string& script, std::vector<std::string> environment) {
+    Launch launch;
+    launch.input = {{nullptr, script}};
+    launch.environment = std::move(environment);
+    return launch;
+}
 
 // Texts as the program under test writes them: with CR LF line ends where
 // QUORVIL_LINE_END is CRLF.

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "dialogue.h"
 #include "scratch_directory.h"
+#include "temporary_stream.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ protected:
     }
 
     static std::string report_ann() {
-        std::ostringstream console;
-        write_test_report(console, "Ann", 12, 19, ANN_START, ANN_END, 95.0);
-        return console.str();
+        const TemporaryStream console;
+        write_test_report(console.get(), "Ann", 12, 19, ANN_START, ANN_END, 95.0);
+        return console.contents();
     }
 };
 
@@ -60,8 +60,8 @@ TEST_F(TestReport, WritesTheSummaryAndCreatesTheRecordsFile) {
 
 TEST_F(TestReport, AppendsEachTestAsAFurtherBlock) {
     report_ann();
-    std::ostringstream console;
-    write_test_report(console, "", 2, 0, ANN_END, ANN_END, 0.0);
+    const TemporaryStream console;
+    write_test_report(console.get(), "", 2, 0, ANN_END, ANN_END, 0.0);
     EXPECT_EQ(records(), ANN_BLOCK + SEPARATOR +
                              "Test results for :\n"
                              "Ending time:    Mon Mar 04 09:06:42 2024\n"
@@ -71,16 +71,16 @@ TEST_F(TestReport, AppendsEachTestAsAFurtherBlock) {
                              "Factor range [-2,2]\n"
                              "Results: 0 right out of 20, grade 0% / F\n"
                              "Time/performance rating: 0\n");
-    EXPECT_EQ(console.str(), SEPARATOR +
-                                 "Test results for :\n"
-                                 "Ending time:    Mon Mar 04 09:06:42 2024\n"
-                                 "Starting time:  Mon Mar 04 09:06:42 2024\n"
-                                 "Elapsed time:   0 seconds.\n"
-                                 "\n"
-                                 "Test description: 20 problems, multiply integers\n"
-                                 "Factor range [-2,2]\n"
-                                 "You got 0 right out of 20.  Grade is 0% -- F\n"
-                                 "Timed performance score is 0\n");
+    EXPECT_EQ(console.contents(), SEPARATOR +
+                                      "Test results for :\n"
+                                      "Ending time:    Mon Mar 04 09:06:42 2024\n"
+                                      "Starting time:  Mon Mar 04 09:06:42 2024\n"
+                                      "Elapsed time:   0 seconds.\n"
+                                      "\n"
+                                      "Test description: 20 problems, multiply integers\n"
+                                      "Factor range [-2,2]\n"
+                                      "You got 0 right out of 20.  Grade is 0% -- F\n"
+                                      "Timed performance score is 0\n");
 }
 
 TEST_F(TestReport, KeepsEarlierContentWholeEvenWithoutAFinalLineFeed) {
@@ -100,10 +100,10 @@ void PrintTo(const ElapsedCase& c, std::ostream* os) { *os << c.shown; }
 class ElapsedTimeForms : public TestReport, public ::testing::WithParamInterface<ElapsedCase> {};
 
 TEST_P(ElapsedTimeForms, AreWrittenAsShortestDecimal) {
-    std::ostringstream console;
-    write_test_report(console, "Ann", 12, 20, ANN_START, ANN_END, GetParam().seconds);
+    const TemporaryStream console;
+    write_test_report(console.get(), "Ann", 12, 20, ANN_START, ANN_END, GetParam().seconds);
     const std::string line = std::string("Elapsed time:   ") + GetParam().shown + " seconds.\n";
-    EXPECT_NE(console.str().find(line + "\n"), std::string::npos) << console.str();
+    EXPECT_NE(console.contents().find(line + "\n"), std::string::npos) << console.contents();
     EXPECT_NE(records().find(line + "20 problems"), std::string::npos) << records();
 }
 

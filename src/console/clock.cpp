@@ -7,19 +7,10 @@
 
 namespace {
 
-constexpr const char* WEEKDAY_NAMES = "SunMonTueWedThuFriSat";
-constexpr const char* MONTH_NAMES = "JanFebMarAprMayJunJulAugSepOctNovDec";
-constexpr const char* UNKNOWN_TIME_STAMP = "??? ??? ?? ??:??:?? ????\n";
-
 char stamp_buffer[TIME_STAMP_LENGTH + 1];
 
 bool has_names(const std::tm& local) {
     return local.tm_wday >= 0 && local.tm_wday <= 6 && local.tm_mon >= 0 && local.tm_mon <= 11;
-}
-
-const char* unknown_time_stamp() {
-    std::memcpy(stamp_buffer, UNKNOWN_TIME_STAMP, sizeof stamp_buffer);
-    return stamp_buffer;
 }
 
 }  // namespace
@@ -29,17 +20,29 @@ const char* unknown_time_stamp() {
 // which wraps in 2038.
 CalendarTime read_clock() { return static_cast<CalendarTime>(std::time(nullptr)); }
 
-const char* time_stamp(CalendarTime t) {
-    std::tm local{};
-    if (!to_local_time(t, local) || !has_names(local) || local.tm_year < -1900) {
-        return unknown_time_stamp();
+bool format_time_stamp(const std::tm& local, char (&text)[TIME_STAMP_LENGTH + 1]) {
+    if (!has_names(local) || local.tm_year < -1900) {
+        return false;
     }
     const long long year = local.tm_year + 1900LL;
+    char formatted[TIME_STAMP_LENGTH + 1];
     // A year past 9999 makes the text too long for a stamp.
-    const int length = std::snprintf(stamp_buffer, sizeof stamp_buffer, "%.3s %.3s %02d %02d:%02d:%02d %4lld\n",
+    const int length = std::snprintf(formatted, sizeof formatted, "%.3s %.3s %02d %02d:%02d:%02d %4lld\n",
                                      WEEKDAY_NAMES + 3 * local.tm_wday, MONTH_NAMES + 3 * local.tm_mon, local.tm_mday,
                                      local.tm_hour, local.tm_min, local.tm_sec, year);
-    return length == TIME_STAMP_LENGTH ? stamp_buffer : unknown_time_stamp();
+    if (length != TIME_STAMP_LENGTH) {
+        return false;
+    }
+    std::memcpy(text, formatted, sizeof text);
+    return true;
+}
+
+const char* time_stamp(CalendarTime t) {
+    std::tm local{};
+    if (!to_local_time(t, local) || !format_time_stamp(local, stamp_buffer)) {
+        std::memcpy(stamp_buffer, UNKNOWN_TIME_STAMP, sizeof stamp_buffer);
+    }
+    return stamp_buffer;
 }
 
 double elapsed_seconds(CalendarTime end, CalendarTime start) { return static_cast<double>(end - start); }

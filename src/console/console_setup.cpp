@@ -1,7 +1,6 @@
 #include "console/console_setup.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "console/platform.h"
 
@@ -17,11 +16,8 @@ char output_block[OUTPUT_BLOCK_SIZE];
 void set_up_console() {
     read_standard_input_as_bytes();
     if (standard_output_is_console()) {
-        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-        std::cout << std::unitbuf;
-        std::cin.tie(&std::cout);
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
     } else {
         std::setvbuf(stdout, output_block, _IOFBF, sizeof output_block);
-        std::cin.tie(nullptr);
     }
 }

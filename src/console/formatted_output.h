@@ -1,10 +1,11 @@
 #pragma once
 
-#include <ostream>
+#include <cstdio>
 
-// printf-style formatting onto a stream, so that every text is written with
-// its exact format literal.
+// printf-style formatting straight into the stream's own buffer: each text
+// is formatted once, with its exact format literal, and nothing is
+// allocated.
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
-void print(std::ostream& output, const char* format, ...);
+void print(std::FILE* output, const char* format, ...);

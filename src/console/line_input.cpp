@@ -1,44 +1,51 @@
 #include "console/line_input.h"
 
-#include <streambuf>
+#include "console/platform.h"
 
 namespace {
 
 constexpr int CTRL_Z = 26;
 
-bool is_line_feed(int c) { return c == '\n'; }
-
 }  // namespace
 
-bool read_line(std::istream& input, char (&buffer)[LINE_CAPACITY]) {
-    // The sentry flushes a tied console output, so the prompt is on screen
-    // before we wait, and refuses a stream that has already ended.
-    const std::istream::sentry ready(input, true);
-    if (!ready) {
+bool read_line(LineInput& input, char (&buffer)[LINE_CAPACITY]) {
+    if (input.ended) {
         return false;
     }
-    std::streambuf& source = *input.rdbuf();
-    constexpr auto end_of_input = std::streambuf::traits_type::eof();
     int stored = 0;
+    const auto store = [&](int c) {
+        if (stored < LINE_CAPACITY - 1) {
+            buffer[stored++] = static_cast<char>(c);
+        }
+    };
     bool took_any = false;
     bool at_line_start = true;
     bool dropping_to_line_end = false;
+    // A carriage return is kept unless a line feed follows it.
+    bool carriage_return_pending = false;
     for (;;) {
-        const auto c = source.sbumpc();
-        if (c == end_of_input) {
-            input.setstate(std::ios::eofbit);
+        const int c = read_input_byte(input.file);
+        if (c == EOF) {
+            input.ended = true;
             break;
         }
         if (dropping_to_line_end) {
-            if (is_line_feed(c)) {
+            if (c == '\n') {
                 dropping_to_line_end = false;
                 at_line_start = true;
             }
             continue;
         }
+        if (carriage_return_pending) {
+            carriage_return_pending = false;
+            if (c == '\n') {
+                break;
+            }
+            store('\r');
+        }
         if (c == CTRL_Z) {
             if (at_line_start) {
-                input.setstate(std::ios::eofbit);
+                input.ended = true;
                 break;
             }
             dropping_to_line_end = true;
@@ -46,15 +53,17 @@ bool read_line(std::istream& input, char (&buffer)[LINE_CAPACITY]) {
         }
         at_line_start = false;
         took_any = true;
-        if (is_line_feed(c)) {
+        if (c == '\n') {
             break;
         }
-        if (c == '\r' && is_line_feed(source.sgetc())) {
+        if (c == '\r') {
+            carriage_return_pending = true;
             continue;
         }
-        if (stored < LINE_CAPACITY - 1) {
-            buffer[stored++] = static_cast<char>(c);
-        }
+        store(c);
+    }
+    if (carriage_return_pending) {
+        store('\r');
     }
     if (!took_any) {
         return false;

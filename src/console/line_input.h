@@ -1,12 +1,19 @@
 #pragma once
 
-#include <istream>
+#include <cstdio>
 
 constexpr int LINE_CAPACITY = 256;
+
+// A stream of typed lines. Once it has ended it stays ended, even where the
+// stream itself would deliver more, as a terminal does after Ctrl-D.
+struct LineInput {
+    std::FILE* file;
+    bool ended = false;
+};
 
 // Reads the next line of input into buffer without its line end, at most
 // LINE_CAPACITY - 1 characters; the rest of a longer line is dropped.
 // CR LF ends a line as LF does, and Ctrl-Z drops the rest of its line, or
 // ends input when it comes first on a line. Returns false at end of input,
 // which is final, and then leaves buffer as it was.
-bool read_line(std::istream& input, char (&buffer)[LINE_CAPACITY]);
+bool read_line(LineInput& input, char (&buffer)[LINE_CAPACITY]);

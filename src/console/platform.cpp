@@ -23,6 +23,8 @@ bool standard_output_is_console() {
 
 void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
 
+int read_input_byte(std::FILE* input) { return _getc_nolock(input); }
+
 bool to_local_time(CalendarTime t, std::tm& local) {
     const __time64_t seconds = t;
     return _localtime64_s(&local, &seconds) == 0;
@@ -33,6 +35,8 @@ bool to_local_time(CalendarTime t, std::tm& local) {
 bool standard_output_is_console() { return isatty(STDOUT_FILENO) != 0; }
 
 void read_standard_input_as_bytes() {}
+
+int read_input_byte(std::FILE* input) { return getc_unlocked(input); }
 
 bool to_local_time(CalendarTime t, std::tm& local) {
     const std::time_t seconds = static_cast<std::time_t>(t);

@@ -7,35 +7,34 @@
 #include "console/formatted_output.h"
 #include "console/integer_input.h"
 #include "drill/grading.h"
-#include "drill/test_report.h"
 #include "problems/random_source.h"
 
 namespace {
 
 struct Console {
-    std::istream& input;
-    std::ostream& output;
+    LineInput input;
+    std::FILE* output;
 };
 
-void write_banner(std::ostream& output) {
-    output << "Corvalle -- multiply/divide integers\n\n";
+void write_banner(std::FILE* output) {
+    std::fputs("Corvalle -- multiply/divide integers\n\n", output);
     print(output, "quorvil.exe -- freeware from %s\n", PUBLISHER_ADDRESS);
-    output << "Dedicated to Torvessa\n\n";
+    std::fputs("Dedicated to Torvessa\n\n", output);
 }
 
 // End of input ends the drill after one line feed, so that the shell's
 // prompt starts on a line of its own. A console nobody reads any longer ends
 // it too, so that endless input cannot keep the drill running.
 bool read_reply(Console& console, DrillState& state) {
-    if (console.output.good() && read_line(console.input, state.input_line)) {
+    if (!std::ferror(console.output) && read_line(console.input, state.input_line)) {
         return true;
     }
-    console.output << '\n';
+    std::fputc('\n', console.output);
     return false;
 }
 
 bool read_student_name(Console& console, DrillState& state) {
-    console.output << "What is your name? ";
+    std::fputs("What is your name? ", console.output);
     if (!read_reply(console, state)) {
         return false;
     }
@@ -45,7 +44,7 @@ bool read_student_name(Console& console, DrillState& state) {
 }
 
 bool read_factor_bound(Console& console, DrillState& state) {
-    console.output << "How big do you want the factors to be? ";
+    std::fputs("How big do you want the factors to be? ", console.output);
     for (;;) {
         if (!read_reply(console, state)) {
             return false;
@@ -85,11 +84,11 @@ bool ask_problem(Console& console, DrillState& state) {
 
 // False when input ended before the test was finished; such a test is
 // neither reported nor recorded.
-bool run_test(Console& console, DrillState& state, const Clock& clock) {
+bool run_test(Console& console, DrillState& state, Clock clock) {
     state.correct_count = 0;
     state.start_time = clock();
     print(console.output, "Starting time:  %s\n\nOk, GO!!!   Good luck!!!\n\n", time_stamp(state.start_time));
-    console.output << "MULTIPLY OR DIVIDE AS INDICATED.\n\n";
+    std::fputs("MULTIPLY OR DIVIDE AS INDICATED.\n\n", console.output);
     for (state.problem_number = 1; state.problem_number <= PROBLEMS_PER_TEST; ++state.problem_number) {
         if (!ask_problem(console, state)) {
             return false;
@@ -103,7 +102,7 @@ bool run_test(Console& console, DrillState& state, const Clock& clock) {
 }
 
 bool wants_another_test(Console& console, DrillState& state) {
-    console.output << "\nDo you want to go again? (y or n) ";
+    std::fputs("\nDo you want to go again? (y or n) ", console.output);
     return read_reply(console, state) && (state.input_line[0] == 'y' || state.input_line[0] == 'Y');
 }
 
@@ -122,10 +121,10 @@ std::int32_t normalise_factor_bound(std::int32_t typed) {
     return bound > MAX_FACTOR_BOUND ? MAX_FACTOR_BOUND : bound;
 }
 
-int run_drill(std::istream& input, std::ostream& output, const Clock& clock) {
+int run_drill(std::FILE* input, std::FILE* output, Clock clock) {
     RandomSource::seed_from_clock(clock);
     RandomSource::seed(static_cast<std::uint32_t>(RandomSource::next()));
-    Console console{input, output};
+    Console console{LineInput{input}, output};
     DrillState state;
     write_banner(output);
     if (read_student_name(console, state) && read_factor_bound(console, state)) {

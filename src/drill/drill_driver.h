@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
+#include <cstdio>
 #include <optional>
-#include <ostream>
 
 #include "console/clock.h"
 #include "console/line_input.h"
+#include "drill/test_report.h"
 #include "problems/problem.h"
 
-constexpr int NAME_CAPACITY = 256;
 constexpr std::int32_t MIN_FACTOR_BOUND = 2;
 // The largest bound at which every question fits its text field, every
 // product fits 32 bits and every value of the range can be drawn.
@@ -33,4 +32,4 @@ std::int32_t normalise_factor_bound(std::int32_t typed);
 
 // The whole dialogue, from the banner to the go-again prompt that is
 // declined or to the end of input. Returns the exit status, always 0.
-int run_drill(std::istream& input, std::ostream& output, const Clock& clock);
+int run_drill(std::FILE* input, std::FILE* output, Clock clock);

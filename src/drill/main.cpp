@@ -1,4 +1,4 @@
-#include <iostream>
+#include <cstdio>
 
 #include "console/clock.h"
 #include "console/console_setup.h"
@@ -6,5 +6,5 @@
 
 int main() {
     set_up_console();
-    return run_drill(std::cin, std::cout, read_clock);
+    return run_drill(stdin, stdout, read_clock);
 }

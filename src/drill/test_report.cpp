@@ -1,95 +1,52 @@
 #include "drill/test_report.h"
 
-#include <fstream>
+#include <cstring>
 
 #include "build_config.h"
-#include "console/formatted_output.h"
 #include "drill/grading.h"
+#include "records/block_format.h"
+#include "records/block_writer.h"
+#include "records/records_file.h"
 
 namespace {
 
-// Holds the longest block whole, so that the block leaves in one write when
-// the stream closes and drills sharing the file never interleave.
-constexpr std::size_t RECORDS_BUFFER_SIZE = 4096;
+// The console carries the block's figures in slightly different words.
+constexpr char CONSOLE_ELAPSED_FORMAT[] = "Elapsed time:   %lg seconds.\n\n";
+constexpr char CONSOLE_DESCRIPTION_FORMAT[] = "Test description: %d problems, multiply integers\n";
+constexpr char CONSOLE_RESULT_FORMAT[] = "You got %d right out of %d.  Grade is %d%% -- %s\n";
+constexpr char CONSOLE_SCORE_FORMAT[] = "Timed performance score is %d\n";
 
-// The console and the records file carry the same figures in slightly
-// different words.
-struct SummaryFormats {
-    const char* elapsed;
-    const char* description;
-    const char* result;
-    const char* score;
-};
+// The same arguments as the records block's format, in the same order.
+constexpr auto CONSOLE_SUMMARY_FORMAT =
+    join_formats(SEPARATOR_FORMAT, STUDENT_FORMAT, END_TIME_FORMAT, START_TIME_FORMAT, CONSOLE_ELAPSED_FORMAT,
+                 CONSOLE_DESCRIPTION_FORMAT, RANGE_FORMAT, CONSOLE_RESULT_FORMAT, CONSOLE_SCORE_FORMAT);
 
-constexpr SummaryFormats CONSOLE_FORMATS = {
-    "Elapsed time:   %lg seconds.\n\n",
-    "Test description: %d problems, multiply integers\n",
-    "You got %d right out of %d.  Grade is %d%% -- %s\n",
-    "Timed performance score is %d\n",
-};
-
-constexpr SummaryFormats RECORDS_FORMATS = {
-    "Elapsed time:   %g seconds.\n",
-    "%d problems, multiply integers\n",
-    "Results: %d right out of %d, grade %d%% / %s\n",
-    "Time/performance rating: %d\n",
-};
-
-struct TestFigures {
-    const char* student_name;
-    std::int32_t factor_bound;
-    std::int32_t correct_count;
-    CalendarTime start_time;
-    CalendarTime end_time;
-    double elapsed_time;
-};
-
-void write_heading(std::ostream& output, const SummaryFormats& formats, const TestFigures& test) {
-    print(output, "-------- quorvil.exe freeware from %s---------\n", PUBLISHER_ADDRESS);
-    print(output, "Test results for %s:\n", test.student_name);
-    print(output, "Ending time:    %s", time_stamp(test.end_time));
-    print(output, "Starting time:  %s", time_stamp(test.start_time));
-    print(output, formats.elapsed, test.elapsed_time);
-    print(output, formats.description, PROBLEMS_PER_TEST);
-    print(output, "Factor range [%d,%d]\n", -test.factor_bound, test.factor_bound);
+void write_console_summary(std::FILE* console, const RecordsBlock& test) {
+    std::fprintf(console, CONSOLE_SUMMARY_FORMAT.data(), PUBLISHER_ADDRESS, test.student_name, test.end_stamp,
+                 test.start_stamp, test.elapsed_time, test.problems, -test.factor_bound, test.factor_bound,
+                 test.correct_count, test.problems, test.percent, test.grade_text, test.score);
 }
-
-void write_result(std::ostream& output, const SummaryFormats& formats, const TestFigures& test, std::int32_t percent,
-                  const char* grade_text) {
-    print(output, formats.result, test.correct_count, PROBLEMS_PER_TEST, percent, grade_text);
-}
-
-// A write failure is looked for only between the report's three blocks.
-bool records_writable(const std::ofstream& records) { return records.is_open() && records.good(); }
 
 }  // namespace
 
-void write_test_report(std::ostream& console, const char* student_name, std::int32_t factor_bound,
+void write_test_report(std::FILE* console, const char* student_name, std::int32_t factor_bound,
                        std::int32_t correct_count, CalendarTime start_time, CalendarTime end_time,
                        double elapsed_time) {
-    const TestFigures test{student_name, factor_bound, correct_count, start_time, end_time, elapsed_time};
-    write_heading(console, CONSOLE_FORMATS, test);
-
-    char records_buffer[RECORDS_BUFFER_SIZE];
-    std::ofstream records;
-    records.rdbuf()->pubsetbuf(records_buffer, sizeof records_buffer);
-    records.open(RECORDS_FILE_NAME, std::ios::app);
-    if (records_writable(records)) {
-        write_heading(records, RECORDS_FORMATS, test);
-    }
-
+    // Each stamp is kept before the next one overwrites the shared buffer.
+    char end_stamp[TIME_STAMP_LENGTH + 1];
+    std::memcpy(end_stamp, time_stamp(end_time), sizeof end_stamp);
+    char start_stamp[TIME_STAMP_LENGTH + 1];
+    std::memcpy(start_stamp, time_stamp(start_time), sizeof start_stamp);
     const std::int32_t percent = percent_right(correct_count);
     char grade_text[GRADE_TEXT_CAPACITY];
     letter_grade(percent, grade_text);
-    write_result(console, CONSOLE_FORMATS, test, percent, grade_text);
-    if (records_writable(records)) {
-        write_result(records, RECORDS_FORMATS, test, percent, grade_text);
-    }
+    const RecordsBlock test{
+        student_name, end_stamp,     start_stamp, elapsed_time, PROBLEMS_PER_TEST,
+        factor_bound, correct_count, percent,     grade_text,   timed_score(correct_count, percent, elapsed_time)};
+    write_console_summary(console, test);
 
-    const std::int32_t score = timed_score(correct_count, percent, elapsed_time);
-    print(console, CONSOLE_FORMATS.score, score);
-    if (records_writable(records)) {
-        print(records, RECORDS_FORMATS.score, score);
-    }
-    records.close();
+    // On a console the summary shows before the drill waits for the lock.
+    char block[records_block_capacity(NAME_CAPACITY - 1)];
+    const std::size_t length = format_records_block(test, block, sizeof block);
+    append_records_block(RECORDS_FILE_NAME, block, length);
 }

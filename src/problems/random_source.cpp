@@ -9,7 +9,7 @@ constexpr std::uint32_t INCREMENT = 12345U;
 
 void RandomSource::seed(std::uint32_t value) { state = value; }
 
-void RandomSource::seed_from_clock(const Clock& clock) { seed(static_cast<std::uint32_t>(clock())); }
+void RandomSource::seed_from_clock(Clock clock) { seed(static_cast<std::uint32_t>(clock())); }
 
 std::int32_t RandomSource::next() {
     state = state * MULTIPLIER + INCREMENT;

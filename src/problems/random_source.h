@@ -13,7 +13,7 @@ public:
 
     static void seed(std::uint32_t value);
     // Takes the low 32 bits of the clock's reading.
-    static void seed_from_clock(const Clock& clock);
+    static void seed_from_clock(Clock clock);
     // Advances the state; returns a draw in 0..MAX_DRAW.
     static std::int32_t next();
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "console/joined_format.h"
+
+// The nine lines of a test's block in the records file. The drill writes
+// them and the report reads them back, both from these texts, so the two
+// cannot drift apart. A time stamp brings its own line end.
+
+constexpr char SEPARATOR_FORMAT[] = "-------- quorvil.exe freeware from %s---------\n";
+constexpr char STUDENT_FORMAT[] = "Test results for %s:\n";
+constexpr char END_TIME_FORMAT[] = "Ending time:    %s";
+constexpr char START_TIME_FORMAT[] = "Starting time:  %s";
+constexpr char ELAPSED_FORMAT[] = "Elapsed time:   %g seconds.\n";
+constexpr char DESCRIPTION_FORMAT[] = "%d problems, multiply integers\n";
+constexpr char RANGE_FORMAT[] = "Factor range [%d,%d]\n";
+constexpr char RESULT_FORMAT[] = "Results: %d right out of %d, grade %d%% / %s\n";
+constexpr char RATING_FORMAT[] = "Time/performance rating: %d\n";
+
+constexpr int BLOCK_LINES = 9;
+
+// Takes the address, the name, the ending and starting stamps, the elapsed
+// time, the problems, the range's two ends, the right answers, the problems
+// again, the percentage, the grade and the rating.
+constexpr auto BLOCK_FORMAT =
+    join_formats(SEPARATOR_FORMAT, STUDENT_FORMAT, END_TIME_FORMAT, START_TIME_FORMAT, ELAPSED_FORMAT,
+                 DESCRIPTION_FORMAT, RANGE_FORMAT, RESULT_FORMAT, RATING_FORMAT);

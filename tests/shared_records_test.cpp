@@ -1,0 +1,224 @@
+// One records file shared by several drills, and by drills on other
+// computers that take turns through the file's lock: no block is lost or
+// torn, and each is on the disk before the drill goes on.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "dialogue.h"
+#include "program_runner.h"
+#include "scratch_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+class ManyAtOnce : public InScratchDirectory {};
+
+TEST_F(ManyAtOnce, EightDrillsInOneDirectoryKeepEveryBlockWhole) {
+    constexpr int DRILLS = 8;
+    constexpr int TESTS_EACH = 40;
+    std::vector<std::string> expected_blocks;
+    std::vector<std::thread> drills;
+    for (int d = 0; d < DRILLS; ++d) {
+        const std::string name = "drill-" + std::to_string(d);
+        expected_blocks.push_back(as_written(Transcript(NOW_STAMP).block(name, 9, 0, "F")));
+        std::string script = name + "\n9\n";
+        for (int t = 0; t < TESTS_EACH; ++t) {
+            script += repeated("x\n", 20) + (t + 1 < TESTS_EACH ? "y\n" : "n\n");
+        }
+        drills.emplace_back([script] { run_program(scripted(script, clock_held_at(NOW, "UTC0"))); });
+    }
+    for (std::thread& drill : drills) {
+        drill.join();
+    }
+
+    std::map<std::string, int> blocks_seen;
+    const std::string all = records();
+    const std::size_t block_size = expected_blocks[0].size();
+    ASSERT_EQ(all.size(), block_size * DRILLS * TESTS_EACH);
+    for (std::size_t at = 0; at < all.size(); at += block_size) {
+        ++blocks_seen[all.substr(at, block_size)];
+    }
+    for (const std::string& block : expected_blocks) {
+        EXPECT_EQ(blocks_seen[block], TESTS_EACH) << block;
+    }
+}
+
+// The lock another drill would hold on the whole records file. It belongs to
+// its open file, so reading the file meanwhile does not drop it.
+class HeldLock {
+public:
+    HeldLock() : file_(open("records.txt", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        struct flock whole_file {};
+        whole_file.l_type = F_WRLCK;
+        whole_file.l_whence = SEEK_SET;
+        held_ = file_ >= 0 && fcntl(file_, F_OFD_SETLK, &whole_file) == 0;
+    }
+    ~HeldLock() { release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+    bool held() const { return held_; }
+
+    void release() {
+        if (file_ >= 0) {
+            close(file_);
+            file_ = -1;
+        }
+    }
+
+private:
+    int file_;
+    bool held_ = false;
+};
+
+// True once a process other than this one has the records file open: the
+// drill has come to its report and is waiting for the lock.
+bool records_opened_elsewhere() {
+    const std::filesystem::path records = std::filesystem::canonical("records.txt");
+    const std::string own = std::to_string(getpid());
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid == own || pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", error)) {
+            if (std::filesystem::read_symlink(fd.path(), error) == records) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool wait_until(const std::function<bool()>& condition, std::chrono::seconds patience) {
+    const auto deadline = Clock::now() + patience;
+    while (!condition()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+class RecordsLock : public InScratchDirectory {
+protected:
+    // One whole test, then no more.
+    Dialogue one_test() {
+        Dialogue dialogue("Kai", 7, NOW, NOW_STAMP);
+        dialogue.take_test(ODD_RIGHT, "F").reply("n");
+        return dialogue;
+    }
+
+    // Starts the drill on the dialogue; true once it has opened the records
+    // file to append its block.
+    bool started_and_waiting(const Dialogue& dialogue) {
+        drill_ = std::thread([this, script = dialogue.script()] {
+            outcome_ = run_program(scripted(script, clock_held_at(NOW, "UTC0")));
+            finished_ = true;
+        });
+        return wait_until(records_opened_elsewhere, 60s);
+    }
+
+    void TearDown() override {
+        if (drill_.joinable()) {
+            drill_.join();
+        }
+        InScratchDirectory::TearDown();
+    }
+
+    std::thread drill_;
+    Outcome outcome_;
+    std::atomic<bool> finished_{false};
+};
+
+TEST_F(RecordsLock, TheDrillWaitsForItAndThenWritesItsBlockWhole) {
+    HeldLock lock;
+    ASSERT_TRUE(lock.held());
+    const Dialogue dialogue = one_test();
+    ASSERT_TRUE(started_and_waiting(dialogue));
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(finished_);
+    EXPECT_EQ(records(), "");
+    lock.release();
+    drill_.join();
+    EXPECT_EQ(outcome_.status, 0);
+    EXPECT_EQ(records(), as_written(dialogue.records()));
+}
+
+TEST_F(RecordsLock, HeldPastTheLimitStillLetsTheBlockBeWritten) {
+    HeldLock lock;
+    ASSERT_TRUE(lock.held());
+    const Dialogue dialogue = one_test();
+    ASSERT_TRUE(started_and_waiting(dialogue));
+    const auto waiting_since = Clock::now();
+    ASSERT_TRUE(wait_until([&] { return records() == as_written(dialogue.records()); }, 30s));
+    EXPECT_GE(Clock::now() - waiting_since, 9s);
+    drill_.join();
+    EXPECT_EQ(outcome_.status, 0);
+}
+
+// The order in which the drill appends a block, under strace.
+class AppendingUnderTrace : public InScratchDirectory {};
+
+TEST_F(AppendingUnderTrace, OpensLocksWritesOnceSyncsUnlocksAndCloses) {
+    const std::filesystem::path trace = std::filesystem::absolute("trace");
+    Dialogue dialogue("Lee", 5, NOW, NOW_STAMP);
+    dialogue.take_test(ALL_RIGHT, "A+").reply("n");
+    Launch launch = scripted(dialogue.script(), clock_held_at(NOW, "UTC0"));
+    const std::string calls = "trace=openat,open,fcntl,write,pwrite64,fsync,fdatasync,close";
+    launch.wrapper = {QUORVIL_STRACE, "-qq", "-o", trace.string(), "-e", "signal=none", "-e", calls};
+#ifdef QUORVIL_SANITIZED
+    // The leak checker cannot run under a tracer.
+    launch.environment.push_back("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0");
+#endif
+    ASSERT_EQ(run_program(launch).status, 0);
+    ASSERT_EQ(records(), dialogue.records());
+
+    // Each call on the records file, by name, after the file was opened.
+    std::ifstream lines(trace);
+    std::vector<std::string> on_records;
+    std::string records_fd;
+    const std::regex opened(R"(^open(at)?\(.*"records\.txt".*= (\d+)$)");
+    const std::regex call(R"(^(\w+)\((\d+)[,)](.*)$)");
+    for (std::string line; on_records.size() < 8 && std::getline(lines, line);) {
+        std::smatch match;
+        if (records_fd.empty() && std::regex_match(line, match, opened)) {
+            records_fd = match[2];
+            on_records.push_back("open");
+        } else if (std::regex_match(line, match, call) && match[2] == records_fd) {
+            const std::string name = match[1];
+            const std::string rest = match[3];
+            on_records.push_back(name);
+            if (rest.find("F_WRLCK") != std::string::npos) {
+                on_records.back() += " lock";
+            } else if (rest.find("F_UNLCK") != std::string::npos) {
+                on_records.back() += " unlock";
+            } else if (name == "write") {
+                EXPECT_NE(rest.find("= " + std::to_string(dialogue.records().size())), std::string::npos) << line;
+            }
+            if (name == "close") {
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(on_records,
+              (std::vector<std::string>{"open", "fcntl lock", "write", "fdatasync", "fcntl unlock", "close"}));
+}
+
+}  // namespace
