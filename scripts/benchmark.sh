@@ -1,39 +1,126 @@
 #!/usr/bin/env bash
-# Pipes 1,000 and 10,000 scripted tests through the release build and prints
-# tests per second, peak memory and system calls per test for each size.
-# It prints figures only; it does not judge them.
+# Measures the drill against a plain C stdio build of the same dialogue, and
+# the report against wc -l and an awk summary of a records file of a million
+# tests. It prints figures only; it does not judge them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
-need_packages cmake g++ strace time
+need_packages cmake g++ gcc strace time mawk
 
-cmake -S . -B build-bench -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench -j "$(nproc)" >/dev/null
-program=$PWD/build-bench/quorvil
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench=$PWD/build-bench
+cmake -S . -B "$bench" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$bench" -j "$(nproc)" >/dev/null
+gcc -O2 -o "$bench/baseline-drill" scripts/baseline-drill.c
+drill=$bench/quorvil
+baseline=$bench/baseline-drill
+report=$bench/quorvil-report
+ram=$(mktemp -d /dev/shm/quorvil-bench.XXXXXX)
+disk=$(mktemp -d "$bench/records.XXXXXX")
+trap 'rm -rf "$ram" "$disk"' EXIT
 
-# One test: twenty answers, some right by chance, then "y" to go again.
-script_for() {
-  awk -v tests="$1" 'BEGIN {
-    print "Bench"; print "9"
-    for (t = 1; t <= tests; t++) {
-      for (p = 1; p <= 20; p++) print (p % 3 ? p : "x")
-      print (t < tests ? "y" : "n")
-    }
-  }'
+now() { date +%s%N; }
+
+# median_ms RUNS COMMAND...: the median wall time of the runs, in ms.
+median_ms() {
+  local runs=$1 i start
+  shift
+  for ((i = 0; i < runs; i++)); do
+    start=$(now)
+    "$@"
+    echo $((($(now) - start) / 1000))
+  done | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", t[int((NR + 1) / 2)] / 1000 }'
 }
 
-printf '%8s %14s %14s %16s\n' tests tests/second "peak KiB" "syscalls/test"
-for tests in 1000 10000; do
-  script_for "$tests" >"$work/input"
-  rm -f "$work/records.txt"
-  start=$(date +%s.%N)
-  (cd "$work" && /usr/bin/time -f %M -o "$work/peak" "$program" <input >/dev/null)
-  end=$(date +%s.%N)
-  rm -f "$work/records.txt"
-  (cd "$work" && strace -f -c -o "$work/calls" "$program" <input >/dev/null)
-  calls=$(awk '$NF == "total" { print $4 }' "$work/calls")
-  awk -v t="$tests" -v s="$start" -v e="$end" -v peak="$(cat "$work/peak")" -v calls="$calls" \
-    'BEGIN { printf "%8d %14.0f %14d %16.2f\n", t, t / (e - s), peak, calls / t }'
+# paired_ms RUNS FUNCTION ARGUMENT_A ARGUMENT_B: the function's median wall
+# time with each argument, in ms, the two run by turns so that a machine
+# that slows down or speeds up meanwhile weighs on both alike.
+paired_ms() {
+  local runs=$1 function=$2 a=$3 b=$4 i start
+  for ((i = 0; i < runs; i++)); do
+    start=$(now)
+    "$function" "$a"
+    echo "a $((($(now) - start) / 1000))"
+    start=$(now)
+    "$function" "$b"
+    echo "b $((($(now) - start) / 1000))"
+  done | awk '{ t[$1, ++n[$1]] = $2 }
+    function median(k,   i, j, v, m) {
+      m = n[k]; for (i = 1; i <= m; i++) v[i] = t[k, i]
+      for (i = 2; i <= m; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { x = v[j]; v[j] = v[j - 1]; v[j - 1] = x }
+      return v[int((m + 1) / 2)] / 1000 }
+    END { printf "%.1f %.1f\n", median("a"), median("b") }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# One student, 5,000 tests of 20 answers, some right by chance.
+tests=5000
+awk -v tests=$tests 'BEGIN {
+  print "Bench"; print "9"
+  for (t = 1; t <= tests; t++) {
+    for (p = 1; p <= 20; p++) print (p % 3 ? p : "x")
+    print (t < tests ? "y" : "n")
+  }
+}' >"$ram/input"
+
+# play_in FOLDER PROGRAM: the whole dialogue, with the records file in FOLDER.
+play_in() { (cd "$1" && rm -f records.txt && "$2" <"$ram/input" >/dev/null); }
+play_on_ram_disk() { play_in "$ram" "$1"; }
+play_in_build_folder() { play_in "$disk" "$1"; }
+start_up() { local i; for ((i = 0; i < 200; i++)); do "$1" </dev/null >/dev/null; done; }
+peak_kib() { (cd "$2" && rm -f records.txt && /usr/bin/time -f %M -o "$ram/peak" "$1" <"$ram/input" >/dev/null) && cat "$ram/peak"; }
+# calls PROGRAM [NAME...]: system calls per test, of all or of those named.
+calls() {
+  (cd "$ram" && rm -f records.txt && strace -f -c -o "$ram/calls" "$1" <"$ram/input" >/dev/null)
+  shift
+  awk -v tests=$tests -v names="$*" 'BEGIN { n = split(names, w, " "); for (i = 1; i <= n; i++) wanted[w[i]] = 1 }
+    $1 ~ /^[0-9.]+$/ && $NF != "total" && (n == 0 || $NF in wanted) { sum += $4 }
+    END { printf "%.2f", sum / tests }' "$ram/calls"
+}
+
+echo "The drill against a plain C stdio build of the same dialogue: $tests piped tests"
+printf '%-40s %12s %12s %8s\n' "" drill baseline ratio
+read -r d b < <(paired_ms 11 play_on_ram_disk "$drill" "$baseline")
+printf '%-40s %12s %12s %8s\n' "time, records on a RAM disk (ms)" "$d" "$b" "$(ratio "$d" "$b")"
+ram_ms=$d
+read -r d b < <(paired_ms 5 play_in_build_folder "$drill" "$baseline")
+printf '%-40s %12s %12s %8s\n' "time, records in the build folder (ms)" "$d" "$b" "$(ratio "$d" "$b")"
+printf '%-40s %12s\n' "  a test, on the RAM disk (ms)" "$(awk -v t="$ram_ms" -v n=$tests 'BEGIN { printf "%.3f", t / n }')"
+printf '%-40s %12s\n' "  a test, in the build folder (ms)" "$(awk -v t="$d" -v n=$tests 'BEGIN { printf "%.3f", t / n }')"
+read -r d b < <(paired_ms 5 start_up "$drill" "$baseline")
+d=$(awk -v t="$d" 'BEGIN { printf "%.3f", t / 200 }')
+b=$(awk -v t="$b" 'BEGIN { printf "%.3f", t / 200 }')
+printf '%-40s %12s %12s %8s\n' "start-up (ms)" "$d" "$b" "$(ratio "$d" "$b")"
+d=$(peak_kib "$drill" "$ram")
+b=$(peak_kib "$baseline" "$ram")
+printf '%-40s %12s %12s %8s\n' "peak memory (KiB)" "$d" "$b" "$(ratio "$d" "$b")"
+d=$(calls "$drill")
+b=$(calls "$baseline")
+printf '%-40s %12s %12s %8s\n' "system calls per test" "$d" "$b" "$(ratio "$d" "$b")"
+printf '%-40s %12s\n' "  of which the records lock and sync" "$(calls "$drill" fcntl fdatasync)"
+d=$("$drill" <"$ram/input" | wc -c)
+b=$("$baseline" <"$ram/input" | wc -c)
+printf '%-40s %12s %12s\n' "bytes written to the console" "$d" "$b"
+
+echo
+records=$bench/records-1m.txt
+if [[ ! -s $records ]]; then
+  awk -v tests=1000000 -f scripts/make-records.awk >"$records"
+fi
+cat "$records" >/dev/null
+echo "The report on $(du -m "$records" | cut -f1) MB of a million tests, read from the page cache"
+summary='/^Test results for / { name = substr($0, 18); sub(/:\r?$/, "", name) }
+/^Results: / { tests[name]++; percent[name] += $8 }
+END { for (s in tests) printf "%s %d %.1f\n", s, tests[s], percent[s] / tests[s] }'
+wc_ms=$(median_ms 5 sh -c 'wc -l "$1" >/dev/null' - "$records")
+awk_ms=$(median_ms 3 sh -c 'awk "$2" "$1" >/dev/null' - "$records" "$summary")
+printf '%-24s %10s %12s %14s\n' "" "ms" "peak KiB" "against wc -l"
+printf '%-24s %10s %12s %14s\n' "wc -l" "$wc_ms" "" ""
+printf '%-24s %10s %12s %14s\n' "awk per-student summary" "$awk_ms" "" "$(ratio "$awk_ms" "$wc_ms")"
+for format in table tests csv jsonl html; do
+  ms=$(median_ms 3 sh -c '"$1" --format "$2" "$3" >/dev/null 2>&1' - "$report" "$format" "$records")
+  /usr/bin/time -f %M -o "$ram/peak" "$report" --format "$format" "$records" >/dev/null 2>&1
+  printf '%-24s %10s %12s %14s\n' "quorvil-report $format" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "$wc_ms")"
+  [[ $format == table ]] && table_ms=$ms
 done
+echo "awk takes $(ratio "$awk_ms" "$table_ms") times as long as the table."

@@ -20,7 +20,7 @@ done
 [[ $(dpkg-deb -f "$package" Description | wc -l) -gt 1 ]] || { echo "no long description"; exit 1; }
 
 dpkg-deb -x "$package" "$work/root"
-for path in usr/bin/quorvil usr/share/man/man6/quorvil.6 usr/share/doc/quorvil/README.md; do
+for path in usr/bin/quorvil usr/bin/quorvil-report usr/share/man/man6/quorvil.6 usr/share/man/man6/quorvil-report.6 usr/share/doc/quorvil/README.md; do
   [[ -f $work/root/$path ]] || { echo "missing from the package: $path"; exit 1; }
 done
 QUORVIL_COMMAND="$work/root/usr/bin/quorvil" "$program_tests" --gtest_filter='Clocks/Dialogues.*'

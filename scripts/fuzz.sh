@@ -13,7 +13,7 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWith
   -DQUORVIL_FUZZ=ON -DBUILD_TESTING=OFF -DQUORVIL_WARNINGS_AS_ERRORS=ON
 cmake --build build-fuzz -j "$(nproc)"
 
-for target in line_input parse_integer problem; do
+for target in line_input parse_integer problem records_reader; do
   saved=fuzz/corpus/$target
   echo "== fuzz_$target: replaying $(find "$saved" -type f | wc -l) saved inputs, then fuzzing for ${seconds}s"
   build-fuzz/fuzz/fuzz_$target -runs=0 "$saved"

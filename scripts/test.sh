@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
-need_packages cmake g++ libgtest-dev faketime strace clang libclang-rt-dev clang-format mandoc groff-base \
+need_packages cmake g++ libgtest-dev libcli11-dev nlohmann-json3-dev faketime strace chromium fonts-wqy-microhei clang libclang-rt-dev clang-format mandoc groff-base \
   dpkg-dev file binutils g++-mingw-w64-x86-64 wine wine64
 
 jobs=$(nproc)
@@ -27,6 +27,6 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake 
   -DCMAKE_BUILD_TYPE=Release -DQUORVIL_WARNINGS_AS_ERRORS="$strict"
 cmake --build build-windows -j "$jobs"
 
-build_and_test build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIL_WINDOWS_EXECUTABLE="$PWD/build-windows/quorvil.exe"
+build_and_test build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIL_WINDOWS_BUILD="$PWD/build-windows"
 build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
 bash scripts/fuzz.sh "${QUORVIL_FUZZ_SECONDS:-30}"

@@ -75,7 +75,7 @@ struct ProgramImage {
 
 void prepare(ProgramImage& image, const Launch& launch, const std::filesystem::path& peak_report) {
     image.command = launch.wrapper;
-    const std::vector<std::string> program = program_command();
+    const std::vector<std::string> program = launch.command.empty() ? program_command() : launch.command;
     image.command.insert(image.command.end(), program.begin(), program.end());
     image.command.insert(image.command.begin(), {QUORVIL_PEAK_MEMORY_HELPER, peak_report.string()});
     image.environment = merged_environment(launch.environment);
@@ -86,6 +86,10 @@ void prepare(ProgramImage& image, const Launch& launch, const std::filesystem::p
 [[noreturn]] void become_program(const Launch& launch, const ProgramImage& image, int input_fd, int output_fd) {
     dup2(input_fd, STDIN_FILENO);
     dup2(output_fd, STDOUT_FILENO);
+    if (!launch.errors_to.empty()) {
+        const int errors = open(launch.errors_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(errors, STDERR_FILENO);
+    }
     if (chdir(launch.directory.c_str()) != 0) {
         _exit(126);
     }
@@ -143,15 +147,23 @@ std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& 
             std::string("LD_PRELOAD=") + QUORVIL_FAKETIME_LIBRARY};
 }
 
-std::vector<std::string> program_command() {
-    const char* executable = std::getenv("QUORVIL_COMMAND");
+namespace {
+
+std::vector<std::string> wrapped(const char* variable, const char* built) {
+    const char* executable = std::getenv(variable);
     std::vector<std::string> command;
     if (const char* wrapper = std::getenv("QUORVIL_WRAPPER"); wrapper != nullptr && *wrapper != '\0') {
         command.emplace_back(wrapper);
     }
-    command.emplace_back(executable != nullptr ? executable : QUORVIL_DEFAULT_COMMAND);
+    command.emplace_back(executable != nullptr ? executable : built);
     return command;
 }
+
+}  // namespace
+
+std::vector<std::string> program_command() { return wrapped("QUORVIL_COMMAND", QUORVIL_DEFAULT_COMMAND); }
+
+std::vector<std::string> report_command() { return wrapped("QUORVIL_REPORT_COMMAND", QUORVIL_DEFAULT_REPORT_COMMAND); }
 
 std::string as_written(const std::string& text) {
     const char* line_end = std::getenv("QUORVIL_LINE_END");

@@ -18,12 +18,16 @@ struct InputStage {
 struct Launch {
     // Words run before the program's command, such as a tracer.
     std::vector<std::string> wrapper;
+    // The program and its arguments; the drill when empty.
+    std::vector<std::string> command;
     std::vector<InputStage> input;
     // Written over and over after the stages, until the program stops reading.
     std::string endless;
     // NAME=value entries that override the inherited environment.
     std::vector<std::string> environment;
     std::filesystem::path directory = ".";
+    // Where standard error goes, when not to this process's own.
+    std::filesystem::path errors_to;
     bool ignore_broken_pipe = false;
     // Standard output is a pipe whose reader has already gone.
     bool output_closed = false;
@@ -68,6 +72,9 @@ std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& 
 // path, blanks and all), behind the wrapper named by QUORVIL_WRAPPER (such as
 // wine) when that is set.
 std::vector<std::string> program_command();
+
+// The report program, from QUORVIL_REPORT_COMMAND, behind the same wrapper.
+std::vector<std::string> report_command();
 
 Outcome run_program(const Launch& launch);
 

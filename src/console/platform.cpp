@@ -2,6 +2,11 @@
 
 #include <cstdio>
 
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -9,6 +14,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -23,6 +29,8 @@ bool standard_output_is_console() {
 
 void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
 
+void write_standard_output_as_bytes() { _setmode(_fileno(stdout), _O_BINARY); }
+
 int read_input_byte(std::FILE* input) { return _getc_nolock(input); }
 
 bool to_local_time(CalendarTime t, std::tm& local) {
@@ -30,11 +38,25 @@ bool to_local_time(CalendarTime t, std::tm& local) {
     return _localtime64_s(&local, &seconds) == 0;
 }
 
+bool seek_file(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
+
+std::optional<std::int64_t> regular_file_size(std::FILE* file) {
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return std::nullopt;
+    }
+    return status.st_size;
+}
+
+bool console_shows_utf8() { return SetConsoleOutputCP(CP_UTF8) != 0; }
+
 #else
 
 bool standard_output_is_console() { return isatty(STDOUT_FILENO) != 0; }
 
 void read_standard_input_as_bytes() {}
+
+void write_standard_output_as_bytes() {}
 
 int read_input_byte(std::FILE* input) { return getc_unlocked(input); }
 
@@ -44,6 +66,28 @@ bool to_local_time(CalendarTime t, std::tm& local) {
         return false;
     }
     return localtime_r(&seconds, &local) != nullptr;
+}
+
+bool seek_file(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
+
+std::optional<std::int64_t> regular_file_size(std::FILE* file) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return status.st_size;
+}
+
+// The first of these that is set names the locale of characters.
+bool console_shows_utf8() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return std::strstr(value, "UTF-8") != nullptr || std::strstr(value, "utf8") != nullptr ||
+                   std::strstr(value, "utf-8") != nullptr || std::strstr(value, "UTF8") != nullptr;
+        }
+    }
+    return false;
 }
 
 #endif

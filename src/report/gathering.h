@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "records/block_reader.h"
+#include "report/report_options.h"
+#include "report/student_summary.h"
+#include "report/test_rows.h"
+
+// What the report keeps of the tests of one piece of a file.
+struct Gathered {
+    std::string rows;
+    StudentBook students;
+    std::int64_t tests_read = 0;
+};
+
+// Takes each test read: leaves out those the options leave out, and keeps
+// of the others what the format needs. Pieces of files may be gathered at
+// once on several threads.
+class TestGatherer {
+public:
+    explicit TestGatherer(const ReportOptions& options);
+
+    void take(const TestRecord& test, std::uint64_t read_order, Gathered& gathered) const;
+
+    // The key a name is told apart by: the name itself, or with
+    // --fold-names the name without blanks at either end and with A-Z in
+    // lower case.
+    void student_key(std::string_view name, std::string& key) const;
+
+private:
+    bool is_reported(const TestRecord& test, const std::string& key) const;
+
+    RowWriter write_row_;
+    bool keep_summaries_;
+    bool keep_points_;
+    bool fold_names_;
+    std::unordered_set<std::string> students_;
+    std::optional<std::int64_t> since_day_;
+    std::optional<std::int64_t> until_day_;
+};

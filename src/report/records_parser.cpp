@@ -1,0 +1,136 @@
+#include "report/records_parser.h"
+
+#include <cstring>
+
+#include "records/block_format.h"
+
+namespace {
+
+// A line longer than this is no line of a record; only its last bytes are
+// kept, which show whether it ends in a separator.
+constexpr std::size_t LONGEST_KEPT_LINE = 64 * 1024;
+
+}  // namespace
+
+RecordsParser::RecordsParser(RecordsSink& sink, std::int64_t first_offset) : sink_(sink), offset_(first_offset) {}
+
+void RecordsParser::feed(const char* data, std::size_t size) {
+    const char* const end = data + size;
+    while (data < end) {
+        const char* line_end = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+        if (line_end == nullptr) {
+            if (partial_line_.empty() && !partial_line_cut_) {
+                partial_line_offset_ = offset_;
+            }
+            partial_line_.append(data, static_cast<std::size_t>(end - data));
+            if (partial_line_.size() > LONGEST_KEPT_LINE) {
+                partial_line_.erase(0, partial_line_.size() - LONGEST_KEPT_LINE);
+                partial_line_cut_ = true;
+            }
+            offset_ += end - data;
+            return;
+        }
+        const std::size_t length = static_cast<std::size_t>(line_end - data);
+        ++line_ends_;
+        if (partial_line_.empty() && !partial_line_cut_) {
+            line_start_ = {line_ends_, offset_};
+            std::string_view line(data, length);
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+            }
+            take_line(line);
+        } else {
+            line_start_ = {line_ends_, partial_line_offset_};
+            partial_line_.append(data, length);
+            std::string joined;
+            joined.swap(partial_line_);
+            partial_line_cut_ = false;
+            std::string_view line(joined);
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+            }
+            take_line(line);
+            joined.clear();
+            partial_line_.swap(joined);
+        }
+        offset_ += static_cast<std::int64_t>(length) + 1;
+        data = line_end + 1;
+    }
+}
+
+void RecordsParser::finish(bool at_end_of_file) {
+    const bool torn_line = !partial_line_.empty() || partial_line_cut_;
+    if (torn_line) {
+        line_start_ = {line_ends_ + 1, partial_line_offset_};
+        // A block being written now may have got no further than its first line.
+        const bool separator = !partial_line_cut_ && begins_like_separator(partial_line_);
+        if (separator) {
+            begin_block(0);
+        } else if (block_lines_ == 0) {
+            skip("text outside a record");
+        }
+    }
+    if (block_lines_ > 0) {
+        if (at_end_of_file || torn_line) {
+            end_block_early("incomplete record at end of file", 0);
+        } else {
+            end_block_early("record cut short", line_ends_ + 1);
+        }
+    }
+    partial_line_.clear();
+    partial_line_cut_ = false;
+}
+
+void RecordsParser::take_line(std::string_view line) {
+    if (const auto separator = find_separator(line)) {
+        if (block_lines_ > 0) {
+            end_block_early("record cut short", line_start_.line);
+        }
+        begin_block(*separator);
+        return;
+    }
+    if (block_lines_ == 0) {
+        skip("text outside a record");
+        return;
+    }
+    const int number = block_lines_ + 1;
+    if (!read_block_line(number, line, record_)) {
+        end_block_early(block_line_fault(number), line_start_.line);
+        skipping_ = true;
+        return;
+    }
+    block_lines_ = number;
+    // Texts of the record must outlast the lines they were read from.
+    if (number == 2) {
+        student_name_.assign(record_.student_name);
+        record_.student_name = student_name_;
+    } else if (number == 8) {
+        grade_text_.assign(record_.grade_text);
+        record_.grade_text = grade_text_;
+    } else if (number == BLOCK_LINES) {
+        sink_.take_test(record_, block_start_);
+        block_lines_ = 0;
+    }
+}
+
+void RecordsParser::begin_block(std::size_t separator_start) {
+    skipping_ = false;
+    if (separator_start > 0) {
+        sink_.take_skipped(line_start_, "text before the separator", 0);
+    }
+    block_start_ = line_start_;
+    block_lines_ = 1;
+    record_ = TestRecord{};
+}
+
+void RecordsParser::end_block_early(const char* why, std::int64_t wrong_line) {
+    sink_.take_skipped(block_start_, why, wrong_line);
+    block_lines_ = 0;
+}
+
+void RecordsParser::skip(const char* what) {
+    if (!skipping_) {
+        sink_.take_skipped(line_start_, what, 0);
+        skipping_ = true;
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records/block_reader.h"
+
+// Where a test, or text that was skipped, begins: its line, counted from 1
+// at the start of the text parsed, and its byte offset in the file.
+struct Place {
+    std::int64_t line;
+    std::int64_t offset;
+};
+
+// Receives what the parser finds, in the order of the file.
+class RecordsSink {
+public:
+    virtual void take_test(const TestRecord& test, const Place& place) = 0;
+    // What was skipped from `place` on; `wrong_line`, where it is not 0, is
+    // the line that showed it, counted like place.line.
+    virtual void take_skipped(const Place& place, const char* what, std::int64_t wrong_line) = 0;
+
+protected:
+    ~RecordsSink() = default;
+};
+
+// Splits the bytes of a records file into lines and the lines into blocks.
+// It may be given a whole file or a piece of one that begins at a separator
+// line; pieces parsed apart give what the whole file gives.
+class RecordsParser {
+public:
+    RecordsParser(RecordsSink& sink, std::int64_t first_offset);
+
+    void feed(const char* data, std::size_t size);
+    // At the end of the file, a last line without its line end is a record
+    // still being written; elsewhere the text parsed ends before a separator.
+    void finish(bool at_end_of_file);
+
+    // The line ends seen so far.
+    std::int64_t line_ends() const { return line_ends_; }
+
+private:
+    void take_line(std::string_view line);
+    void begin_block(std::size_t separator_start);
+    void end_block_early(const char* why, std::int64_t wrong_line);
+    void skip(const char* what);
+
+    RecordsSink& sink_;
+    std::int64_t line_ends_ = 0;
+    std::int64_t offset_;  // of the next byte fed
+    std::string partial_line_;
+    std::int64_t partial_line_offset_ = 0;
+    bool partial_line_cut_ = false;
+
+    // The block being read: its first line, and how many of its lines have
+    // been read; none while between blocks.
+    Place block_start_{0, 0};
+    int block_lines_ = 0;
+    // Text that is no record is skipped until the next separator, with one
+    // warning for the whole stretch.
+    bool skipping_ = false;
+    Place line_start_{0, 0};
+    TestRecord record_;
+    std::string student_name_;
+    std::string grade_text_;
+};

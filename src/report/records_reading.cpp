@@ -1,0 +1,331 @@
+#include "report/records_reading.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "console/platform.h"
+#include "report/records_parser.h"
+
+namespace {
+
+constexpr std::size_t READ_SIZE = 128 * 1024;
+// Where to look for the separator that begins a piece.
+constexpr std::size_t SEPARATOR_SEARCH = 4 * 1024;
+
+struct Skipped {
+    std::int64_t line;
+    const char* what;
+    std::int64_t wrong_line;
+};
+
+// What was found in one piece of a file; lines count from the piece's start.
+struct Findings {
+    Gathered gathered;
+    std::vector<Skipped> skipped;
+    std::int64_t line_ends = 0;
+    std::string failure;  // why the piece could not be read, if it could not
+};
+
+// Every test of a file is known by its file and its offset there, which
+// orders the tests as they were read.
+std::uint64_t read_order(std::size_t file_index, std::int64_t offset) {
+    return static_cast<std::uint64_t>(file_index) << 48 | static_cast<std::uint64_t>(offset);
+}
+
+class FindingsSink : public RecordsSink {
+public:
+    FindingsSink(const TestGatherer& gatherer, std::size_t file_index, Findings& findings)
+        : gatherer_(gatherer), file_index_(file_index), findings_(findings) {}
+
+    void take_test(const TestRecord& test, const Place& place) override {
+        gatherer_.take(test, read_order(file_index_, place.offset), findings_.gathered);
+    }
+
+    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line) override {
+        findings_.skipped.push_back({place.line, what, wrong_line});
+    }
+
+private:
+    const TestGatherer& gatherer_;
+    std::size_t file_index_;
+    Findings& findings_;
+};
+
+std::string reason_of_error() { return std::strerror(errno); }
+
+struct ClosingFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, ClosingFile>;
+
+OpenFile open_for_reading(const std::string& name) {
+    OpenFile file(std::fopen(name.c_str(), "rb"));
+    if (file) {
+        std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    }
+    return file;
+}
+
+// Hands what was found to the callbacks, with lines counted in the file.
+class Emitter {
+public:
+    Emitter(const ReadingCallbacks& callbacks, ReadingTotals& totals) : callbacks_(callbacks), totals_(totals) {}
+
+    void start_file(const std::string& name) {
+        name_ = &name;
+        lines_before_ = 0;
+    }
+
+    void emit(Findings& findings) {
+        for (const Skipped& skipped : findings.skipped) {
+            std::string what = skipped.what;
+            if (skipped.wrong_line > 0) {
+                what += " at line " + std::to_string(lines_before_ + skipped.wrong_line);
+            }
+            callbacks_.skipped(*name_, lines_before_ + skipped.line, what);
+        }
+        totals_.skipped += static_cast<std::int64_t>(findings.skipped.size());
+        totals_.tests_read += findings.gathered.tests_read;
+        callbacks_.take(findings.gathered);
+        findings.skipped.clear();
+        findings.gathered = Gathered{};
+    }
+
+    void end_piece(std::int64_t line_ends) { lines_before_ += line_ends; }
+
+    void fail(const std::string& reason) {
+        callbacks_.failed(*name_, reason);
+        totals_.every_file_read = false;
+    }
+
+private:
+    const ReadingCallbacks& callbacks_;
+    ReadingTotals& totals_;
+    const std::string* name_ = nullptr;
+    std::int64_t lines_before_ = 0;
+};
+
+// A stream read to its end in one piece, handing over what was found as it
+// goes, so that rows are written while the stream is still being read.
+void read_stream(std::FILE* stream, std::size_t file_index, const TestGatherer& gatherer, Emitter& emitter) {
+    Findings findings;
+    FindingsSink sink(gatherer, file_index, findings);
+    RecordsParser parser(sink, 0);
+    std::vector<char> buffer(READ_SIZE);
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
+        parser.feed(buffer.data(), got);
+        emitter.emit(findings);
+    }
+    if (std::ferror(stream)) {
+        emitter.fail(reason_of_error());
+        return;
+    }
+    parser.finish(true);
+    emitter.emit(findings);
+}
+
+// The start of the first line at or after `from` that is a separator, found
+// within a stretch of the file; none where there is none.
+std::optional<std::int64_t> separator_line_after(std::FILE* file, std::int64_t from, std::int64_t size) {
+    const std::int64_t look_from = from - 1;
+    std::vector<char> window(SEPARATOR_SEARCH);
+    if (!seek_file(file, look_from)) {
+        return std::nullopt;
+    }
+    const std::size_t got = std::fread(window.data(), 1, window.size(), file);
+    std::string_view text(window.data(), got);
+    const std::size_t first_end = text.find('\n');
+    if (first_end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (std::size_t start = first_end + 1; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (find_separator(line)) {
+            const std::int64_t at = look_from + static_cast<std::int64_t>(start);
+            return at < size ? std::optional<std::int64_t>(at) : std::nullopt;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Where the pieces of a file begin: the first at the start, every other at
+// a separator, so that each piece is read as the whole file would be.
+std::vector<std::int64_t> piece_starts(std::FILE* file, std::int64_t size, std::int64_t piece_size) {
+    std::vector<std::int64_t> starts{0};
+    for (std::int64_t nominal = piece_size; nominal < size; nominal += piece_size) {
+        if (nominal <= starts.back()) {
+            continue;
+        }
+        if (const auto start = separator_line_after(file, nominal, size)) {
+            starts.push_back(*start);
+        }
+    }
+    return starts;
+}
+
+Findings read_piece(const std::string& name, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
+                    const TestGatherer& gatherer) {
+    Findings findings;
+    const OpenFile file = open_for_reading(name);
+    if (!file || !seek_file(file.get(), start)) {
+        findings.failure = reason_of_error();
+        return findings;
+    }
+    FindingsSink sink(gatherer, file_index, findings);
+    RecordsParser parser(sink, start);
+    std::vector<char> buffer(READ_SIZE);
+    for (std::int64_t left = end - start; left > 0;) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, READ_SIZE));
+        const std::size_t got = std::fread(buffer.data(), 1, wanted, file.get());
+        if (got == 0) {
+            findings.failure = std::ferror(file.get()) ? reason_of_error() : "the file was cut short while read";
+            return findings;
+        }
+        parser.feed(buffer.data(), got);
+        left -= static_cast<std::int64_t>(got);
+    }
+    parser.finish(last);
+    findings.line_ends = parser.line_ends();
+    return findings;
+}
+
+// Reads the pieces on several threads and emits them in order, with only a
+// few pieces waiting at any time so that memory stays bounded.
+class PieceRunner {
+public:
+    PieceRunner(std::size_t count, unsigned threads, std::function<Findings(std::size_t)> read)
+        : results_(count), read_(std::move(read)), window_(threads + 2) {
+        for (unsigned i = 0; i < threads; ++i) {
+            workers_.emplace_back([this] { work(); });
+        }
+    }
+
+    ~PieceRunner() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& worker : workers_) {
+            worker.join();
+        }
+    }
+
+    PieceRunner(const PieceRunner&) = delete;
+    PieceRunner& operator=(const PieceRunner&) = delete;
+
+    // The next piece in order, once it has been read.
+    Findings next() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return results_[emitted_].has_value(); });
+        Findings findings = std::move(*results_[emitted_]);
+        results_[emitted_].reset();
+        ++emitted_;
+        lock.unlock();
+        changed_.notify_all();
+        return findings;
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::size_t piece = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [&] {
+                    return stopping_ || next_piece_ >= results_.size() || next_piece_ < emitted_ + window_;
+                });
+                if (stopping_ || next_piece_ >= results_.size()) {
+                    return;
+                }
+                piece = next_piece_++;
+            }
+            Findings findings = read_(piece);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                results_[piece] = std::move(findings);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    std::vector<std::optional<Findings>> results_;
+    std::function<Findings(std::size_t)> read_;
+    std::size_t window_;
+    std::size_t next_piece_ = 0;
+    std::size_t emitted_ = 0;
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::thread> workers_;
+};
+
+unsigned threads_for(const ReadingPlan& plan) {
+    if (plan.threads > 0) {
+        return plan.threads;
+    }
+    return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+}
+
+void read_file(const std::string& name, std::size_t file_index, const TestGatherer& gatherer, const ReadingPlan& plan,
+               Emitter& emitter) {
+    const OpenFile file = open_for_reading(name);
+    if (!file) {
+        emitter.fail(reason_of_error());
+        return;
+    }
+    const std::optional<std::int64_t> size = regular_file_size(file.get());
+    const unsigned threads = threads_for(plan);
+    if (!size || threads == 1 || *size < 2 * plan.piece_size) {
+        read_stream(file.get(), file_index, gatherer, emitter);
+        return;
+    }
+    const std::vector<std::int64_t> starts = piece_starts(file.get(), *size, plan.piece_size);
+    const auto read = [&](std::size_t piece) {
+        const bool last = piece + 1 == starts.size();
+        const std::int64_t end = last ? *size : starts[piece + 1];
+        return read_piece(name, file_index, starts[piece], end, last, gatherer);
+    };
+    PieceRunner runner(starts.size(), std::min<unsigned>(threads, static_cast<unsigned>(starts.size())), read);
+    for (std::size_t piece = 0; piece < starts.size(); ++piece) {
+        Findings findings = runner.next();
+        if (!findings.failure.empty()) {
+            emitter.fail(findings.failure);
+            return;
+        }
+        emitter.emit(findings);
+        emitter.end_piece(findings.line_ends);
+    }
+}
+
+}  // namespace
+
+ReadingTotals read_records_files(const std::vector<std::string>& files, std::FILE* standard_input,
+                                 const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
+                                 const ReadingPlan& plan) {
+    ReadingTotals totals;
+    Emitter emitter(callbacks, totals);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        emitter.start_file(files[index]);
+        if (files[index] == "-") {
+            read_stream(standard_input, index, gatherer, emitter);
+        } else {
+            read_file(files[index], index, gatherer, plan, emitter);
+        }
+    }
+    return totals;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report/gathering.h"
+
+// Hands over, in the order of the files and of their lines, what was read.
+struct ReadingCallbacks {
+    std::function<void(Gathered& gathered)> take;
+    std::function<void(const std::string& file, std::int64_t line, const std::string& what)> skipped;
+    std::function<void(const std::string& file, const std::string& reason)> failed;
+};
+
+struct ReadingTotals {
+    std::int64_t tests_read = 0;
+    std::int64_t skipped = 0;
+    bool every_file_read = true;
+};
+
+// How a large file is split up: pieces of about piece_size bytes, read on
+// up to `threads` threads at once.
+struct ReadingPlan {
+    std::int64_t piece_size = 512 * 1024;
+    unsigned threads = 0;  // 0: as many as the machine has cores, up to 8
+};
+
+// Reads the files in order, "-" being standard input; a file that cannot be
+// opened or read is reported and the others are read all the same.
+ReadingTotals read_records_files(const std::vector<std::string>& files, std::FILE* standard_input,
+                                 const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
+                                 const ReadingPlan& plan = {});

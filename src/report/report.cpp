@@ -1,0 +1,152 @@
+#include "report/report.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "report/gathering.h"
+#include "report/html_page.h"
+#include "report/records_reading.h"
+#include "report/report_options.h"
+#include "report/summary_views.h"
+
+namespace {
+
+constexpr int EXIT_TROUBLE = 1;
+constexpr std::size_t OUTPUT_BUFFER = 64 * 1024;
+
+std::string shown_file_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
+
+bool is_an_input(const ReportOptions& options) {
+    std::error_code error;
+    for (const std::string& file : options.files) {
+        if (file != "-" && std::filesystem::equivalent(options.output_path, file, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct ClosingFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Where the report goes: standard output, or the file named by -o.
+class ReportOutput {
+public:
+    ReportOutput(const std::string& path, std::FILE* standard_output) : path_(path) {
+        if (path.empty()) {
+            stream_ = standard_output;
+            return;
+        }
+        owned_.reset(std::fopen(path.c_str(), "wb"));
+        stream_ = owned_.get();
+        if (stream_ != nullptr) {
+            std::setvbuf(stream_, nullptr, _IOFBF, OUTPUT_BUFFER);
+        }
+    }
+
+    std::FILE* stream() const { return stream_; }
+
+    void write(std::string_view text) const { std::fwrite(text.data(), 1, text.size(), stream_); }
+
+    // True when everything written reached its place.
+    bool finish() {
+        bool written = std::fflush(stream_) == 0 && !std::ferror(stream_);
+        if (owned_) {
+            written = std::fclose(owned_.release()) == 0 && written;
+        }
+        return written;
+    }
+
+    const std::string& name() const { return path_.empty() ? STANDARD_OUTPUT : path_; }
+
+private:
+    inline static const std::string STANDARD_OUTPUT = "standard output";
+    std::string path_;
+    std::FILE* stream_ = nullptr;
+    std::unique_ptr<std::FILE, ClosingFile> owned_;
+};
+
+// What the format writes once every file has been read.
+std::string closing_text(const ReportOptions& options, StudentBook& students, const ReportStreams& streams, Clock clock,
+                         const ReportOutput& output) {
+    switch (options.format) {
+        case ReportFormat::table:
+            return class_table(students, streams.output_shows_utf8);
+        case ReportFormat::tests:
+            return students.empty() ? std::string() : "\n" + student_totals(students);
+        case ReportFormat::html:
+            for (auto& entry : students) {
+                entry.second.order_points();
+            }
+            write_html_page(students, options.files, clock(), [&](std::string_view piece) { output.write(piece); });
+            return {};
+        default:
+            return {};
+    }
+}
+
+std::string opening_text(ReportFormat format) {
+    switch (format) {
+        case ReportFormat::csv:
+            return CSV_HEADER;
+        case ReportFormat::tests:
+            return tests_heading();
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock) {
+    const CommandLine command = read_command_line(argc, argv, streams.output, streams.errors);
+    if (!command.options) {
+        return command.exit_status;
+    }
+    const ReportOptions& options = *command.options;
+    if (!options.output_path.empty() && is_an_input(options)) {
+        std::fprintf(streams.errors, "quorvil-report: -o %s would overwrite a records file it reads\n%s",
+                     options.output_path.c_str(), USAGE_LINE);
+        return EXIT_USAGE;
+    }
+    ReportOutput output(options.output_path, streams.output);
+    if (output.stream() == nullptr) {
+        std::fprintf(streams.errors, "quorvil-report: %s: %s\n", options.output_path.c_str(), std::strerror(errno));
+        return EXIT_TROUBLE;
+    }
+    output.write(opening_text(options.format));
+
+    StudentBook students;
+    ReadingCallbacks callbacks;
+    callbacks.take = [&](Gathered& gathered) {
+        output.write(gathered.rows);
+        merge_books(students, std::move(gathered.students));
+    };
+    callbacks.skipped = [&](const std::string& file, std::int64_t line, const std::string& what) {
+        if (!options.quiet) {
+            std::fprintf(streams.errors, "%s:%lld: skipped: %s\n", shown_file_name(file).c_str(),
+                         static_cast<long long>(line), what.c_str());
+        }
+    };
+    callbacks.failed = [&](const std::string& file, const std::string& reason) {
+        std::fprintf(streams.errors, "quorvil-report: %s: %s\n", shown_file_name(file).c_str(), reason.c_str());
+    };
+    const TestGatherer gatherer(options);
+    const ReadingTotals totals = read_records_files(options.files, streams.input, gatherer, callbacks);
+
+    output.write(closing_text(options, students, streams, clock, output));
+    if (totals.skipped > 0 && !options.quiet) {
+        std::fprintf(streams.errors, "%lld tests read, %lld skipped\n", static_cast<long long>(totals.tests_read),
+                     static_cast<long long>(totals.skipped));
+    }
+    if (!output.finish()) {
+        std::fprintf(streams.errors, "quorvil-report: %s: %s\n", output.name().c_str(), std::strerror(errno));
+        return EXIT_TROUBLE;
+    }
+    const bool skipped_in_strict = options.strict && totals.skipped > 0;
+    return totals.every_file_read && !skipped_in_strict ? 0 : EXIT_TROUBLE;
+}

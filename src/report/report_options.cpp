@@ -1,0 +1,103 @@
+#include "report/report_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <map>
+
+#include "build_config.h"
+#include "records/local_time.h"
+
+namespace {
+
+const std::map<std::string, ReportFormat> FORMATS = {{"table", ReportFormat::table},
+                                                     {"tests", ReportFormat::tests},
+                                                     {"csv", ReportFormat::csv},
+                                                     {"jsonl", ReportFormat::jsonl},
+                                                     {"html", ReportFormat::html}};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Checks a date on the command line; an empty text means the date is valid.
+std::string date_problem(const std::string& text) {
+    return read_date(text) ? std::string() : "not a date of the form YYYY-MM-DD: " + text;
+}
+
+void describe(CLI::App& app, ReportOptions& options, std::string& format, std::string& since, std::string& until) {
+    app.description(
+        "Shows the tests that quorvil recorded: a table of students, every test, CSV or JSON lines for a "
+        "spreadsheet, or a page with charts.");
+    app.add_option("FILE", options.files,
+                   "records files to read, in order and merged (default: records.txt here; - is standard input)")
+        ->type_name("");
+    app.add_option("--format", format, "what to show: table, tests, csv, jsonl or html (default: table)")
+        ->check(CLI::IsMember({"table", "tests", "csv", "jsonl", "html"}))
+        ->type_name("FORMAT");
+    app.add_option("-o", options.output_path, "write to FILE instead of standard output")->type_name("FILE");
+    app.add_option("--student", options.students, "only this student; may be given again for more")
+        ->type_name("NAME")
+        ->allow_extra_args(false);
+    app.add_option("--since", since, "only tests started on DATE or later")
+        ->type_name("YYYY-MM-DD")
+        ->check(date_problem);
+    app.add_option("--until", until, "only tests started on DATE or earlier")
+        ->type_name("YYYY-MM-DD")
+        ->check(date_problem);
+    app.add_flag("--fold-names", options.fold_names,
+                 "count names that differ only in case or in blanks at either end as one student");
+    app.add_flag("--strict", options.strict, "exit with status 1 when anything in a file was skipped");
+    app.add_flag("--quiet", options.quiet, "show no warnings about skipped text");
+    app.set_version_flag("--version", std::string("quorvil-report ") + PROGRAM_VERSION);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> read_date(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!is_digit(text[at])) {
+            return std::nullopt;
+        }
+    }
+    const std::int32_t year = std::stoi(text.substr(0, 4));
+    const int month = std::stoi(text.substr(5, 2));
+    const int day = std::stoi(text.substr(8, 2));
+    if (!is_valid_date(year, month, day)) {
+        return std::nullopt;
+    }
+    return day_number(year, month, day);
+}
+
+// CLI11 reports through exceptions; they end here, as return values.
+CommandLine read_command_line(int argc, const char* const* argv, std::FILE* output, std::FILE* errors) {
+    CLI::App app("", "quorvil-report");
+    ReportOptions options;
+    std::string format = "table";
+    std::string since;
+    std::string until;
+    describe(app, options, format, since, until);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), output);
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion&) {
+        std::fprintf(output, "%s\n", app.version().c_str());
+        return {std::nullopt, 0};
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(errors, "quorvil-report: %s\n%s", error.what(), USAGE_LINE);
+        return {std::nullopt, EXIT_USAGE};
+    }
+    options.format = FORMATS.at(format);
+    if (!since.empty()) {
+        options.since_day = read_date(since);
+    }
+    if (!until.empty()) {
+        options.until_day = read_date(until);
+    }
+    if (options.files.empty()) {
+        options.files.emplace_back("records.txt");
+    }
+    return {options, 0};
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class ReportFormat { table, tests, csv, jsonl, html };
+
+struct ReportOptions {
+    ReportFormat format = ReportFormat::table;
+    std::string output_path;  // empty for standard output
+    std::vector<std::string> files;
+    std::vector<std::string> students;
+    // Day numbers of the first and last starting day to report, inclusive.
+    std::optional<std::int64_t> since_day;
+    std::optional<std::int64_t> until_day;
+    bool fold_names = false;
+    bool strict = false;
+    bool quiet = false;
+};
+
+constexpr int EXIT_USAGE = 2;
+constexpr const char* USAGE_LINE = "Usage: quorvil-report [OPTIONS] [FILE...]\n";
+
+// The options to run with; or none, with the exit status, after the help or
+// the version was shown or a usage error reported.
+struct CommandLine {
+    std::optional<ReportOptions> options;
+    int exit_status = 0;
+};
+
+CommandLine read_command_line(int argc, const char* const* argv, std::FILE* output, std::FILE* errors);
+
+// The day number of a date written YYYY-MM-DD, or none.
+std::optional<std::int64_t> read_date(const std::string& text);

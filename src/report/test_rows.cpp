@@ -1,0 +1,182 @@
+#include "report/test_rows.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "records/local_time.h"
+#include "report/display_text.h"
+
+namespace {
+
+// A spreadsheet runs a cell that begins with one of these as a formula.
+bool could_run_as_formula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+}
+
+// A text field as RFC 4180 has it, kept byte for byte.
+void append_csv_text(std::string_view text, std::string& rows) {
+    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted) {
+        rows += '"';
+    }
+    if (could_run_as_formula(text)) {
+        rows += '\'';
+    }
+    for (const char c : text) {
+        if (c == '"') {
+            rows += '"';
+        }
+        rows += c;
+    }
+    if (quoted) {
+        rows += '"';
+    }
+}
+
+// Two digits of a date or a time.
+void append_two_digits(int value, std::string& rows) {
+    rows += static_cast<char>('0' + value / 10 % 10);
+    rows += static_cast<char>('0' + value % 10);
+}
+
+void append_number(std::int64_t value, std::string& rows) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    rows.append(digits, written.ptr);
+}
+
+void append_iso_time(const LocalTime& time, char between, std::string& rows) {
+    append_two_digits(time.year / 100, rows);
+    append_two_digits(time.year % 100, rows);
+    rows += '-';
+    append_two_digits(time.month, rows);
+    rows += '-';
+    append_two_digits(time.day, rows);
+    rows += between;
+    append_two_digits(time.hour, rows);
+    rows += ':';
+    append_two_digits(time.minute, rows);
+    rows += ':';
+    append_two_digits(time.second, rows);
+}
+
+// Whole numbers of seconds go into JSON as integers, so that 95 stays 95.
+void append_json_seconds(double value, std::string& rows) {
+    if (std::trunc(value) == value && std::fabs(value) < 9.0e15) {
+        append_number(static_cast<std::int64_t>(value), rows);
+    } else {
+        rows += nlohmann::json(value).dump();
+    }
+}
+
+void append_json_time(const std::optional<LocalTime>& time, std::string& rows) {
+    if (time) {
+        rows += '"';
+        append_iso_time(*time, 'T', rows);
+        rows += '"';
+    } else {
+        rows += "null";
+    }
+}
+
+// Fixed column widths, so that rows can be written as they are read; the
+// name comes last and takes what room it needs.
+constexpr int START_COLUMN = 19;
+constexpr int SECONDS_COLUMN = 8;
+constexpr int BOUND_COLUMN = 6;
+constexpr int RESULT_COLUMN = 7;
+constexpr int PERCENT_COLUMN = 4;
+constexpr int GRADE_COLUMN = 5;
+constexpr int SCORE_COLUMN = 5;
+
+}  // namespace
+
+std::string iso_time(const std::optional<LocalTime>& time, char between) {
+    std::string text;
+    if (time) {
+        append_iso_time(*time, between, text);
+    }
+    return text;
+}
+
+std::string iso_date(std::int64_t day_number) { return iso_time(wall_clock_time(day_number * 86400)).substr(0, 10); }
+
+std::string plain_decimal(double value) {
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, written.ptr);
+}
+
+void append_csv_row(const TestRecord& test, std::string& rows) {
+    append_csv_text(test.student_name, rows);
+    for (const std::optional<LocalTime>* time : {&test.start_time, &test.end_time}) {
+        rows += ',';
+        if (*time) {
+            append_iso_time(**time, 'T', rows);
+        }
+    }
+    rows += ',';
+    rows += plain_decimal(test.elapsed_time);
+    for (const std::int32_t value : {test.factor_bound, test.correct_count, test.problems, test.percent}) {
+        rows += ',';
+        append_number(value, rows);
+    }
+    rows += ',';
+    append_csv_text(test.grade_text, rows);
+    rows += ',';
+    append_number(test.score, rows);
+    rows += "\r\n";
+}
+
+// The keys in the order of the CSV columns; the library escapes the texts.
+void append_jsonl_row(const TestRecord& test, std::string& rows) {
+    rows += "{\"student\":";
+    rows += nlohmann::json(valid_utf8(test.student_name)).dump();
+    rows += ",\"start\":";
+    append_json_time(test.start_time, rows);
+    rows += ",\"end\":";
+    append_json_time(test.end_time, rows);
+    rows += ",\"elapsed_seconds\":";
+    append_json_seconds(test.elapsed_time, rows);
+    const std::pair<const char*, std::int32_t> numbers[] = {{",\"factor_bound\":", test.factor_bound},
+                                                            {",\"right\":", test.correct_count},
+                                                            {",\"problems\":", test.problems},
+                                                            {",\"percent\":", test.percent}};
+    for (const auto& [key, value] : numbers) {
+        rows += key;
+        append_number(value, rows);
+    }
+    rows += ",\"grade\":";
+    rows += nlohmann::json(std::string(test.grade_text)).dump();
+    rows += ",\"score\":";
+    append_number(test.score, rows);
+    rows += "}\n";
+}
+
+std::string tests_heading() {
+    return padded_right("Start", START_COLUMN) + "  " + padded_right("End", START_COLUMN) + "  " +
+           padded_left("Seconds", SECONDS_COLUMN) + "  " + padded_left("Bound", BOUND_COLUMN) + "  " +
+           padded_left("Right", RESULT_COLUMN) + "  " + padded_left("%", PERCENT_COLUMN) + "  " +
+           padded_right("Grade", GRADE_COLUMN) + "  " + padded_left("Score", SCORE_COLUMN) + "  Student\n";
+}
+
+// All but the name are ASCII, a column a character.
+void append_tests_row(const TestRecord& test, std::string& rows) {
+    const std::string start = test.start_time ? iso_time(test.start_time, ' ') : "unknown";
+    const std::string end = test.end_time ? iso_time(test.end_time, ' ') : "unknown";
+    const std::string result = std::to_string(test.correct_count) + "/" + std::to_string(test.problems);
+    const std::string grade(test.grade_text);
+    char row[256];
+    const int length =
+        std::snprintf(row, sizeof row, "%-*s  %-*s  %*s  %*d  %*s  %*d  %-*s  %*d  ", START_COLUMN, start.c_str(),
+                      START_COLUMN, end.c_str(), SECONDS_COLUMN, plain_decimal(test.elapsed_time).c_str(), BOUND_COLUMN,
+                      test.factor_bound, RESULT_COLUMN, result.c_str(), PERCENT_COLUMN, test.percent, GRADE_COLUMN,
+                      grade.c_str(), SCORE_COLUMN, test.score);
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof row) {
+        rows.append(row, static_cast<std::size_t>(length));
+    }
+    rows += printable_text(test.student_name);
+    rows += '\n';
+}

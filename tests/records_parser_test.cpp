@@ -1,0 +1,186 @@
+#include "report/records_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "records_text.h"
+#include "report/test_rows.h"
+
+namespace {
+
+// What the parser found, one text per test or skipped stretch, with the
+// line it begins at.
+class Findings : public RecordsSink {
+public:
+    void take_test(const TestRecord& test, const Place& place) override {
+        std::string row;
+        append_csv_row(test, row);
+        found.push_back(std::to_string(place.line) + ": " + row.substr(0, row.size() - 2));
+    }
+
+    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line) override {
+        found.push_back(std::to_string(place.line) + ": skipped: " + what +
+                        (wrong_line > 0 ? " at line " + std::to_string(wrong_line) : ""));
+    }
+
+    std::vector<std::string> found;
+};
+
+std::vector<std::string> parsed(const std::string& bytes, std::size_t feed_size = 1 << 20) {
+    Findings findings;
+    RecordsParser parser(findings, 0);
+    for (std::size_t at = 0; at < bytes.size(); at += feed_size) {
+        parser.feed(bytes.data() + at, std::min(feed_size, bytes.size() - at));
+    }
+    parser.finish(true);
+    return findings.found;
+}
+
+const std::string ANN = "Ann,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19";
+
+BlockLines with(const std::function<void(BlockLines&)>& change) {
+    BlockLines lines;
+    change(lines);
+    return lines;
+}
+
+struct FileCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> found;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.what; }
+
+class RecordsFiles : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(RecordsFiles, GiveTheirTestsAndSayWhatWasSkipped) {
+    EXPECT_EQ(parsed(GetParam().bytes), GetParam().found);
+    // The same bytes fed a few at a time give the same.
+    EXPECT_EQ(parsed(GetParam().bytes, 7), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RecordsFiles,
+    ::testing::Values(
+        FileCase{"empty", "", {}}, FileCase{"one_block", block(), {"1: " + ANN}},
+        FileCase{"two_blocks", block() + block("Bo"), {"1: " + ANN, "10: Bo" + ANN.substr(3)}},
+        FileCase{"cr_lf", BlockLines().text("\r\n"), {"1: " + ANN}},
+        FileCase{
+            "cr_lf_mixed_in", block() + BlockLines().text("\r\n") + block(), {"1: " + ANN, "10: " + ANN, "19: " + ANN}},
+        FileCase{
+            "other_publisher",
+            with([](BlockLines& b) { b.separator = "-------- quorvil.exe freeware from example.org---------"; }).text(),
+            {"1: " + ANN}},
+        FileCase{"text_before_the_separator",
+                 "kept by hand" + block() + block(),
+                 {"1: skipped: text before the separator", "1: " + ANN, "10: " + ANN}},
+        FileCase{"text_between_blocks",
+                 block() + "a note\n\nanother\n" + block(),
+                 {"1: " + ANN, "10: skipped: text outside a record", "13: " + ANN}},
+        FileCase{"blank_lines_only", "\n\n\n", {"1: skipped: text outside a record"}},
+        FileCase{"cut_short_by_the_next_block",
+                 block().substr(0, block().find("Elapsed")) + block(),
+                 {"1: skipped: record cut short at line 5", "5: " + ANN}},
+        FileCase{"fewer_than_nine_lines_at_the_end",
+                 block() + block().substr(0, block().find("20 problems")),
+                 {"1: " + ANN, "10: skipped: incomplete record at end of file"}},
+        FileCase{"last_line_without_its_line_end",
+                 block() + block().substr(0, block().size() - 1),
+                 {"1: " + ANN, "10: skipped: incomplete record at end of file"}},
+        FileCase{"separator_alone_at_the_end",
+                 block() + BlockLines().separator,
+                 {"1: " + ANN, "10: skipped: incomplete record at end of file"}},
+        FileCase{"separator_being_written",
+                 block() + "a note\n" + BlockLines().separator.substr(0, 12),
+                 {"1: " + ANN, "10: skipped: text outside a record", "11: skipped: incomplete record at end of file"}},
+        FileCase{"stray_text_at_the_end", block() + "half a li", {"1: " + ANN, "10: skipped: text outside a record"}},
+        FileCase{"reading_goes_on_after_a_malformed_block",
+                 with([](BlockLines& b) { b.elapsed = "Elapsed time:   soon seconds."; }).text() + "junk\n" + block(),
+                 {"1: skipped: malformed elapsed time at line 5", "11: " + ANN}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct LineCase {
+    const char* what;
+    std::function<void(BlockLines&)> change;
+    std::string found;  // the row, or what was skipped
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.what; }
+
+class BlockLineForms : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(BlockLineForms, AreReadOrSkipped) {
+    const std::vector<std::string> found = parsed(with(GetParam().change).text());
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0], "1: " + GetParam().found);
+}
+
+const auto student = [](std::string line) { return [line](BlockLines& b) { b.student = line; }; };
+const auto end = [](std::string line) { return [line](BlockLines& b) { b.end = line; }; };
+const auto elapsed = [](std::string line) { return [line](BlockLines& b) { b.elapsed = line; }; };
+const auto range = [](std::string line) { return [line](BlockLines& b) { b.range = line; }; };
+const auto result = [](std::string line) { return [line](BlockLines& b) { b.result = line; }; };
+
+const std::string TIMES = "2024-03-04T09:05:07,2024-03-04T09:06:42";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BlockLineForms,
+    ::testing::Values(
+        LineCase{"name_with_colons", student("Test results for a:b: c:"), "a:b: c," + ANN.substr(4)},
+        LineCase{"name_with_comma_and_quotes", student("Test results for O'Neil, \"Jo\":"),
+                 "\"O'Neil, \"\"Jo\"\"\"" + ANN.substr(3)},
+        LineCase{"name_like_a_tag", student("Test results for <b>=1:"), "<b>=1" + ANN.substr(3)},
+        LineCase{"name_not_utf8", student("Test results for \xff\xfe:"), "\xff\xfe" + ANN.substr(3)},
+        LineCase{"empty_name", student("Test results for :"), ANN.substr(3)},
+        LineCase{"name_with_nul", student(std::string("Test results for A\0n:", 21)),
+                 "skipped: malformed student at line 2"},
+        LineCase{"no_colon", student("Test results for Ann"), "skipped: malformed student at line 2"},
+        LineCase{"unknown_stamp", end("Ending time:    ??? ??? ?? ??:??:?? ????"),
+                 "Ann,2024-03-04T09:05:07,,95,12,19,20,95,A,19"},
+        LineCase{"year_before_1000", end("Ending time:    Fri Jan 01 00:00:00  500"),
+                 "Ann,2024-03-04T09:05:07,0500-01-01T00:00:00,95,12,19,20,95,A,19"},
+        LineCase{"leap_second", end("Ending time:    Sat Dec 31 23:59:60 2016"),
+                 "Ann,2024-03-04T09:05:07,2016-12-31T23:59:60,95,12,19,20,95,A,19"},
+        LineCase{"wrong_weekday", end("Ending time:    Tue Mar 04 09:06:42 2024"),
+                 "skipped: malformed ending time at line 3"},
+        LineCase{"no_such_day", end("Ending time:    Fri Feb 30 09:06:42 2024"),
+                 "skipped: malformed ending time at line 3"},
+        LineCase{"stamp_of_another_form", end("Ending time:    2024-03-04 09:06:42"),
+                 "skipped: malformed ending time at line 3"},
+        LineCase{"stamp_cut_short", end("Ending time:    Mon Mar 04 09:06"),
+                 "skipped: malformed ending time at line 3"},
+        LineCase{"starting_line_wrong", [](BlockLines& b) { b.start = "Started:  Mon Mar 04 09:05:07 2024"; },
+                 "skipped: malformed starting time at line 4"},
+        LineCase{"negative_elapsed", elapsed("Elapsed time:   -60 seconds."), "Ann," + TIMES + ",-60,12,19,20,95,A,19"},
+        LineCase{"a_million_seconds", elapsed("Elapsed time:   1e+06 seconds."),
+                 "Ann," + TIMES + ",1000000,12,19,20,95,A,19"},
+        LineCase{"exponent_elapsed", elapsed("Elapsed time:   1.23457e+06 seconds."),
+                 "Ann," + TIMES + ",1234570,12,19,20,95,A,19"},
+        LineCase{"elapsed_not_as_printed", elapsed("Elapsed time:   1000000 seconds."),
+                 "skipped: malformed elapsed time at line 5"},
+        LineCase{"elapsed_with_leading_zero", elapsed("Elapsed time:   095 seconds."),
+                 "skipped: malformed elapsed time at line 5"},
+        LineCase{"description_wrong", [](BlockLines& b) { b.description = "20 problems, divide integers"; },
+                 "skipped: malformed description at line 6"},
+        LineCase{"bound_above_the_drills_cap", range("Factor range [-100000,100000]"),
+                 "Ann," + TIMES + ",95,100000,19,20,95,A,19"},
+        LineCase{"bound_of_one", range("Factor range [-1,1]"), "Ann," + TIMES + ",95,1,19,20,95,A,19"},
+        LineCase{"bound_of_zero", range("Factor range [0,0]"), "skipped: malformed factor range at line 7"},
+        LineCase{"range_not_symmetric", range("Factor range [-5,6]"), "skipped: malformed factor range at line 7"},
+        LineCase{"range_too_large", range("Factor range [-2147483648,2147483648]"),
+                 "skipped: malformed factor range at line 7"},
+        LineCase{"grade_unknown", result("Results: 19 right out of 20, grade 95% / G"),
+                 "skipped: malformed results at line 8"},
+        LineCase{"problems_disagree", result("Results: 19 right out of 21, grade 95% / A"),
+                 "skipped: malformed results at line 8"},
+        LineCase{"plus_sign", result("Results: +19 right out of 20, grade 95% / A"),
+                 "skipped: malformed results at line 8"},
+        LineCase{"rating_missing", [](BlockLines& b) { b.rating = "Time/performance rating: "; },
+                 "skipped: malformed rating at line 9"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+// Records files written by hand for the reader's tests, block by block.
+
+#include <string>
+
+#include "build_config.h"
+
+struct BlockLines {
+    std::string separator = std::string("-------- quorvil.exe freeware from ") + PUBLISHER_ADDRESS + "---------";
+    std::string student = "Test results for Ann:";
+    std::string end = "Ending time:    Mon Mar 04 09:06:42 2024";
+    std::string start = "Starting time:  Mon Mar 04 09:05:07 2024";
+    std::string elapsed = "Elapsed time:   95 seconds.";
+    std::string description = "20 problems, multiply integers";
+    std::string range = "Factor range [-12,12]";
+    std::string result = "Results: 19 right out of 20, grade 95% / A";
+    std::string rating = "Time/performance rating: 19";
+
+    // The nine lines, each ended by `line_end`.
+    std::string text(const std::string& line_end = "\n") const {
+        std::string joined;
+        for (const std::string* line :
+             {&separator, &student, &end, &start, &elapsed, &description, &range, &result, &rating}) {
+            joined += *line + line_end;
+        }
+        return joined;
+    }
+};
+
+inline std::string block(const std::string& name = "Ann") {
+    BlockLines lines;
+    lines.student = "Test results for " + name + ":";
+    return lines.text();
+}

@@ -1,0 +1,212 @@
+// The report's command line: what it reads, where it writes, what it says
+// and the status it ends with.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records_text.h"
+#include "report_run.h"
+#include "scratch_directory.h"
+
+namespace {
+
+const std::string USAGE = "Usage: quorvil-report [OPTIONS] [FILE...]\n";
+const std::string CSV_HEAD = "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score\r\n";
+const std::string ANN_ROW = "Ann,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19\r\n";
+
+class ReportCommand : public InScratchDirectory {
+protected:
+    void SetUp() override {
+        InScratchDirectory::SetUp();
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+};
+
+struct UsageCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.what; }
+
+class UsageErrors : public ReportCommand, public ::testing::WithParamInterface<UsageCase> {};
+
+// Nothing but the message and the usage line is written: no report, and no
+// output file.
+TEST_P(UsageErrors, EndWithStatusTwoAndTheUsageLine) {
+    write_file("records.txt", block());
+    std::vector<std::string> arguments = {"-o", "report.out"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const ReportRun run = run_report_with(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "quorvil-report: " + GetParam().message + "\n" + USAGE);
+    EXPECT_FALSE(std::filesystem::exists("report.out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageErrors,
+    ::testing::Values(
+        UsageCase{"unknown_option", {"--colour"}, "The following argument was not expected: --colour"},
+        UsageCase{"unknown_format", {"--format", "pdf"}, "--format: pdf not in {table,tests,csv,jsonl,html}"},
+        UsageCase{"no_such_date", {"--since", "2024-02-30"}, "--since: not a date of the form YYYY-MM-DD: 2024-02-30"},
+        UsageCase{
+            "date_of_another_form", {"--until", "4 March"}, "--until: not a date of the form YYYY-MM-DD: 4 March"},
+        UsageCase{"student_without_a_name", {"--student"}, "--student: 1 required NAME missing"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ReportCommand, RefusesToWriteOverARecordsFileItReads) {
+    write_file("records.txt", block());
+    const ReportRun run = run_report_with({"-o", "./records.txt", "records.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "quorvil-report: -o ./records.txt would overwrite a records file it reads\n" + USAGE);
+    EXPECT_EQ(contents_of("records.txt"), block());
+}
+
+TEST_F(ReportCommand, ShowsHelpAndVersion) {
+    const ReportRun help = run_report_with({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find(USAGE), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--fold-names"), std::string::npos);
+    const ReportRun version = run_report_with({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, std::string("quorvil-report ") + PROGRAM_VERSION + "\n");
+}
+
+TEST_F(ReportCommand, ReadsRecordsTxtHereWhenNoFileIsNamed) {
+    write_file("records.txt", block());
+    const ReportRun run = run_report_with({"--format", "csv"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, CSV_HEAD + ANN_ROW);
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST_F(ReportCommand, ReadsStandardInputForADash) {
+    const ReportRun run = run_report_with({"--format", "csv", "-"}, "junk\n" + block());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, CSV_HEAD + ANN_ROW);
+    EXPECT_EQ(run.errors, "(standard input):1: skipped: text outside a record\n1 tests read, 1 skipped\n");
+}
+
+// The files that can be read are reported all the same.
+TEST_F(ReportCommand, NamesAFileThatCannotBeReadAndEndsWithStatusOne) {
+    write_file("records.txt", block());
+    std::filesystem::create_directory("folder");
+    const ReportRun run = run_report_with({"--format", "csv", "missing.txt", "records.txt", "folder"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, CSV_HEAD + ANN_ROW);
+    EXPECT_EQ(run.errors,
+              "quorvil-report: missing.txt: No such file or directory\nquorvil-report: folder: Is a directory\n");
+}
+
+TEST_F(ReportCommand, WritesToTheFileNamedAndSaysWhenItCannot) {
+    write_file("records.txt", block());
+    const ReportRun written = run_report_with({"--format", "csv", "-o", "out.csv"});
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.output, "");
+    EXPECT_EQ(contents_of("out.csv"), CSV_HEAD + ANN_ROW);
+
+    const ReportRun full = run_report_with({"--format", "csv", "-o", "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.errors, "quorvil-report: /dev/full: No space left on device\n");
+    const ReportRun nowhere = run_report_with({"-o", "no/such/folder/out.txt"});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.errors, "quorvil-report: no/such/folder/out.txt: No such file or directory\n");
+}
+
+struct SkipCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+    std::string errors;
+};
+
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.what; }
+
+class SkippedText : public ReportCommand, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippedText, IsWarnedOfAndFailsOnlyAStrictReport) {
+    write_file("records.txt", block() + "a note\n" + block().substr(0, 40));
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.insert(arguments.end(), {"--format", "csv"});
+    const ReportRun run = run_report_with(arguments);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.output, CSV_HEAD + ANN_ROW);
+    EXPECT_EQ(run.errors, GetParam().errors);
+}
+
+const std::string WARNINGS =
+    "records.txt:10: skipped: text outside a record\nrecords.txt:11: skipped: incomplete record at end of "
+    "file\n1 tests read, 2 skipped\n";
+
+INSTANTIATE_TEST_SUITE_P(Options, SkippedText,
+                         ::testing::Values(SkipCase{"plain", {}, 0, WARNINGS},
+                                           SkipCase{"strict", {"--strict"}, 1, WARNINGS},
+                                           SkipCase{"quiet", {"--quiet"}, 0, ""},
+                                           SkipCase{"strict_and_quiet", {"--strict", "--quiet"}, 1, ""}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Ann in three spellings, Bob, and a test whose start is unknown.
+std::string class_file() {
+    BlockLines unknown;
+    unknown.student = "Test results for Bob:";
+    unknown.start = "Starting time:  ??? ??? ?? ??:??:?? ????";
+    BlockLines later;
+    later.student = "Test results for  ANN:";
+    later.start = "Starting time:  Tue Mar 05 09:05:07 2024";
+    later.end = "Ending time:    Tue Mar 05 09:06:42 2024";
+    return block() + block("ann ") + block("Bob") + unknown.text() + later.text();
+}
+
+struct FilterCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::vector<std::string> students;  // of each row, in order
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.what; }
+
+class Filters : public ReportCommand, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(Filters, LeaveOutTheTestsTheyDoNotSelect) {
+    write_file("records.txt", class_file());
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.insert(arguments.end(), {"--format", "csv"});
+    const ReportRun run = run_report_with(arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> students;
+    for (std::size_t at = run.output.find('\n') + 1; at < run.output.size(); at = run.output.find('\n', at) + 1) {
+        students.push_back(run.output.substr(at, run.output.find(',', at) - at));
+    }
+    EXPECT_EQ(students, GetParam().students);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Filters,
+    ::testing::Values(FilterCase{"none", {}, {"Ann", "ann ", "Bob", "Bob", " ANN"}},
+                      FilterCase{"one_student", {"--student", "Ann"}, {"Ann"}},
+                      FilterCase{"students_repeated", {"--student", "Ann", "--student", "Bob"}, {"Ann", "Bob", "Bob"}},
+                      FilterCase{"folded_names", {"--fold-names", "--student", "ANN "}, {"Ann", "ann ", " ANN"}},
+                      FilterCase{"since_the_day_inclusive", {"--since", "2024-03-05"}, {" ANN"}},
+                      FilterCase{"until_the_day_inclusive", {"--until", "2024-03-04"}, {"Ann", "ann ", "Bob"}},
+                      FilterCase{"a_period_without_tests", {"--since", "2024-03-06", "--until", "2024-04-01"}, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Folded names count as one student, shown as most recently recorded.
+TEST_F(ReportCommand, FoldedNamesAreOneStudentInTheTable) {
+    write_file("records.txt", class_file());
+    const ReportRun run = run_report_with({"--fold-names"});
+    EXPECT_EQ(run.output,
+              "Student  Tests  First day   Last day    Last  Grade  Best   Mean  Best score  Bound  Trend\n"
+              " ANN         3  2024-03-04  2024-03-05   95%  A       95%  95.0%          19     12  95 95 95\n"
+              "Bob          2  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95 95\n");
+}
+
+}  // namespace

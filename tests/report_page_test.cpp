@@ -1,0 +1,137 @@
+// The report's page as a browser shows it: headless Chromium loads the page
+// made from the fixture, and what it rendered is checked and kept.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "browser.h"
+#include "report_run.h"
+
+namespace {
+
+const std::filesystem::path KEPT = QUORVIL_SCREENSHOTS;
+const std::filesystem::path PAGE = KEPT / "report-page.html";
+constexpr int WIDTH = 1100;
+
+void keep(const std::filesystem::path& name, const std::string& bytes) {
+    std::ofstream(KEPT / name, std::ios::binary) << bytes;
+}
+
+class ReportPage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        std::filesystem::create_directories(KEPT);
+        const std::filesystem::path original = std::filesystem::current_path();
+        std::filesystem::current_path(QUORVIL_FIXTURES);
+        made_ = run_report_with({"--format", "html", "-o", PAGE.string(), "class_records.txt"});
+        std::filesystem::current_path(original);
+        browser_ = std::make_unique<HeadlessBrowser>();
+        opened_ = browser_->open("file://" + PAGE.string(), WIDTH, 900);
+    }
+
+    static void TearDownTestSuite() { browser_.reset(); }
+
+    void SetUp() override {
+        ASSERT_EQ(made_.status, 0) << made_.errors;
+        ASSERT_TRUE(opened_) << "Chromium did not load the page";
+    }
+
+    static HeadlessBrowser& browser() { return *browser_; }
+
+private:
+    inline static ReportRun made_;
+    inline static std::unique_ptr<HeadlessBrowser> browser_;
+    inline static bool opened_ = false;
+};
+
+TEST_F(ReportPage, FetchesNothingButItself) {
+    const auto requests = browser().events("Network.requestWillBeSent");
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0]["params"]["request"]["url"], "file://" + PAGE.string());
+}
+
+TEST_F(ReportPage, OpensWithoutAWarningAndRunsNoScript) {
+    for (const auto& entry : browser().events("Log.entryAdded")) {
+        const std::string level = entry["params"]["entry"]["level"];
+        EXPECT_TRUE(level != "warning" && level != "error") << entry.dump();
+    }
+    EXPECT_TRUE(browser().events("Runtime.exceptionThrown").empty());
+    EXPECT_TRUE(browser().events("Runtime.consoleAPICalled").empty());
+    EXPECT_EQ(browser().evaluate("document.scripts.length"), 0);
+    EXPECT_EQ(browser().evaluate("document.querySelectorAll('[onload],[onerror],[onclick]').length"), 0);
+}
+
+// A name such as <script> is shown as its characters, and bytes that are
+// not UTF-8 as U+FFFD.
+TEST_F(ReportPage, ShowsRecordedNamesAsText) {
+    const nlohmann::json names =
+        browser().evaluate("[...document.querySelectorAll('section.student h2')].map(h => h.textContent)");
+    EXPECT_EQ(names, nlohmann::json({"<script>alert(1)</script> \xEF\xBF\xBD", "=SUM(A1)", "Ann", "ann ", "Bob",
+                                     "Zo\xC3\xAB \xC4\x8C"
+                                     "apek \xE6\x9D\x8E"}));
+}
+
+TEST_F(ReportPage, DrawsEveryChartWithinThePageWidth) {
+    EXPECT_LE(browser().evaluate("document.documentElement.scrollWidth"), WIDTH);
+    // Two charts and a calendar for each of the six students.
+    const nlohmann::json charts = browser().evaluate(
+        "[...document.querySelectorAll('section.student svg')].map(s => { const r = s.getBoundingClientRect(); "
+        "return [Math.round(r.width), Math.round(r.height), s.querySelectorAll('polyline, circle, rect').length]; })");
+    ASSERT_EQ(charts.size(), 18U);
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        EXPECT_GE(charts[i][0], i % 3 == 2 ? 60 : 800) << i;
+        EXPECT_GE(charts[i][1], 100) << i;
+        EXPECT_GE(charts[i][2], 1) << i;
+    }
+    // Nothing in the tables is wider than its cell.
+    EXPECT_EQ(browser().evaluate("[...document.querySelectorAll('td')].filter(c => c.scrollWidth > c.clientWidth + "
+                                 "1).length"),
+              0);
+}
+
+TEST_F(ReportPage, ShadesEachGradeBandOfThePercentageChart) {
+    const nlohmann::json fills = browser().evaluate(
+        "[...document.querySelector('section.student svg.chart').querySelectorAll('rect')].map(r => "
+        "r.getAttribute('fill'))");
+    // A band for each letter, its grades with a plus among them.
+    EXPECT_EQ(fills.size(), 5U);
+    EXPECT_EQ(std::set<std::string>(fills.begin(), fills.end()).size(), 5U);
+}
+
+TEST_F(ReportPage, IsKeptAsAScreenshot) {
+    const nlohmann::json shot =
+        browser().call("Page.captureScreenshot", {{"format", "png"}, {"captureBeyondViewport", true}});
+    ASSERT_TRUE(shot.is_object());
+    const std::string png = from_base64(shot["data"]);
+    keep("report-page.png", png);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_GT(png.size(), 50000U);
+    // And the screen a teacher sees at one student's section.
+    browser().evaluate("document.getElementById('student-5').scrollIntoView()");
+    const nlohmann::json student = browser().call("Page.captureScreenshot", {{"format", "png"}});
+    ASSERT_TRUE(student.is_object());
+    keep("report-page-student.png", from_base64(student["data"]));
+}
+
+// The class overview first, then each student from a page of their own.
+TEST_F(ReportPage, PrintsEachStudentOnAPageOfItsOwn) {
+    const nlohmann::json printed = browser().call("Page.printToPDF", {{"printBackground", true}});
+    ASSERT_TRUE(printed.is_object());
+    const std::string pdf = from_base64(printed["data"]);
+    keep("report-page.pdf", pdf);
+    const std::regex page_object(R"(/Type\s*/Page[^s])");
+    const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page_object), std::sregex_iterator());
+    EXPECT_EQ(pages, 7);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+// Runs the report in-process on a command line, with its streams captured
+// and its clock held still.
+
+#include <string>
+#include <vector>
+
+#include "dialogue.h"
+#include "report/report.h"
+#include "temporary_stream.h"
+
+struct ReportRun {
+    int status;
+    std::string output;
+    std::string errors;
+};
+
+inline ReportRun run_report_with(std::vector<std::string> arguments, const std::string& input = "",
+                                 bool output_shows_utf8 = false) {
+    arguments.insert(arguments.begin(), "quorvil-report");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    const TemporaryStream in(input);
+    const TemporaryStream out;
+    const TemporaryStream errors;
+    const int status = run_report(static_cast<int>(argv.size()), argv.data(),
+                                  {in.get(), out.get(), errors.get(), output_shows_utf8}, [] { return NOW; });
+    return {status, out.contents(), errors.contents()};
+}
