@@ -1,32 +1,65 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds, and runs every test: the suite on a
-# plain build, with the dialogues also played by the Windows executable
-# under Wine; again on a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer; then a bounded run of each fuzz target.
-# As root, missing Debian packages are installed; otherwise the one apt-get
-# line to run is printed.
+# plain build, with the Windows programs and their zip played under Wine;
+# again on a build with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then a bounded run of each fuzz target. As root, missing Debian packages
+# are installed; otherwise the one apt-get line to run is printed. Each
+# step's output goes to a log in its build folder, shown when the step
+# fails; the last line says what passed, or which step failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
-need_packages cmake g++ libgtest-dev libcli11-dev nlohmann-json3-dev faketime strace chromium fonts-wqy-microhei clang libclang-rt-dev clang-format mandoc groff-base \
-  dpkg-dev file binutils g++-mingw-w64-x86-64 wine wine64
+need_packages cmake g++ libgtest-dev libcli11-dev nlohmann-json3-dev faketime strace lintian chromium \
+  fonts-wqy-microhei clang libclang-rt-dev clang-format mandoc groff-base dpkg-dev file binutils \
+  g++-mingw-w64-x86-64 wine wine64
 
+began=$SECONDS
 jobs=$(nproc)
 strict=OFF
 [[ ${CI:-} == true ]] && strict=ON
+fuzz_seconds=${QUORVIL_FUZZ_SECONDS:-30}
 
-build_and_test() {
-  local folder=$1
-  shift
-  cmake -S . -B "$folder" -DBUILD_TESTING=ON -DQUORVIL_WARNINGS_AS_ERRORS="$strict" "$@"
-  cmake --build "$folder" -j "$jobs"
-  ctest --test-dir "$folder" -j "$jobs" --output-on-failure
+# step NAME LOG COMMAND...: runs a step with its output in LOG.
+step() {
+  local name=$1 log=$2
+  shift 2
+  mkdir -p "$(dirname "$log")"
+  echo "== $name"
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 200 "$log"
+    echo "FAILED: $name (the whole output is in $log)"
+    exit 1
+  fi
 }
 
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=Release -DQUORVIL_WARNINGS_AS_ERRORS="$strict"
-cmake --build build-windows -j "$jobs"
+configure_and_build() {
+  local folder=$1
+  shift
+  cmake -S . -B "$folder" -DQUORVIL_WARNINGS_AS_ERRORS="$strict" "$@" && cmake --build "$folder" -j "$jobs"
+}
 
-build_and_test build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIL_WINDOWS_BUILD="$PWD/build-windows"
-build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
-bash scripts/fuzz.sh "${QUORVIL_FUZZ_SECONDS:-30}"
+# The tests of a folder, with only the failures' output.
+run_tests() { ctest --test-dir "$1" -j "$jobs" --output-on-failure; }
+
+tests_passed() { sed -n 's/^100% tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "$1"; }
+
+step "Windows build" build-windows/test-build.log configure_and_build build-windows \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
+step "plain build" build-tests/test-build.log configure_and_build build-tests -DBUILD_TESTING=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIL_WINDOWS_BUILD="$PWD/build-windows"
+step "tests on the plain build" build-tests/test-run.log run_tests build-tests
+step "sanitizer build" build-sanitize/test-build.log configure_and_build build-sanitize -DBUILD_TESTING=ON \
+  -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
+step "tests on the sanitizer build" build-sanitize/test-run.log run_tests build-sanitize
+step "fuzz targets, ${fuzz_seconds}s each" build-fuzz/test-run.log bash scripts/fuzz.sh "$fuzz_seconds"
+cat build-fuzz/test-run.log
+
+plain=$(tests_passed build-tests/test-run.log)
+sanitized=$(tests_passed build-sanitize/test-run.log)
+grep -q 'windows_programs_under_wine \.*   Passed' build-tests/test-run.log
+grep -q 'windows_zip \.*   Passed' build-tests/test-run.log
+targets=$(grep -c '^fuzz_' build-fuzz/test-run.log)
+elapsed=$((SECONDS - began))
+echo "PASSED: $plain tests on the plain build, the Windows programs and zip under Wine among them;" \
+  "$sanitized on the sanitizer build; $targets fuzz targets for ${fuzz_seconds}s each;" \
+  "in $((elapsed / 60)) min $((elapsed % 60)) s."

@@ -1,0 +1,69 @@
+# Where the programs and their documents go, and the packages made of them:
+# a Debian package of section games, and a zip for Windows.
+set(programs quorvil)
+if(TARGET quorvil-report)
+  list(APPEND programs quorvil-report)
+endif()
+
+if(WIN32)
+  # A folder to unpack anywhere: the programs beside a README and the
+  # license, with Windows line ends.
+  install(TARGETS ${programs} RUNTIME DESTINATION .)
+  foreach(document README.md LICENSE)
+    file(READ ${CMAKE_SOURCE_DIR}/${document} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    get_filename_component(name ${document} NAME_WE)
+    file(WRITE ${CMAKE_BINARY_DIR}/${name}.txt "${text}")
+    install(FILES ${CMAKE_BINARY_DIR}/${name}.txt DESTINATION .)
+  endforeach()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
+else()
+  # Debian's place for games: /usr/games, or /usr/local/games for a local
+  # install. The manual pages and the changelog are compressed as Debian
+  # has them, reproducibly.
+  include(GNUInstallDirs)
+  install(TARGETS ${programs} RUNTIME DESTINATION games)
+  find_program(GZIP gzip REQUIRED)
+  set(compressed "")
+  foreach(page ${programs})
+    configure_file(${CMAKE_SOURCE_DIR}/doc/${page}.6.in ${page}.6 @ONLY)
+    list(APPEND compressed ${page}.6)
+  endforeach()
+  configure_file(${CMAKE_SOURCE_DIR}/doc/changelog.in changelog @ONLY)
+  list(APPEND compressed changelog)
+  set(compressed_files "")
+  foreach(file ${compressed})
+    add_custom_command(OUTPUT ${file}.gz
+      COMMAND ${GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/${file} > ${CMAKE_BINARY_DIR}/${file}.gz
+      DEPENDS ${CMAKE_BINARY_DIR}/${file} VERBATIM)
+    list(APPEND compressed_files ${CMAKE_BINARY_DIR}/${file}.gz)
+  endforeach()
+  add_custom_target(compressed_documents ALL DEPENDS ${compressed_files})
+  foreach(page ${programs})
+    install(FILES ${CMAKE_BINARY_DIR}/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  endforeach()
+  install(FILES README.md doc/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  set(CPACK_GENERATOR DEB)
+  # The long description, in lines that fit 80 columns.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A student gives a name and a factor bound, then takes tests of 20
+problems: the product of two nonzero factors, or the exact quotient of
+such a product by one of them. Every answer is judged at once. Each test
+ends with a summary of times, number right, percentage, letter grade and
+a timed score, which is also appended to records.txt in the working
+directory.
+.
+quorvil-report shows the records of a class as a table, every test,
+CSV, JSON lines or a page with charts.")
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+endif()
+
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console drill in integer multiplication and division")
+set(CPACK_PACKAGE_CONTACT "quorvil developers <developers@corvalle.example>")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# check-windows-zip.sh WINDOWS_BUILD PROGRAM_TESTS: builds the Windows zip,
+# checks what it holds, unpacks it and plays whole dialogues, and reports
+# on their records, with the unpacked programs under Wine.
+set -euo pipefail
+source "$(dirname "$0")/make-package.sh"
+program_tests=$2
+make_package ZIP "$1"
+zip=$work/out/quorvil-$version-win64.zip
+[[ -f $zip ]] || { echo "no zip was built: quorvil-$version-win64.zip"; exit 1; }
+(cd "$work" && cmake -E tar xf "$zip")
+unpacked=$work/quorvil-$version-win64
+for file in quorvil.exe quorvil-report.exe README.txt LICENSE.txt; do
+  [[ -f $unpacked/$file ]] || { echo "missing from the zip: $file"; exit 1; }
+done
+for text in README.txt LICENSE.txt; do
+  # Every line feed follows a carriage return.
+  [[ $(grep -c $'\r$' "$unpacked/$text") -eq $(wc -l <"$unpacked/$text") ]] || { echo "$text has LF line ends"; exit 1; }
+done
+grep -q "Copyright (c) 2026 the quorvil developers" "$unpacked/LICENSE.txt" || { echo "LICENSE.txt is no license"; exit 1; }
+for program in quorvil.exe quorvil-report.exe; do
+  x86_64-w64-mingw32-objdump -h "$unpacked/$program" | grep -q '\.debug' && { echo "$program is not stripped"; exit 1; }
+  echo "$program: $(stat -c %s "$unpacked/$program") bytes, stripped"
+done
+
+QUORVIL_COMMAND="$unpacked/quorvil.exe" QUORVIL_REPORT_COMMAND="$unpacked/quorvil-report.exe" \
+  "$program_tests" --gtest_filter='Clocks/Dialogues.*:ReportOnDrillRecords.*'
