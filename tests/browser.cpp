@@ -1,7 +1,9 @@
 #include "browser.h"
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -176,6 +178,21 @@ std::vector<nlohmann::json> HeadlessBrowser::events(const std::string& method) c
         }
     }
     return found;
+}
+
+std::string file_url(const std::string& path) {
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c) != nullptr) {
+            url += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            url += escaped;
+        }
+    }
+    return url;
 }
 
 std::string from_base64(const std::string& text) {

@@ -42,5 +42,8 @@ private:
     std::vector<nlohmann::json> events_;
 };
 
+// The file: URL of an absolute path, its bytes escaped as a URL has them.
+std::string file_url(const std::string& path);
+
 // The bytes of base64 text.
 std::string from_base64(const std::string& text);

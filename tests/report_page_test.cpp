@@ -36,7 +36,7 @@ protected:
         made_ = run_report_with({"--format", "html", "-o", PAGE.string(), "class_records.txt"});
         std::filesystem::current_path(original);
         browser_ = std::make_unique<HeadlessBrowser>();
-        opened_ = browser_->open("file://" + PAGE.string(), WIDTH, 900);
+        opened_ = browser_->open(file_url(PAGE.string()), WIDTH, 900);
     }
 
     static void TearDownTestSuite() { browser_.reset(); }
@@ -57,7 +57,7 @@ private:
 TEST_F(ReportPage, FetchesNothingButItself) {
     const auto requests = browser().events("Network.requestWillBeSent");
     ASSERT_EQ(requests.size(), 1U);
-    EXPECT_EQ(requests[0]["params"]["request"]["url"], "file://" + PAGE.string());
+    EXPECT_EQ(requests[0]["params"]["request"]["url"], file_url(PAGE.string()));
 }
 
 TEST_F(ReportPage, OpensWithoutAWarningAndRunsNoScript) {
