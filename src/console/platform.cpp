@@ -48,7 +48,27 @@ std::optional<std::int64_t> regular_file_size(std::FILE* file) {
     return status.st_size;
 }
 
-bool console_shows_utf8() { return SetConsoleOutputCP(CP_UTF8) != 0; }
+namespace {
+
+UINT console_code_page_before = 0;
+
+void restore_console_code_page() { SetConsoleOutputCP(console_code_page_before); }
+
+}  // namespace
+
+// The console keeps its code page after the program, so the one it had is
+// given back at exit.
+bool console_shows_utf8() {
+    console_code_page_before = GetConsoleOutputCP();
+    if (console_code_page_before == CP_UTF8) {
+        return true;
+    }
+    if (SetConsoleOutputCP(CP_UTF8) == 0) {
+        return false;
+    }
+    std::atexit(restore_console_code_page);
+    return true;
+}
 
 #else
 

@@ -71,21 +71,25 @@ private:
 };
 
 // What the format writes once every file has been read.
-std::string closing_text(const ReportOptions& options, StudentBook& students, const ReportStreams& streams, Clock clock,
-                         const ReportOutput& output) {
+void write_closing(const ReportOptions& options, StudentBook& students, const ReportStreams& streams, Clock clock,
+                   const ReportOutput& output) {
     switch (options.format) {
         case ReportFormat::table:
-            return class_table(students, streams.output_shows_utf8);
+            output.write(class_table(students, streams.output_shows_utf8));
+            break;
         case ReportFormat::tests:
-            return students.empty() ? std::string() : "\n" + student_totals(students);
+            if (!students.empty()) {
+                output.write("\n" + student_totals(students));
+            }
+            break;
         case ReportFormat::html:
             for (auto& entry : students) {
                 entry.second.order_points();
             }
             write_html_page(students, options.files, clock(), [&](std::string_view piece) { output.write(piece); });
-            return {};
+            break;
         default:
-            return {};
+            break;
     }
 }
 
@@ -138,7 +142,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     const TestGatherer gatherer(options);
     const ReadingTotals totals = read_records_files(options.files, streams.input, gatherer, callbacks);
 
-    output.write(closing_text(options, students, streams, clock, output));
+    write_closing(options, students, streams, clock, output);
     if (totals.skipped > 0 && !options.quiet) {
         std::fprintf(streams.errors, "%lld tests read, %lld skipped\n", static_cast<long long>(totals.tests_read),
                      static_cast<long long>(totals.skipped));
