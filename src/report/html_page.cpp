@@ -30,7 +30,7 @@ th, td { padding: 5px 8px; border-bottom: 1px solid var(--line); text-align: lef
 th { font-size: 13px; font-weight: 600; color: var(--muted); border-bottom: 2px solid var(--line); }
 td, th { white-space: nowrap; }
 .n { text-align: right; }
-td.name { white-space: normal; overflow-wrap: anywhere; min-width: 8em; }
+td.name { white-space: normal; overflow-wrap: anywhere; min-width: 11em; }
 a { color: var(--accent); text-decoration: none; }
 section { margin-top: 36px; }
 section.student { border-top: 3px solid var(--ink); padding-top: 14px; }
