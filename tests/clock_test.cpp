@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -44,6 +45,35 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"before_year_zero", "UTC0", -62167219201LL, "??? ??? ?? ??:??:?? ????\n"},
                       StampCase{"beyond_the_platform", "UTC0", INT64_MAX, "??? ??? ?? ??:??:?? ????\n"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The stamp is written out by hand; printf with the stamp's format is the
+// judge of what it must be.
+TEST(FormatTimeStamp, GivesWhatTheStampsFormatGives) {
+    int checked = 0;
+    for (const int year : {0, 5, 99, 999, 1000, 1970, 2024, 9999}) {
+        for (int month = 0; month < 12; ++month) {
+            for (const int day : {1, 7, 10, 28, 31}) {
+                std::tm local{};
+                local.tm_year = year - 1900;
+                local.tm_mon = month;
+                local.tm_mday = day;
+                local.tm_wday = (year + month + day) % 7;
+                local.tm_hour = (day * 5) % 24;
+                local.tm_min = (month * 7) % 60;
+                local.tm_sec = (year + day) % 61;
+                char expected[64];
+                std::snprintf(expected, sizeof expected, TIME_STAMP_FORMAT, WEEKDAY_NAMES + 3 * local.tm_wday,
+                              MONTH_NAMES + 3 * local.tm_mon, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                              year);
+                char text[TIME_STAMP_LENGTH + 1];
+                ASSERT_TRUE(format_time_stamp(local, text));
+                ASSERT_STREQ(text, expected);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 8 * 12 * 5);
+}
 
 TEST(TimeStamp, OverwritesOneBuffer) {
     use_time_zone("UTC0");

@@ -1,6 +1,5 @@
 #include "console/clock.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "console/platform.h"
@@ -13,6 +12,14 @@ bool has_names(const std::tm& local) {
     return local.tm_wday >= 0 && local.tm_wday <= 6 && local.tm_mon >= 0 && local.tm_mon <= 11;
 }
 
+bool fits_two_digits(int value) { return value >= 0 && value <= 99; }
+
+// As %02d writes it.
+void put_two_digits(char* at, int value) {
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
 // std::time counts in 64 bits on Linux and on MinGW alike. The clock is not
@@ -20,20 +27,30 @@ bool has_names(const std::tm& local) {
 // which wraps in 2038.
 CalendarTime read_clock() { return static_cast<CalendarTime>(std::time(nullptr)); }
 
+// The stamp is TIME_STAMP_FORMAT filled in, written out here digit by digit:
+// a stamp is made three times a test, and printf took more instructions
+// than the rest of a test's formatting. A test holds the two to the same
+// text.
 bool format_time_stamp(const std::tm& local, char (&text)[TIME_STAMP_LENGTH + 1]) {
-    if (!has_names(local) || local.tm_year < -1900) {
-        return false;
-    }
     const long long year = local.tm_year + 1900LL;
-    char formatted[TIME_STAMP_LENGTH + 1];
-    // A year past 9999 makes the text too long for a stamp.
-    const int length = std::snprintf(formatted, sizeof formatted, "%.3s %.3s %02d %02d:%02d:%02d %4lld\n",
-                                     WEEKDAY_NAMES + 3 * local.tm_wday, MONTH_NAMES + 3 * local.tm_mon, local.tm_mday,
-                                     local.tm_hour, local.tm_min, local.tm_sec, year);
-    if (length != TIME_STAMP_LENGTH) {
+    // A field too wide for its place, such as a year past 9999, has no stamp.
+    if (!has_names(local) || year < 0 || year > 9999 || !fits_two_digits(local.tm_mday) ||
+        !fits_two_digits(local.tm_hour) || !fits_two_digits(local.tm_min) || !fits_two_digits(local.tm_sec)) {
         return false;
     }
-    std::memcpy(text, formatted, sizeof text);
+    std::memcpy(text, "www mmm dd hh:mm:ss yyyy\n", sizeof text);
+    std::memcpy(text, WEEKDAY_NAMES + 3 * local.tm_wday, 3);
+    std::memcpy(text + 4, MONTH_NAMES + 3 * local.tm_mon, 3);
+    put_two_digits(text + 8, local.tm_mday);
+    put_two_digits(text + 11, local.tm_hour);
+    put_two_digits(text + 14, local.tm_min);
+    put_two_digits(text + 17, local.tm_sec);
+    // %4d pads the year with blanks on the left.
+    long long rest = year;
+    for (int at = 23; at >= 20; --at) {
+        text[at] = at == 23 || rest > 0 ? static_cast<char>('0' + rest % 10) : ' ';
+        rest /= 10;
+    }
     return true;
 }
 

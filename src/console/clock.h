@@ -11,6 +11,7 @@ using CalendarTime = std::int64_t;
 using Clock = CalendarTime (*)();
 
 constexpr int TIME_STAMP_LENGTH = 25;
+constexpr const char* TIME_STAMP_FORMAT = "%.3s %.3s %02d %02d:%02d:%02d %4d\n";
 constexpr const char* WEEKDAY_NAMES = "SunMonTueWedThuFriSat";
 constexpr const char* MONTH_NAMES = "JanFebMarAprMayJunJulAugSepOctNovDec";
 // Stands in for a time the platform cannot show as local time.
