@@ -68,7 +68,15 @@ play_in() { (cd "$1" && rm -f records.txt && "$2" <"$ram/input" >/dev/null); }
 play_on_ram_disk() { play_in "$ram" "$1"; }
 play_in_build_folder() { play_in "$disk" "$1"; }
 start_up() { local i; for ((i = 0; i < 200; i++)); do "$1" </dev/null >/dev/null; done; }
-peak_kib() { (cd "$2" && rm -f records.txt && /usr/bin/time -f %M -o "$ram/peak" "$1" <"$ram/input" >/dev/null) && cat "$ram/peak"; }
+# peak_kib PROGRAM: the median of five runs' peak memory, which varies by a
+# few pages from run to run.
+peak_kib() {
+  local i
+  for ((i = 0; i < 5; i++)); do
+    (cd "$ram" && rm -f records.txt && /usr/bin/time -f %M -o "$ram/peak" "$1" <"$ram/input" >/dev/null)
+    cat "$ram/peak"
+  done | sort -n | sed -n 3p
+}
 # calls PROGRAM [NAME...]: system calls per test, of all or of those named.
 calls() {
   (cd "$ram" && rm -f records.txt && strace -f -c -o "$ram/calls" "$1" <"$ram/input" >/dev/null)
@@ -91,8 +99,8 @@ read -r d b < <(paired_ms 5 start_up "$drill" "$baseline")
 d=$(awk -v t="$d" 'BEGIN { printf "%.3f", t / 200 }')
 b=$(awk -v t="$b" 'BEGIN { printf "%.3f", t / 200 }')
 printf '%-40s %12s %12s %8s\n' "start-up (ms)" "$d" "$b" "$(ratio "$d" "$b")"
-d=$(peak_kib "$drill" "$ram")
-b=$(peak_kib "$baseline" "$ram")
+d=$(peak_kib "$drill")
+b=$(peak_kib "$baseline")
 printf '%-40s %12s %12s %8s\n' "peak memory (KiB)" "$d" "$b" "$(ratio "$d" "$b")"
 d=$(calls "$drill")
 b=$(calls "$baseline")
