@@ -66,11 +66,8 @@ std::int64_t parse(const std::string& text, std::size_t feed, bool at_end, std::
 std::size_t a_separator_line(const std::string& text, std::size_t choice) {
     std::vector<std::size_t> starts;
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        std::string_view line(text.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (start > 0 && find_separator(line)) {
+        const std::string_view line(text.data() + start, end - start);
+        if (start > 0 && find_separator(without_carriage_return(line))) {
             starts.push_back(start);
         }
     }

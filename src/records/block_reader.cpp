@@ -227,6 +227,13 @@ bool read_rating(std::string_view line, TestRecord& record) {
 
 }  // namespace
 
+std::string_view without_carriage_return(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
 bool begins_like_separator(std::string_view text) {
     const std::string_view opening = SEPARATOR_LINE.opening();
     const std::size_t compared = std::min(text.size(), opening.size());

@@ -21,6 +21,10 @@ struct TestRecord {
     std::int32_t score = 0;
 };
 
+// A line as read up to its line feed, without the carriage return of a
+// CR LF line end.
+std::string_view without_carriage_return(std::string_view line);
+
 // Where the separator begins in a line without its line end (after other
 // text, if the line holds some), or nothing when the line is no separator.
 std::optional<std::size_t> find_separator(std::string_view line);

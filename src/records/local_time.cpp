@@ -79,8 +79,12 @@ std::int64_t wall_clock_seconds(const LocalTime& time) {
     return day_number(time.year, time.month, time.day) * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
 }
 
+std::int64_t day_number_of(std::int64_t wall_clock_seconds) {
+    return (wall_clock_seconds >= 0 ? wall_clock_seconds : wall_clock_seconds - 86399) / 86400;
+}
+
 LocalTime wall_clock_time(std::int64_t seconds) {
-    const std::int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
+    const std::int64_t days = day_number_of(seconds);
     const std::int64_t in_day = seconds - days * 86400;
     // The civil date of a day number, counted in eras of 400 years from 1 March.
     const std::int64_t z = days + 719468;

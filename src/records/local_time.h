@@ -23,6 +23,9 @@ std::int64_t day_number(std::int32_t year, int month, int day);
 // a number that orders times, not a moment.
 std::int64_t wall_clock_seconds(const LocalTime& time);
 
+// The day number of a time given as wall_clock_seconds gives it.
+std::int64_t day_number_of(std::int64_t wall_clock_seconds);
+
 // The local time that wall_clock_seconds gives `seconds` for.
 LocalTime wall_clock_time(std::int64_t seconds);
 

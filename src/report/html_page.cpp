@@ -332,15 +332,7 @@ const char* calendar_colour(int tests) {
 
 int monday_first_weekday(std::int64_t day) { return static_cast<int>(((day % 7) + 10) % 7); }
 
-struct Month {
-    std::int32_t year;
-    int month;
-};
-
-Month month_of(std::int64_t day) {
-    const std::string date = iso_date(day);
-    return {std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2))};
-}
+LocalTime start_of_day(std::int64_t day) { return wall_clock_time(day * 86400); }
 
 double weeks_shown(std::int32_t year, int first_month, int last_month) {
     const std::int64_t first = day_number(year, first_month, 1);
@@ -386,15 +378,14 @@ std::string calendar(const std::vector<TestPoint>& points) {
     std::map<std::int64_t, int> tests_on;
     for (const TestPoint& point : points) {
         if (start_is_known(point.key)) {
-            ++tests_on[point.key.start_seconds >= 0 ? point.key.start_seconds / 86400
-                                                    : (point.key.start_seconds - 86399) / 86400];
+            ++tests_on[day_number_of(point.key.start_seconds)];
         }
     }
     if (tests_on.empty()) {
         return "<p class=\"facts\">No test has a known day.</p>";
     }
-    const Month first = month_of(tests_on.begin()->first);
-    const Month last = month_of(tests_on.rbegin()->first);
+    const LocalTime first = start_of_day(tests_on.begin()->first);
+    const LocalTime last = start_of_day(tests_on.rbegin()->first);
     std::string years;
     double top = 0;
     double width = 0;

@@ -19,7 +19,7 @@ void RecordsParser::feed(const char* data, std::size_t size) {
     while (data < end) {
         const char* line_end = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
         if (line_end == nullptr) {
-            if (partial_line_.empty() && !partial_line_cut_) {
+            if (partial_line_.empty()) {
                 partial_line_offset_ = offset_;
             }
             partial_line_.append(data, static_cast<std::size_t>(end - data));
@@ -32,34 +32,24 @@ void RecordsParser::feed(const char* data, std::size_t size) {
         }
         const std::size_t length = static_cast<std::size_t>(line_end - data);
         ++line_ends_;
-        if (partial_line_.empty() && !partial_line_cut_) {
-            line_start_ = {line_ends_, offset_};
-            std::string_view line(data, length);
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-            }
-            take_line(line);
-        } else {
-            line_start_ = {line_ends_, partial_line_offset_};
+        std::string_view line(data, length);
+        line_start_ = {line_ends_, offset_};
+        // A line begun in an earlier piece of bytes is finished in the kept part.
+        if (!partial_line_.empty()) {
             partial_line_.append(data, length);
-            std::string joined;
-            joined.swap(partial_line_);
-            partial_line_cut_ = false;
-            std::string_view line(joined);
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-            }
-            take_line(line);
-            joined.clear();
-            partial_line_.swap(joined);
+            line = partial_line_;
+            line_start_.offset = partial_line_offset_;
         }
+        take_line(without_carriage_return(line));
+        partial_line_.clear();
+        partial_line_cut_ = false;
         offset_ += static_cast<std::int64_t>(length) + 1;
         data = line_end + 1;
     }
 }
 
 void RecordsParser::finish(bool at_end_of_file) {
-    const bool torn_line = !partial_line_.empty() || partial_line_cut_;
+    const bool torn_line = !partial_line_.empty();
     if (torn_line) {
         line_start_ = {line_ends_ + 1, partial_line_offset_};
         // A block being written now may have got no further than its first line.

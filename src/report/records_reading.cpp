@@ -149,11 +149,7 @@ std::optional<std::int64_t> separator_line_after(std::FILE* file, std::int64_t f
         if (end == std::string_view::npos) {
             return std::nullopt;
         }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (find_separator(line)) {
+        if (find_separator(without_carriage_return(text.substr(start, end - start)))) {
             const std::int64_t at = look_from + static_cast<std::int64_t>(start);
             return at < size ? std::optional<std::int64_t>(at) : std::nullopt;
         }
