@@ -41,9 +41,10 @@ public:
         found_.tests.push_back(std::to_string(place.line + line_offset_) + written_back(test));
     }
 
-    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line) override {
+    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
         found_.skipped.push_back(std::to_string(place.line + line_offset_) + what +
-                                 std::to_string(wrong_line > 0 ? wrong_line + line_offset_ : 0));
+                                 std::to_string(wrong_line > 0 ? wrong_line + line_offset_ : 0) +
+                                 (detail != nullptr ? detail : ""));
     }
 
 private:

@@ -61,7 +61,8 @@ protected:
         const TemporaryStream input(dialogue.script());
         const TemporaryStream output;
         const long before = allocations;
-        run_drill(input.get(), output.get(), [] { return NOW; });
+        run_drill(
+            {input.get(), output.get(), stderr}, [] { return NOW; }, system_disk());
         const long made = allocations - before;
         EXPECT_EQ(output.contents(), dialogue.console());
         return made;

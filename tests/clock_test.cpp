@@ -1,4 +1,4 @@
-#include "console/clock.h"
+#include "records/time_stamp.h"
 
 #include <gtest/gtest.h>
 

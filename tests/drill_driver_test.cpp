@@ -22,7 +22,8 @@ struct DrillRun {
 DrillRun run_with(const std::string& input_text) {
     const TemporaryStream input(input_text);
     const TemporaryStream output;
-    const int status = run_drill(input.get(), output.get(), [] { return NOW; });
+    const int status = run_drill(
+        {input.get(), output.get(), stderr}, [] { return NOW; }, system_disk());
     return {status, output.contents()};
 }
 
@@ -223,7 +224,9 @@ TEST_F(Drill, EndsWhenTheConsoleStopsTakingOutput) {
     }
     const TemporaryStream input(endless);
     std::setvbuf(input.get(), nullptr, _IONBF, 0);
-    EXPECT_EQ(run_drill(input.get(), full, [] { return NOW; }), 0);
+    EXPECT_EQ(run_drill(
+                  {input.get(), full, stderr}, [] { return NOW; }, system_disk()),
+              0);
     EXPECT_EQ(std::ftell(input.get()), 0);
     std::fclose(full);
 }

@@ -1,4 +1,4 @@
-#include "drill/grading.h"
+#include "records/grading.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.correct_count <<
 class PercentRight : public ::testing::TestWithParam<PercentCase> {};
 
 TEST_P(PercentRight, IsFiveTimesTheRightAnswers) {
-    EXPECT_EQ(percent_right(GetParam().correct_count), GetParam().percent);
+    EXPECT_EQ(percent_right(GetParam().correct_count, 20), GetParam().percent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PercentRight,
@@ -61,7 +61,7 @@ class TimedScore : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(TimedScore, DividesAccuracyByTime) {
     const ScoreCase& c = GetParam();
-    EXPECT_EQ(timed_score(c.correct_count, percent_right(c.correct_count), c.elapsed_time), c.score)
+    EXPECT_EQ(timed_score(c.correct_count, percent_right(c.correct_count, 20), c.elapsed_time), c.score)
         << c.correct_count << " right in " << c.elapsed_time << " s";
 }
 

@@ -21,9 +21,10 @@ public:
         found.push_back(std::to_string(place.line) + ": " + row.substr(0, row.size() - 2));
     }
 
-    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line) override {
+    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
         found.push_back(std::to_string(place.line) + ": skipped: " + what +
-                        (wrong_line > 0 ? " at line " + std::to_string(wrong_line) : ""));
+                        (wrong_line > 0 ? " at line " + std::to_string(wrong_line) : "") +
+                        (detail != nullptr ? std::string(": ") + detail : ""));
     }
 
     std::vector<std::string> found;
@@ -124,8 +125,19 @@ const auto end = [](std::string line) { return [line](BlockLines& b) { b.end = l
 const auto elapsed = [](std::string line) { return [line](BlockLines& b) { b.elapsed = line; }; };
 const auto range = [](std::string line) { return [line](BlockLines& b) { b.range = line; }; };
 const auto result = [](std::string line) { return [line](BlockLines& b) { b.result = line; }; };
+const auto rating = [](std::string line) { return [line](BlockLines& b) { b.rating = line; }; };
+const auto stamps = [](std::string end_line, std::string start_line) {
+    return [end_line, start_line](BlockLines& b) {
+        b.end = end_line;
+        b.start = start_line;
+    };
+};
+const auto results = [](int right, std::string seconds) {
+    return [right, seconds](BlockLines& b) { b.set_results(right, seconds); };
+};
 
 const std::string TIMES = "2024-03-04T09:05:07,2024-03-04T09:06:42";
+const std::string INCONSISTENT = "skipped: inconsistent figures at line ";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BlockLineForms,
@@ -134,17 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"name_with_comma_and_quotes", student("Test results for O'Neil, \"Jo\":"),
                  "\"O'Neil, \"\"Jo\"\"\"" + ANN.substr(3)},
         LineCase{"name_like_a_tag", student("Test results for <b>=1:"), "<b>=1" + ANN.substr(3)},
-        LineCase{"name_not_utf8", student("Test results for \xff\xfe:"), "\xff\xfe" + ANN.substr(3)},
+        LineCase{"name_not_utf8", student("Test results for \xff\xfe:"), "\xef\xbf\xbd\xef\xbf\xbd" + ANN.substr(3)},
         LineCase{"empty_name", student("Test results for :"), ANN.substr(3)},
         LineCase{"name_with_nul", student(std::string("Test results for A\0n:", 21)),
                  "skipped: malformed student at line 2"},
         LineCase{"no_colon", student("Test results for Ann"), "skipped: malformed student at line 2"},
         LineCase{"unknown_stamp", end("Ending time:    ??? ??? ?? ??:??:?? ????"),
                  "Ann,2024-03-04T09:05:07,,95,12,19,20,95,A,19"},
-        LineCase{"year_before_1000", end("Ending time:    Fri Jan 01 00:00:00  500"),
-                 "Ann,2024-03-04T09:05:07,0500-01-01T00:00:00,95,12,19,20,95,A,19"},
-        LineCase{"leap_second", end("Ending time:    Sat Dec 31 23:59:60 2016"),
-                 "Ann,2024-03-04T09:05:07,2016-12-31T23:59:60,95,12,19,20,95,A,19"},
+        LineCase{"year_before_1000",
+                 stamps("Ending time:    Fri Jan 01 00:00:00  500", "Starting time:  Fri Jan 01 00:00:00  500"),
+                 "Ann,0500-01-01T00:00:00,0500-01-01T00:00:00,95,12,19,20,95,A,19"},
+        LineCase{"leap_second",
+                 stamps("Ending time:    Sat Dec 31 23:59:60 2016", "Starting time:  Sat Dec 31 23:58:25 2016"),
+                 "Ann,2016-12-31T23:58:25,2016-12-31T23:59:60,95,12,19,20,95,A,19"},
         LineCase{"wrong_weekday", end("Ending time:    Tue Mar 04 09:06:42 2024"),
                  "skipped: malformed ending time at line 3"},
         LineCase{"no_such_day", end("Ending time:    Fri Feb 30 09:06:42 2024"),
@@ -155,11 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "skipped: malformed ending time at line 3"},
         LineCase{"starting_line_wrong", [](BlockLines& b) { b.start = "Started:  Mon Mar 04 09:05:07 2024"; },
                  "skipped: malformed starting time at line 4"},
-        LineCase{"negative_elapsed", elapsed("Elapsed time:   -60 seconds."), "Ann," + TIMES + ",-60,12,19,20,95,A,19"},
-        LineCase{"a_million_seconds", elapsed("Elapsed time:   1e+06 seconds."),
-                 "Ann," + TIMES + ",1000000,12,19,20,95,A,19"},
-        LineCase{"exponent_elapsed", elapsed("Elapsed time:   1.23457e+06 seconds."),
-                 "Ann," + TIMES + ",1234570,12,19,20,95,A,19"},
+        LineCase{"clock_set_back", results(19, "-60"), "Ann," + TIMES + ",-60,12,19,20,95,A,1805"},
+        LineCase{"a_million_seconds", results(19, "1e+06"), "Ann," + TIMES + ",1000000,12,19,20,95,A,0"},
+        LineCase{"exponent_elapsed", results(19, "1.23457e+06"), "Ann," + TIMES + ",1234570,12,19,20,95,A,0"},
+        LineCase{"tenths_of_a_second", results(20, "2.5"), "Ann," + TIMES + ",2.5,12,20,20,100,A+,800"},
+        LineCase{"far_exponent_elapsed", results(20, "1e+300"),
+                 "Ann," + TIMES + ",1" + std::string(300, '0') + ",12,20,20,100,A+,0"},
         LineCase{"elapsed_not_as_printed", elapsed("Elapsed time:   1000000 seconds."),
                  "skipped: malformed elapsed time at line 5"},
         LineCase{"elapsed_with_leading_zero", elapsed("Elapsed time:   095 seconds."),
@@ -180,7 +195,41 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"plus_sign", result("Results: +19 right out of 20, grade 95% / A"),
                  "skipped: malformed results at line 8"},
         LineCase{"rating_missing", [](BlockLines& b) { b.rating = "Time/performance rating: "; },
-                 "skipped: malformed rating at line 9"}),
+                 "skipped: malformed rating at line 9"},
+        // Figures that read well but that the drill cannot have written.
+        LineCase{"more_right_than_problems", result("Results: 25 right out of 20, grade 125% / A+"),
+                 INCONSISTENT + "8: the right answers are not 0 to the problems"},
+        LineCase{"fewer_right_than_none", result("Results: -1 right out of 20, grade -5% / F"),
+                 INCONSISTENT + "8: the right answers are not 0 to the problems"},
+        LineCase{"percent_not_the_right_answers", result("Results: 3 right out of 20, grade 99% / A+"),
+                 INCONSISTENT + "8: the percentage is not that of the right answers"},
+        LineCase{"grade_not_the_percentage", result("Results: 19 right out of 20, grade 95% / B+"),
+                 INCONSISTENT + "8: the grade is not that of the percentage"},
+        LineCase{"no_problems", [](BlockLines& b) {
+                     b.description = "0 problems, multiply integers";
+                     b.result = "Results: 0 right out of 0, grade 0% / F";
+                 },
+                 INCONSISTENT + "6: the number of problems is not 1 to 100"},
+        LineCase{"rating_not_the_score", rating("Time/performance rating: 20"),
+                 INCONSISTENT + "9: the rating is not the timed score of the figures"},
+        LineCase{"elapsed_far_below_zero", results(19, "-3601"),
+                 INCONSISTENT + "5: an elapsed time more than an hour below zero"},
+        LineCase{"ends_hours_before_it_starts", end("Ending time:    Mon Mar 04 07:05:06 2024"),
+                 INCONSISTENT + "3: the test ends more than an hour before it starts"},
+        LineCase{"ends_within_an_hour_before_it_starts", end("Ending time:    Mon Mar 04 08:05:07 2024"),
+                 "Ann,2024-03-04T09:05:07,2024-03-04T08:05:07,95,12,19,20,95,A,19"},
+        // 2000 seconds is %g's text for any time from 1999.99995 to 2000.00005,
+        // in which 20 right answers score 1 or 0.
+        LineCase{"rating_within_the_rounding", [](BlockLines& b) {
+                     b.set_results(20, "2000");
+                     b.rating = "Time/performance rating: 0";
+                 },
+                 "Ann," + TIMES + ",2000,12,20,20,100,A+,0"},
+        LineCase{"rating_past_the_rounding", [](BlockLines& b) {
+                     b.set_results(20, "2000");
+                     b.rating = "Time/performance rating: 2";
+                 },
+                 INCONSISTENT + "9: the rating is not the timed score of the figures"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

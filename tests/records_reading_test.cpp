@@ -6,18 +6,40 @@
 #include <vector>
 
 #include "records_text.h"
+#include "report/html_page.h"
 #include "report/summary_views.h"
+#include "report_run.h"
 #include "scratch_directory.h"
 
 namespace {
 
-// Everything a reading hands over, as text.
+// Everything a reading hands over, as text: the rows, and what the format
+// writes once every file has been read.
 struct Reading {
     std::string rows;
-    std::string table;
+    std::string closing;
     std::vector<std::string> messages;
     ReadingTotals totals;
 };
+
+std::string closing_text(ReportFormat format, StudentBook& students, const std::vector<std::string>& files) {
+    switch (format) {
+        case ReportFormat::table:
+            return class_table(students, false);
+        case ReportFormat::tests:
+            return student_totals(students);
+        case ReportFormat::html: {
+            std::string page;
+            for (auto& entry : students) {
+                entry.second.order_points();
+            }
+            write_html_page(students, files, NOW, [&](std::string_view piece) { page += piece; });
+            return page;
+        }
+        default:
+            return {};
+    }
+}
 
 Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, ReportFormat format) {
     ReportOptions options;
@@ -37,7 +59,7 @@ Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, Rep
         reading.messages.push_back(file + ": " + reason);
     };
     reading.totals = read_records_files(files, stdin, gatherer, callbacks, plan);
-    reading.table = class_table(students, false);
+    reading.closing = closing_text(format, students, files);
     return reading;
 }
 
@@ -47,7 +69,9 @@ std::string mixed_records() {
     for (int i = 0; i < 300; ++i) {
         BlockLines lines;
         lines.student = "Test results for student " + std::to_string(i % 7) + ":";
-        lines.result = "Results: " + std::to_string(i % 21) + " right out of 20, grade 95% / A";
+        // Tenths of a second, which no double holds exactly, so that a sum
+        // made in another order would show it.
+        lines.set_results(i % 21, std::to_string(i % 13) + "." + std::to_string(i % 9 + 1));
         text += i % 10 == 3 ? lines.text("\r\n") : lines.text();
         if (i % 37 == 5) {
             text += "a stray line\n";
@@ -69,17 +93,43 @@ TEST_F(PiecesOfAFile, ReadOnSeveralThreadsGiveWhatOneReadingGives) {
     write_file("mixed.txt", mixed_records());
     write_file("other.txt", block("Other") + "junk\n");
     const std::vector<std::string> files = {"mixed.txt", "other.txt", "mixed.txt"};
-    for (const ReportFormat format : {ReportFormat::csv, ReportFormat::table}) {
+    for (const ReportFormat format :
+         {ReportFormat::table, ReportFormat::tests, ReportFormat::csv, ReportFormat::jsonl, ReportFormat::html}) {
         const Reading whole = read(files, {1 << 20, 1}, format);
         ASSERT_EQ(whole.totals.tests_read, 2 * 300 + 1);
         for (const std::int64_t piece_size : {100, 997, 4096}) {
             const Reading pieces = read(files, {piece_size, 4}, format);
             EXPECT_EQ(pieces.rows, whole.rows) << piece_size;
-            EXPECT_EQ(pieces.table, whole.table) << piece_size;
+            EXPECT_EQ(pieces.closing, whole.closing) << piece_size;
             EXPECT_EQ(pieces.messages, whole.messages) << piece_size;
             EXPECT_EQ(pieces.totals.skipped, whole.totals.skipped);
         }
     }
+}
+
+// Tenths of a second summed as doubles came out 399.99999999999017 from a
+// file and 400.000000000003 from standard input.
+TEST_F(PiecesOfAFile, SumTheSecondsExactlyFromAFileInPiecesOrFromStandardInput) {
+    BlockLines lines;
+    lines.set_results(19, "0.1");
+    const std::string text = repeated(lines.text(), 4000);
+    write_file("tenths.txt", text);
+    for (const char* format : {"table", "tests", "csv", "jsonl", "html"}) {
+        const ReportRun from_file = run_report_with({"--format", format, "tenths.txt"});
+        const ReportRun from_input = run_report_with({"--format", format, "-"}, text);
+        EXPECT_EQ(from_file.status, 0);
+        // The page names where it read from.
+        std::string shown_as_file = from_input.output;
+        const std::size_t named = shown_as_file.find("standard input");
+        if (named != std::string::npos) {
+            shown_as_file.replace(named, std::string("standard input").size(), "tenths.txt");
+        }
+        EXPECT_EQ(from_file.output, shown_as_file) << format;
+    }
+    const std::string totals = run_report_with({"--format", "tests", "tenths.txt"}).output;
+    EXPECT_NE(totals.find("  400\n"), std::string::npos) << totals.substr(totals.size() - 200);
+    EXPECT_EQ(read({"tenths.txt"}, {1000, 4}, ReportFormat::tests).closing,
+              read({"tenths.txt"}, {1 << 20, 1}, ReportFormat::tests).closing);
 }
 
 TEST_F(PiecesOfAFile, AFileThatCannotBeOpenedIsReportedAndTheOthersRead) {

@@ -39,7 +39,9 @@ public:
         names.emplace_back(test.student_name);
         grades.emplace_back(test.grade_text);
     }
-    void take_skipped(const Place&, const char* what, std::int64_t) override { skipped.emplace_back(what); }
+    void take_skipped(const Place&, const char* what, std::int64_t, const char*) override {
+        skipped.emplace_back(what);
+    }
 
     std::vector<TestRecord> tests;
     std::vector<std::string> names;
@@ -112,8 +114,8 @@ class DrillRoundTrip : public RoundTrip {};
 TEST_P(DrillRoundTrip, ThroughTheDrillsReportIntoTheRecordsFile) {
     const Figures& figures = GetParam();
     const TemporaryStream console;
-    write_test_report(console.get(), figures.name.c_str(), figures.bound, figures.right, figures.start, figures.end,
-                      figures.elapsed);
+    write_test_report(console.get(), stderr, system_disk(), figures.name.c_str(), figures.bound, figures.right,
+                      figures.start, figures.end, figures.elapsed);
     expect_figures(read_back(records()), figures, 20);
 }
 
@@ -137,9 +139,8 @@ const std::vector<Figures> DRILL_FIGURES = {
 
 // Figures only an older or another build could have written.
 const std::vector<Figures> OTHER_FIGURES = {
-    Figures{"largest_bound", "Kim", 1709543107, 1709543107, 0, 2147483647, -1, -2147483647 - 1, "F", 2147483647},
+    Figures{"largest_bound", "Kim", 1709543107, 1709543107, 0, 2147483647, 20, 100, "A+", 2000},
     Figures{"longer_name_than_the_drill_takes", std::string(1000, 'k'), 1709543107, 1709543107, 0, 7, 3, 15, "F", 45},
-    Figures{"other_marks", "Lu", 1709543107, 1709543107, 0, 7, 3, 99, "B+", 7},
 };
 
 std::vector<Figures> all_figures() {

@@ -2,9 +2,11 @@
 
 // Records files written by hand for the reader's tests, block by block.
 
+#include <cstdlib>
 #include <string>
 
 #include "build_config.h"
+#include "records/grading.h"
 
 struct BlockLines {
     std::string separator = std::string("-------- quorvil.exe freeware from ") + PUBLISHER_ADDRESS + "---------";
@@ -16,6 +18,18 @@ struct BlockLines {
     std::string range = "Factor range [-12,12]";
     std::string result = "Results: 19 right out of 20, grade 95% / A";
     std::string rating = "Time/performance rating: 19";
+
+    // Results of a test of 20 that agree with each other, as the drill works
+    // them out, for `right` answers in `seconds` (as %g writes them).
+    void set_results(int right, const std::string& seconds) {
+        char grade[GRADE_TEXT_CAPACITY];
+        const std::int32_t percent = percent_right(right, 20);
+        elapsed = "Elapsed time:   " + seconds + " seconds.";
+        result = "Results: " + std::to_string(right) + " right out of 20, grade " + std::to_string(percent) + "% / " +
+                 letter_grade(percent, grade);
+        rating = "Time/performance rating: " +
+                 std::to_string(timed_score(right, percent, std::strtod(seconds.c_str(), nullptr)));
+    }
 
     // The nine lines, each ended by `line_end`.
     std::string text(const std::string& line_end = "\n") const {

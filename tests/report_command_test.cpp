@@ -70,6 +70,107 @@ TEST_F(ReportCommand, RefusesToWriteOverARecordsFileItReads) {
     EXPECT_EQ(contents_of("records.txt"), block());
 }
 
+// Standard input was read after -o had emptied its file.
+TEST_F(ReportCommand, RefusesToWriteOverTheFileOnStandardInput) {
+    write_file("keep.txt", block());
+    std::FILE* input = std::fopen("keep.txt", "rb");
+    ASSERT_NE(input, nullptr);
+    const TemporaryStream out;
+    const TemporaryStream errors;
+    const char* const argv[] = {"quorvil-report", "--format", "csv", "-o", "keep.txt", "-"};
+    const int status = run_report(6, argv, {input, out.get(), errors.get(), false}, [] { return NOW; });
+    std::fclose(input);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(errors.contents(), "quorvil-report: -o keep.txt would overwrite a records file it reads\n" + USAGE);
+    EXPECT_EQ(contents_of("keep.txt"), block());
+}
+
+// The calendar drew every day between the first test and the last: two
+// tests 9,998 years apart made a page of 322 MB.
+TEST_F(ReportCommand, MakesAPageThatGrowsWithTheTestsNotWithTheYearsBetweenThem) {
+    BlockLines first;
+    first.end = "Ending time:    Mon Jan 01 00:00:00    1";
+    first.start = "Starting time:  Mon Jan 01 00:00:00    1";
+    first.set_results(19, "0");
+    BlockLines last = first;
+    last.end = "Ending time:    Fri Dec 31 23:59:59 9999";
+    last.start = "Starting time:  Fri Dec 31 23:59:59 9999";
+    write_file("records.txt", first.text() + last.text());
+    const ReportRun run = run_report_with({"--format", "html"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_LT(run.output.size(), 64U * 1024U);
+    EXPECT_NE(run.output.find("<title>0001-01-01: 1 test</title>"), std::string::npos);
+    EXPECT_NE(run.output.find("<title>9999-12-31: 1 test</title>"), std::string::npos);
+}
+
+// Rows were cut at 256 and 512 bytes: the tests view printed only the name
+// of a test of 1e+300 seconds, and the page left its row open.
+TEST_F(ReportCommand, WritesEveryAcceptedValueWholeInEveryFormat) {
+    BlockLines lines;
+    lines.range = "Factor range [-2147483647,2147483647]";
+    lines.set_results(20, "1e+300");
+    write_file("records.txt", lines.text());
+    const std::string seconds = "1" + std::string(300, '0');
+    const std::string tests = run_report_with({"--format", "tests"}).output;
+    EXPECT_NE(tests.find("  " + seconds + "  2147483647    20/20   100  A+         0  Ann\n"), std::string::npos)
+        << tests;
+    EXPECT_NE(tests.find("Ann          1     20        20  100.0%           0  " + seconds + "\n"), std::string::npos)
+        << tests;
+    const std::string page = run_report_with({"--format", "html"}).output;
+    EXPECT_NE(page.find("<td class=\"n\">" + seconds +
+                        "</td><td class=\"n\">2147483647</td><td class=\"n\">20 of "
+                        "20</td><td class=\"n\">100%</td><td>A+</td><td class=\"n\">0</td></tr></tbody>"),
+              std::string::npos);
+    EXPECT_NE(run_report_with({"--format", "csv"}).output.find("," + seconds + ",2147483647,"), std::string::npos);
+    EXPECT_NE(run_report_with({"--format", "jsonl"}).output.find(":" + seconds + ",\"factor_bound\":2147483647,"),
+              std::string::npos);
+}
+
+struct HostileName {
+    const char* what;
+    std::string name;
+    std::string shown;  // as every terminal view and CSV show it
+};
+
+void PrintTo(const HostileName& c, std::ostream* os) { *os << c.what; }
+
+class HostileNames : public ReportCommand, public ::testing::WithParamInterface<HostileName> {};
+
+const std::string REPLACEMENT = "\xEF\xBF\xBD";
+
+// A name could retitle or recolour the terminal a CSV was printed on,
+// reorder its row, or make a CSV reader refuse the file.
+TEST_P(HostileNames, ShowAsReplacementCharactersInTheTerminalViewsAndCsv) {
+    write_file("records.txt", block(GetParam().name));
+    for (const char* format : {"table", "tests", "csv"}) {
+        const ReportRun run = run_report_with({"--format", format});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.output.find(GetParam().shown), std::string::npos) << format << ": " << run.output;
+        EXPECT_EQ(run.output.find(GetParam().name), std::string::npos) << format;
+    }
+    const std::string page = run_report_with({"--format", "html"}).output;
+    EXPECT_NE(page.find("<h2><bdi>" + GetParam().shown + "</bdi></h2>"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileNames,
+                         ::testing::Values(HostileName{"title_sequence", "Ann\x1b]0;pwned\x07",
+                                                       "Ann" + REPLACEMENT + "]0;pwned" + REPLACEMENT},
+                                           HostileName{"colour_sequence", "\x1b[31mAnn", REPLACEMENT + "[31mAnn"},
+                                           HostileName{"invalid_byte", "Ann\xff", "Ann" + REPLACEMENT},
+                                           HostileName{"right_to_left_override",
+                                                       "Ann\xE2\x80\xAE"
+                                                       "naB",
+                                                       "Ann" + REPLACEMENT + "naB"},
+                                           HostileName{"isolate",
+                                                       "\xE2\x81\xA6"
+                                                       "Ann",
+                                                       REPLACEMENT + "Ann"},
+                                           HostileName{"line_separator",
+                                                       "Ann\xE2\x80\xA8"
+                                                       "Bob",
+                                                       "Ann" + REPLACEMENT + "Bob"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(ReportCommand, ShowsHelpAndVersion) {
     const ReportRun help = run_report_with({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -92,8 +92,8 @@ TEST_F(ReportOnDrillRecords, AsTestsAndAsAPage) {
     EXPECT_EQ(page.status, 0);
     const std::string html = contents_of("page.html");
     EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0U);
-    EXPECT_NE(html.find("<h2>Ann</h2>"), std::string::npos);
-    EXPECT_NE(html.find("<h2>Bob</h2>"), std::string::npos);
+    EXPECT_NE(html.find("<h2><bdi>Ann</bdi></h2>"), std::string::npos);
+    EXPECT_NE(html.find("<h2><bdi>Bob</bdi></h2>"), std::string::npos);
     EXPECT_EQ(html.substr(html.size() - 15), "</body></html>\n");
 }
 

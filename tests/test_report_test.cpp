@@ -46,9 +46,14 @@ protected:
         tzset();
     }
 
-    static std::string report_ann() {
+    // What the console showed; what standard error said goes to `errors`.
+    static std::string report_ann(std::string* errors = nullptr) {
         const TemporaryStream console;
-        write_test_report(console.get(), "Ann", 12, 19, ANN_START, ANN_END, 95.0);
+        const TemporaryStream error_stream;
+        write_test_report(console.get(), error_stream.get(), system_disk(), "Ann", 12, 19, ANN_START, ANN_END, 95.0);
+        if (errors != nullptr) {
+            *errors = error_stream.contents();
+        }
         return console.contents();
     }
 };
@@ -61,7 +66,7 @@ TEST_F(TestReport, WritesTheSummaryAndCreatesTheRecordsFile) {
 TEST_F(TestReport, AppendsEachTestAsAFurtherBlock) {
     report_ann();
     const TemporaryStream console;
-    write_test_report(console.get(), "", 2, 0, ANN_END, ANN_END, 0.0);
+    write_test_report(console.get(), stderr, system_disk(), "", 2, 0, ANN_END, ANN_END, 0.0);
     EXPECT_EQ(records(), ANN_BLOCK + SEPARATOR +
                              "Test results for :\n"
                              "Ending time:    Mon Mar 04 09:06:42 2024\n"
@@ -101,7 +106,7 @@ class ElapsedTimeForms : public TestReport, public ::testing::WithParamInterface
 
 TEST_P(ElapsedTimeForms, AreWrittenAsShortestDecimal) {
     const TemporaryStream console;
-    write_test_report(console.get(), "Ann", 12, 20, ANN_START, ANN_END, GetParam().seconds);
+    write_test_report(console.get(), stderr, system_disk(), "Ann", 12, 20, ANN_START, ANN_END, GetParam().seconds);
     const std::string line = std::string("Elapsed time:   ") + GetParam().shown + " seconds.\n";
     EXPECT_NE(console.contents().find(line + "\n"), std::string::npos) << console.contents();
     EXPECT_NE(records().find(line + "20 problems"), std::string::npos) << records();
@@ -113,17 +118,29 @@ INSTANTIATE_TEST_SUITE_P(Seconds, ElapsedTimeForms,
                                            ElapsedCase{1234567.0, "1.23457e+06"}));
 
 // Root may write anywhere, so an unwritable records file is a directory in
-// its place or a full disk behind it.
-TEST_F(TestReport, SkipsARecordsFileThatCannotBeOpened) {
+// its place or a full disk behind it. The console is the same; standard
+// error says the test is lost.
+TEST_F(TestReport, SaysOnStandardErrorThatARecordsFileThatCannotBeOpenedLostTheTest) {
     std::filesystem::create_directory("records.txt");
-    EXPECT_EQ(report_ann(), ANN_CONSOLE);
+    std::string errors;
+    EXPECT_EQ(report_ann(&errors), ANN_CONSOLE);
+    EXPECT_EQ(errors, "quorvil: records.txt: Is a directory; this test was not recorded\n");
     EXPECT_TRUE(std::filesystem::is_empty("records.txt"));
 }
 
-TEST_F(TestReport, SkipsARecordsFileThatCannotBeWritten) {
+TEST_F(TestReport, SaysOnStandardErrorThatAFullDiskLostTheTest) {
     std::filesystem::create_symlink("/dev/full", "records.txt");
-    EXPECT_EQ(report_ann(), ANN_CONSOLE);
+    std::string errors;
+    EXPECT_EQ(report_ann(&errors), ANN_CONSOLE);
+    EXPECT_EQ(errors, "quorvil: records.txt: No space left on device; this test was not recorded\n");
     EXPECT_TRUE(std::filesystem::is_symlink("records.txt"));
+}
+
+TEST_F(TestReport, SaysNothingOnStandardErrorWhenTheTestWasRecorded) {
+    std::string errors;
+    report_ann(&errors);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(records(), ANN_BLOCK);
 }
 
 TEST_F(TestReport, MakesTheRecordsFileAgainWhenItWasDeleted) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/platform.h"
+#include "platform/console_mode.h"
 
 namespace {
 

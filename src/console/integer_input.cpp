@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "records/ascii.h"
+
 namespace {
 
 bool is_white_space(char c) { return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr; }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -18,11 +18,11 @@ std::optional<std::int32_t> parse_integer(const char* text) {
     if (*text == '+' || *text == '-') {
         ++text;
     }
-    if (!is_digit(*text)) {
+    if (!is_ascii_digit(*text)) {
         return std::nullopt;
     }
     std::uint32_t value = 0;
-    for (; is_digit(*text); ++text) {
+    for (; is_ascii_digit(*text); ++text) {
         value = value * 10U + static_cast<std::uint32_t>(*text - '0');
     }
     if (negative) {

@@ -1,6 +1,6 @@
 #include "console/line_input.h"
 
-#include "console/platform.h"
+#include "platform/console_mode.h"
 
 namespace {
 

@@ -6,14 +6,16 @@
 #include "build_config.h"
 #include "console/formatted_output.h"
 #include "console/integer_input.h"
-#include "drill/grading.h"
 #include "problems/random_source.h"
+#include "records/time_stamp.h"
 
 namespace {
 
 struct Console {
     LineInput input;
     std::FILE* output;
+    std::FILE* errors;
+    DiskInterface& disk;
 };
 
 void write_banner(std::FILE* output) {
@@ -96,8 +98,8 @@ bool run_test(Console& console, DrillState& state, Clock clock) {
     }
     state.end_time = clock();
     state.elapsed_time = elapsed_seconds(state.end_time, state.start_time);
-    write_test_report(console.output, state.student_name, state.factor_bound, state.correct_count, state.start_time,
-                      state.end_time, state.elapsed_time);
+    write_test_report(console.output, console.errors, console.disk, state.student_name, state.factor_bound,
+                      state.correct_count, state.start_time, state.end_time, state.elapsed_time);
     return true;
 }
 
@@ -121,12 +123,12 @@ std::int32_t normalise_factor_bound(std::int32_t typed) {
     return bound > MAX_FACTOR_BOUND ? MAX_FACTOR_BOUND : bound;
 }
 
-int run_drill(std::FILE* input, std::FILE* output, Clock clock) {
+int run_drill(const DrillStreams& streams, Clock clock, DiskInterface& disk) {
     RandomSource::seed_from_clock(clock);
     RandomSource::seed(static_cast<std::uint32_t>(RandomSource::next()));
-    Console console{LineInput{input}, output};
+    Console console{LineInput{streams.input}, streams.output, streams.errors, disk};
     DrillState state;
-    write_banner(output);
+    write_banner(streams.output);
     if (read_student_name(console, state) && read_factor_bound(console, state)) {
         const std::int32_t bound = state.factor_bound;
         state.problem.emplace(-bound, bound, -bound, bound, 1);

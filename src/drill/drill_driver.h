@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "console/clock.h"
 #include "console/line_input.h"
 #include "drill/test_report.h"
+#include "platform/calendar_clock.h"
+#include "platform/disk_interface.h"
 #include "problems/problem.h"
 
+constexpr std::int32_t PROBLEMS_PER_TEST = 20;
 constexpr std::int32_t MIN_FACTOR_BOUND = 2;
 // The largest bound at which every question fits its text field, every
 // product fits 32 bits and every value of the range can be drawn.
@@ -30,6 +32,15 @@ struct DrillState {
 // Bound as typed, made positive and brought into MIN..MAX_FACTOR_BOUND.
 std::int32_t normalise_factor_bound(std::int32_t typed);
 
+// What the drill reads and writes: the program passes its standard streams,
+// a test its own.
+struct DrillStreams {
+    std::FILE* input;
+    std::FILE* output;
+    std::FILE* errors;  // only for a test that could not be recorded
+};
+
 // The whole dialogue, from the banner to the go-again prompt that is
-// declined or to the end of input. Returns the exit status, always 0.
-int run_drill(std::FILE* input, std::FILE* output, Clock clock);
+// declined or to the end of input, with the records kept on `disk`.
+// Returns the exit status, always 0.
+int run_drill(const DrillStreams& streams, Clock clock, DiskInterface& disk);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/clock.h"
+#include "platform/calendar_clock.h"
 
 // The process-wide generator behind every draw: a 32-bit linear congruential
 // state whose draws are bits 16 to 30, so that a seed fixes the whole

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/joined_format.h"
+#include "records/joined_format.h"
 
 // The nine lines of a test's block in the records file. The drill writes
 // them and the report reads them back, both from these texts, so the two

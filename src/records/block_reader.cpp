@@ -1,13 +1,11 @@
 #include "records/block_reader.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "records/ascii.h"
 #include "records/block_format.h"
 
 namespace {
@@ -20,9 +18,7 @@ struct Fields {
     int count = 0;
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_number_character(char c) { return is_digit(c) || c == '-' || c == '+' || c == '.' || c == 'e'; }
+bool is_number_character(char c) { return is_ascii_digit(c) || c == '-' || c == '+' || c == '.' || c == 'e'; }
 
 // One of the block's formats, split once into its literal texts and the
 // placeholders between them, so that a line is matched a text at a time.
@@ -87,32 +83,8 @@ private:
         char placeholder;
     };
 
-    // The texts are short: compared in place, eight bytes at a time, they
-    // cost less than a call.
     static bool holds_at(std::string_view line, std::size_t at, const std::string& text) {
-        if (line.size() - at < text.size()) {
-            return false;
-        }
-        const char* a = line.data() + at;
-        const char* b = text.data();
-        std::size_t left = text.size();
-        for (; left >= sizeof(std::uint64_t); left -= sizeof(std::uint64_t)) {
-            std::uint64_t x;
-            std::uint64_t y;
-            std::memcpy(&x, a, sizeof x);
-            std::memcpy(&y, b, sizeof y);
-            if (x != y) {
-                return false;
-            }
-            a += sizeof x;
-            b += sizeof y;
-        }
-        for (; left > 0; --left) {
-            if (*a++ != *b++) {
-                return false;
-            }
-        }
-        return true;
+        return line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
     }
     std::vector<Piece> pieces_;
 };
@@ -136,7 +108,7 @@ bool read_integer(std::string_view text, std::int32_t& value) {
     }
     std::int64_t magnitude = 0;
     for (const char c : digits) {
-        if (!is_digit(c) || magnitude > std::numeric_limits<std::int32_t>::max()) {
+        if (!is_ascii_digit(c) || magnitude > std::numeric_limits<std::int32_t>::max()) {
             return false;
         }
         magnitude = magnitude * 10 + (c - '0');
@@ -148,27 +120,6 @@ bool read_integer(std::string_view text, std::int32_t& value) {
     }
     value = static_cast<std::int32_t>(signed_value);
     return true;
-}
-
-// A number exactly as %g writes it. Whole numbers below a million, which are
-// all the drill's usual times, are read without a round trip through %g.
-bool read_shortest_decimal(std::string_view text, double& value) {
-    std::int32_t whole = 0;
-    const std::size_t digits = text.size() - (!text.empty() && text[0] == '-' ? 1 : 0);
-    if (digits <= 6 && read_integer(text, whole)) {
-        value = whole;
-        return true;
-    }
-    if (text.empty() || text.size() > 32) {
-        return false;
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return false;
-    }
-    char written[40];
-    const int length = std::snprintf(written, sizeof written, "%g", value);
-    return length > 0 && text == std::string_view(written, static_cast<std::size_t>(length));
 }
 
 bool is_grade_text(std::string_view text) {
@@ -192,7 +143,12 @@ bool read_stamp_line(const LineForm& form, std::string_view line, std::optional<
 
 bool read_elapsed(std::string_view line, TestRecord& record) {
     Fields fields;
-    return ELAPSED_LINE.match(line, fields) && read_shortest_decimal(fields.text[0], record.elapsed_time);
+    if (!ELAPSED_LINE.match(line, fields)) {
+        return false;
+    }
+    const auto elapsed = read_decimal_seconds(fields.text[0], record.elapsed_time);
+    record.elapsed = elapsed.value_or(DecimalSeconds{});
+    return elapsed.has_value();
 }
 
 bool read_description(std::string_view line, TestRecord& record) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "records/decimal_seconds.h"
 #include "records/local_time.h"
 
 // One test as read back from its block. The texts point into the lines read.
@@ -13,6 +14,7 @@ struct TestRecord {
     std::optional<LocalTime> end_time;  // none where the stamp was unknown
     std::optional<LocalTime> start_time;
     double elapsed_time = 0.0;
+    DecimalSeconds elapsed;  // the same time, exactly as written
     std::int32_t problems = 0;
     std::int32_t factor_bound = 0;
     std::int32_t correct_count = 0;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "records/ascii.h"
+
 namespace {
 
 constexpr int NAME_LENGTH = 3;
@@ -29,11 +31,9 @@ int name_index(const char* names, int count, std::string_view name) {
     return -1;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Two digits, zero-padded, as %02d writes them.
 bool read_two_digits(std::string_view text, std::size_t at, int& value) {
-    if (!is_digit(text[at]) || !is_digit(text[at + 1])) {
+    if (!is_ascii_digit(text[at]) || !is_ascii_digit(text[at + 1])) {
         return false;
     }
     value = (text[at] - '0') * 10 + (text[at + 1] - '0');
@@ -51,7 +51,7 @@ bool read_year(std::string_view text, std::int32_t& year) {
     }
     year = 0;
     for (; at < 4; ++at) {
-        if (!is_digit(text[at])) {
+        if (!is_ascii_digit(text[at])) {
             return false;
         }
         year = year * 10 + (text[at] - '0');

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/clock.h"
+#include "records/time_stamp.h"
 
 // A local wall-clock time as a stamp shows it; no zone is known or applied.
 struct LocalTime {

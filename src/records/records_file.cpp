@@ -1,39 +1,87 @@
 #include "records/records_file.h"
 
-#include "records/records_platform.h"
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
-constexpr int LOCK_POLL_MS = 5;
-
 // True when the lock was granted; false when it could not be had in time or
 // the file system has none.
-bool take_lock(RecordsFile file) {
-    const std::int64_t deadline = monotonic_milliseconds() + LOCK_PATIENCE_MS;
-    for (;;) {
-        const LockAttempt attempt = try_lock(file);
+bool take_lock(DiskInterface& disk, DiskFile file) {
+    for (int waits = 0;; ++waits) {
+        const LockAttempt attempt = disk.try_lock(file);
         if (attempt != LockAttempt::busy) {
             return attempt == LockAttempt::granted;
         }
-        if (monotonic_milliseconds() >= deadline) {
+        if (waits == LOCK_WAITS) {
             return false;
         }
-        pause_milliseconds(LOCK_POLL_MS);
+        disk.pause_milliseconds(LOCK_WAIT_MS);
     }
+}
+
+// Widens each line feed to CR LF from the end, so nothing is moved twice;
+// the new length, or none where the buffer is too small.
+std::optional<std::size_t> with_cr_lf(char* text, std::size_t length, std::size_t capacity) {
+    const std::size_t widened = length + static_cast<std::size_t>(std::count(text, text + length, '\n'));
+    if (widened > capacity) {
+        return std::nullopt;
+    }
+    for (std::size_t from = length, to = widened; from > 0;) {
+        const char c = text[--from];
+        text[--to] = c;
+        if (c == '\n') {
+            text[--to] = '\r';
+        }
+    }
+    return widened;
+}
+
+std::optional<int> write_whole(DiskInterface& disk, DiskFile file, const char* text, std::size_t length) {
+    while (length > 0) {
+        const DiskWrite written = disk.write(file, text, length);
+        if (written.error == EINTR) {
+            continue;
+        }
+        if (written.error != 0) {
+            return written.error;
+        }
+        if (written.count == 0) {
+            return EIO;
+        }
+        text += written.count;
+        length -= written.count;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-void append_records_block(const char* path, const char* text, std::size_t length) {
-    const RecordsFile file = open_for_appending(path);
-    if (file == NO_RECORDS_FILE) {
-        return;
+std::optional<int> append_to_file(DiskInterface& disk, const char* path, char* text, std::size_t length,
+                                  std::size_t capacity) {
+    if (TEXT_LINES_END_WITH_CR_LF) {
+        const std::optional<std::size_t> widened = with_cr_lf(text, length, capacity);
+        if (!widened) {
+            return ENOMEM;
+        }
+        length = *widened;
     }
-    const bool locked = take_lock(file);
-    write_text(file, text, length);
-    flush_to_disk(file);
+    int error = 0;
+    const DiskFile file = disk.open_for_appending(path, error);
+    if (file == NO_DISK_FILE) {
+        return error;
+    }
+    const bool locked = take_lock(disk, file);
+    std::optional<int> failure = write_whole(disk, file, text, length);
+    if (!failure) {
+        if (const int sync_error = disk.sync(file); sync_error != 0) {
+            failure = sync_error;
+        }
+    }
     if (locked) {
-        unlock(file);
+        disk.unlock(file);
     }
-    close_records_file(file);
+    disk.close(file);
+    return failure;
 }

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
-// Appends a block to the file as one write, taking turns with other drills
-// on the same file, possibly on other computers, and puts it on the disk
-// before returning. A file that cannot be opened, locked or written is
-// passed over in silence: waiting for the lock ends after LOCK_PATIENCE_MS,
-// and then the block is written without it rather than lost.
-void append_records_block(const char* path, const char* text, std::size_t length);
+#include "platform/disk_interface.h"
 
-constexpr int LOCK_PATIENCE_MS = 10000;
+// Appends text to a file as one write, taking turns with other drills on
+// the same file, possibly on other computers, and puts it on the disk
+// before returning. Waiting for the lock ends after LOCK_WAITS waits of
+// LOCK_WAIT_MS, counted rather than timed so that a clock held still cannot
+// stretch it, and then the text is written without the lock rather than
+// lost. The text's line feeds become the platform's line ends in place, so
+// the buffer holds `capacity` bytes, room for a CR before each of them.
+// Returns the error that kept the text from the disk, or none.
+std::optional<int> append_to_file(DiskInterface& disk, const char* path, char* text, std::size_t length,
+                                  std::size_t capacity);
+
+constexpr int LOCK_WAIT_MS = 5;
+constexpr int LOCK_WAITS = 2000;

@@ -57,7 +57,13 @@ Decoded decode(std::string_view text, std::size_t at) {
     return {code, length, true};
 }
 
-bool is_control(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+// Controls, and the characters that can reorder or break a terminal's row:
+// bidirectional embeddings, overrides and isolates, and the line and
+// paragraph separators.
+bool is_control(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code < 0xA0) || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069) || code == 0x2028 || code == 0x2029;
+}
 
 struct Range {
     char32_t first;

@@ -11,8 +11,9 @@
 // U+FFFD.
 std::string valid_utf8(std::string_view bytes);
 
-// The same, with control characters also replaced by U+FFFD, so that a name
-// can neither move a terminal's cursor nor break a page.
+// The same, with control characters, bidirectional controls and line
+// separators also replaced by U+FFFD, so that a name can neither move a
+// terminal's cursor, reorder its row nor break a page.
 std::string printable_text(std::string_view bytes);
 
 // Columns that valid UTF-8 text takes on a terminal: two for a wide

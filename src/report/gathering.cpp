@@ -1,5 +1,6 @@
 #include "report/gathering.h"
 
+#include "records/ascii.h"
 #include "records/local_time.h"
 
 namespace {
@@ -48,9 +49,7 @@ void TestGatherer::student_key(std::string_view name, std::string& key) const {
     }
     key.assign(name);
     for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = ascii_lower(c);
     }
 }
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "console/clock.h"
-#include "console/platform.h"
+#include "platform/calendar_clock.h"
+#include "platform/console_mode.h"
 #include "report/report.h"
 
 int main(int argc, char** argv) {

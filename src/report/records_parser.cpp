@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "records/block_format.h"
+#include "records/figures_check.h"
 
 namespace {
 
@@ -98,29 +99,38 @@ void RecordsParser::take_line(std::string_view line) {
         grade_text_.assign(record_.grade_text);
         record_.grade_text = grade_text_;
     } else if (number == BLOCK_LINES) {
-        sink_.take_test(record_, block_start_);
-        block_lines_ = 0;
+        take_block();
     }
+}
+
+// A block whose figures the drill could not have written is no test.
+void RecordsParser::take_block() {
+    if (const auto fault = inconsistent_figures(record_)) {
+        end_block_early("inconsistent figures", block_start_.line + fault->line - 1, fault->what);
+        return;
+    }
+    sink_.take_test(record_, block_start_);
+    block_lines_ = 0;
 }
 
 void RecordsParser::begin_block(std::size_t separator_start) {
     skipping_ = false;
     if (separator_start > 0) {
-        sink_.take_skipped(line_start_, "text before the separator", 0);
+        sink_.take_skipped(line_start_, "text before the separator", 0, nullptr);
     }
     block_start_ = line_start_;
     block_lines_ = 1;
     record_ = TestRecord{};
 }
 
-void RecordsParser::end_block_early(const char* why, std::int64_t wrong_line) {
-    sink_.take_skipped(block_start_, why, wrong_line);
+void RecordsParser::end_block_early(const char* why, std::int64_t wrong_line, const char* detail) {
+    sink_.take_skipped(block_start_, why, wrong_line, detail);
     block_lines_ = 0;
 }
 
 void RecordsParser::skip(const char* what) {
     if (!skipping_) {
-        sink_.take_skipped(line_start_, what, 0);
+        sink_.take_skipped(line_start_, what, 0, nullptr);
         skipping_ = true;
     }
 }

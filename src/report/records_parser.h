@@ -18,8 +18,9 @@ class RecordsSink {
 public:
     virtual void take_test(const TestRecord& test, const Place& place) = 0;
     // What was skipped from `place` on; `wrong_line`, where it is not 0, is
-    // the line that showed it, counted like place.line.
-    virtual void take_skipped(const Place& place, const char* what, std::int64_t wrong_line) = 0;
+    // the line that showed it, counted like place.line, and `detail`, where
+    // it is not null, what that line showed.
+    virtual void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) = 0;
 
 protected:
     ~RecordsSink() = default;
@@ -42,8 +43,9 @@ public:
 
 private:
     void take_line(std::string_view line);
+    void take_block();
     void begin_block(std::size_t separator_start);
-    void end_block_early(const char* why, std::int64_t wrong_line);
+    void end_block_early(const char* why, std::int64_t wrong_line, const char* detail = nullptr);
     void skip(const char* what);
 
     RecordsSink& sink_;

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
-#include "console/platform.h"
+#include "platform/file_access.h"
+#include "report/ordered_pool.h"
 #include "report/records_parser.h"
 
 namespace {
@@ -22,6 +20,7 @@ struct Skipped {
     std::int64_t line;
     const char* what;
     std::int64_t wrong_line;
+    const char* detail;
 };
 
 // What was found in one piece of a file; lines count from the piece's start.
@@ -47,8 +46,8 @@ public:
         gatherer_.take(test, read_order(file_index_, place.offset), findings_.gathered);
     }
 
-    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line) override {
-        findings_.skipped.push_back({place.line, what, wrong_line});
+    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
+        findings_.skipped.push_back({place.line, what, wrong_line, detail});
     }
 
 private:
@@ -59,13 +58,8 @@ private:
 
 std::string reason_of_error() { return std::strerror(errno); }
 
-struct ClosingFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OpenFile = std::unique_ptr<std::FILE, ClosingFile>;
-
 OpenFile open_for_reading(const std::string& name) {
-    OpenFile file(std::fopen(name.c_str(), "rb"));
+    OpenFile file = open_file(name, "rb");
     if (file) {
         std::setvbuf(file.get(), nullptr, _IONBF, 0);
     }
@@ -87,6 +81,9 @@ public:
             std::string what = skipped.what;
             if (skipped.wrong_line > 0) {
                 what += " at line " + std::to_string(lines_before_ + skipped.wrong_line);
+            }
+            if (skipped.detail != nullptr) {
+                what += std::string(": ") + skipped.detail;
             }
             callbacks_.skipped(*name_, lines_before_ + skipped.line, what);
         }
@@ -199,77 +196,6 @@ Findings read_piece(const std::string& name, std::size_t file_index, std::int64_
     return findings;
 }
 
-// Reads the pieces on several threads and emits them in order, with only a
-// few pieces waiting at any time so that memory stays bounded.
-class PieceRunner {
-public:
-    PieceRunner(std::size_t count, unsigned threads, std::function<Findings(std::size_t)> read)
-        : results_(count), read_(std::move(read)), window_(threads + 2) {
-        for (unsigned i = 0; i < threads; ++i) {
-            workers_.emplace_back([this] { work(); });
-        }
-    }
-
-    ~PieceRunner() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        for (std::thread& worker : workers_) {
-            worker.join();
-        }
-    }
-
-    PieceRunner(const PieceRunner&) = delete;
-    PieceRunner& operator=(const PieceRunner&) = delete;
-
-    // The next piece in order, once it has been read.
-    Findings next() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return results_[emitted_].has_value(); });
-        Findings findings = std::move(*results_[emitted_]);
-        results_[emitted_].reset();
-        ++emitted_;
-        lock.unlock();
-        changed_.notify_all();
-        return findings;
-    }
-
-private:
-    void work() {
-        for (;;) {
-            std::size_t piece = 0;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] {
-                    return stopping_ || next_piece_ >= results_.size() || next_piece_ < emitted_ + window_;
-                });
-                if (stopping_ || next_piece_ >= results_.size()) {
-                    return;
-                }
-                piece = next_piece_++;
-            }
-            Findings findings = read_(piece);
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                results_[piece] = std::move(findings);
-            }
-            changed_.notify_all();
-        }
-    }
-
-    std::vector<std::optional<Findings>> results_;
-    std::function<Findings(std::size_t)> read_;
-    std::size_t window_;
-    std::size_t next_piece_ = 0;
-    std::size_t emitted_ = 0;
-    bool stopping_ = false;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::thread> workers_;
-};
-
 unsigned threads_for(const ReadingPlan& plan) {
     if (plan.threads > 0) {
         return plan.threads;
@@ -296,9 +222,13 @@ void read_file(const std::string& name, std::size_t file_index, const TestGather
         const std::int64_t end = last ? *size : starts[piece + 1];
         return read_piece(name, file_index, starts[piece], end, last, gatherer);
     };
-    PieceRunner runner(starts.size(), std::min<unsigned>(threads, static_cast<unsigned>(starts.size())), read);
+    // Only a few pieces wait at any time, so that memory stays bounded.
+    std::vector<std::optional<Findings>> found(starts.size());
+    const unsigned workers = std::min<unsigned>(threads, static_cast<unsigned>(starts.size()));
+    OrderedPool pool(starts.size(), workers, workers + 2, [&](std::size_t piece) { found[piece] = read(piece); });
     for (std::size_t piece = 0; piece < starts.size(); ++piece) {
-        Findings findings = runner.next();
+        Findings findings = std::move(*found[pool.next_done()]);
+        found[piece].reset();
         if (!findings.failure.empty()) {
             emitter.fail(findings.failure);
             return;

@@ -2,10 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "platform/file_access.h"
 #include "report/gathering.h"
 #include "report/html_page.h"
 #include "report/records_reading.h"
@@ -19,19 +18,21 @@ constexpr std::size_t OUTPUT_BUFFER = 64 * 1024;
 
 std::string shown_file_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
 
-bool is_an_input(const ReportOptions& options) {
-    std::error_code error;
+// Whether -o names a file that is read, by any name or as standard input:
+// opening it for writing would empty it before it is read.
+bool is_an_input(const ReportOptions& options, std::FILE* standard_input) {
+    const std::optional<FileIdentity> output = identity_of(options.output_path);
+    if (!output) {
+        return false;
+    }
     for (const std::string& file : options.files) {
-        if (file != "-" && std::filesystem::equivalent(options.output_path, file, error)) {
+        const std::optional<FileIdentity> input = file == "-" ? identity_of(standard_input) : identity_of(file);
+        if (input == output) {
             return true;
         }
     }
     return false;
 }
-
-struct ClosingFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Where the report goes: standard output, or the file named by -o.
 class ReportOutput {
@@ -41,7 +42,7 @@ public:
             stream_ = standard_output;
             return;
         }
-        owned_.reset(std::fopen(path.c_str(), "wb"));
+        owned_ = open_file(path, "wb");
         stream_ = owned_.get();
         if (stream_ != nullptr) {
             std::setvbuf(stream_, nullptr, _IOFBF, OUTPUT_BUFFER);
@@ -67,7 +68,7 @@ private:
     inline static const std::string STANDARD_OUTPUT = "standard output";
     std::string path_;
     std::FILE* stream_ = nullptr;
-    std::unique_ptr<std::FILE, ClosingFile> owned_;
+    OpenFile owned_;
 };
 
 // What the format writes once every file has been read.
@@ -112,7 +113,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         return command.exit_status;
     }
     const ReportOptions& options = *command.options;
-    if (!options.output_path.empty() && is_an_input(options)) {
+    if (!options.output_path.empty() && is_an_input(options, streams.input)) {
         std::fprintf(streams.errors, "quorvil-report: -o %s would overwrite a records file it reads\n%s",
                      options.output_path.c_str(), USAGE_LINE);
         return EXIT_USAGE;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/clock.h"
+#include "platform/calendar_clock.h"
 
 // The streams a report reads and writes; the program passes its standard
 // ones, a test its own.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "build_config.h"
+#include "records/ascii.h"
 #include "records/local_time.h"
 
 namespace {
@@ -14,8 +15,6 @@ const std::map<std::string, ReportFormat> FORMATS = {{"table", ReportFormat::tab
                                                      {"csv", ReportFormat::csv},
                                                      {"jsonl", ReportFormat::jsonl},
                                                      {"html", ReportFormat::html}};
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Checks a date on the command line; an empty text means the date is valid.
 std::string date_problem(const std::string& text) {
@@ -56,7 +55,7 @@ std::optional<std::int64_t> read_date(const std::string& text) {
         return std::nullopt;
     }
     for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (!is_digit(text[at])) {
+        if (!is_ascii_digit(text[at])) {
             return std::nullopt;
         }
     }

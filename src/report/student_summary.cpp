@@ -4,17 +4,16 @@
 #include <cstring>
 #include <limits>
 
+#include "records/ascii.h"
 #include "records/local_time.h"
 
 namespace {
 
 constexpr std::int64_t UNKNOWN_START = std::numeric_limits<std::int64_t>::min();
 
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool before_by_name(const StudentSummary* a, const StudentSummary* b) {
     const auto fold_less = [](char x, char y) {
-        return static_cast<unsigned char>(folded(x)) < static_cast<unsigned char>(folded(y));
+        return static_cast<unsigned char>(ascii_lower(x)) < static_cast<unsigned char>(ascii_lower(y));
     };
     if (std::lexicographical_compare(a->name.begin(), a->name.end(), b->name.begin(), b->name.end(), fold_less)) {
         return true;
@@ -72,11 +71,11 @@ void StudentSummary::add(const TestRecord& test, const OrderKey& key, bool keep_
     percent_sum += test.percent;
     correct_sum += test.correct_count;
     problems_sum += test.problems;
-    elapsed_sum += test.elapsed_time;
+    elapsed_sum.add(test.elapsed);
     add_recent(key, test.percent);
     if (keep_point) {
-        TestPoint point{key,           test.elapsed_time, test.factor_bound, test.correct_count,
-                        test.problems, test.percent,      test.score,        {}};
+        TestPoint point{key,           test.elapsed, test.factor_bound, test.correct_count,
+                        test.problems, test.percent, test.score,        {}};
         test.grade_text.copy(point.grade_text, sizeof point.grade_text - 1);
         points.push_back(point);
     }
@@ -129,7 +128,7 @@ void StudentSummary::merge(StudentSummary&& other) {
     percent_sum += other.percent_sum;
     correct_sum += other.correct_sum;
     problems_sum += other.problems_sum;
-    elapsed_sum += other.elapsed_sum;
+    elapsed_sum.add(other.elapsed_sum);
     for (std::size_t i = 0; i < other.recent_count; ++i) {
         add_recent(other.recent[i].first, other.recent[i].second);
     }

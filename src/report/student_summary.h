@@ -26,7 +26,7 @@ OrderKey order_key(const TestRecord& test, std::uint64_t read_order);
 // What the page keeps of each test; its start is the key's.
 struct TestPoint {
     OrderKey key;
-    double elapsed_time;
+    DecimalSeconds elapsed;
     std::int32_t factor_bound;
     std::int32_t correct_count;
     std::int32_t problems;
@@ -54,7 +54,7 @@ struct StudentSummary {
     std::int64_t percent_sum = 0;
     std::int64_t correct_sum = 0;
     std::int64_t problems_sum = 0;
-    double elapsed_sum = 0.0;
+    DecimalSum elapsed_sum;
     // The last TREND_LENGTH percentages, oldest first.
     std::array<std::pair<OrderKey, std::int32_t>, TREND_LENGTH> recent{};
     std::size_t recent_count = 0;

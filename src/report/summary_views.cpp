@@ -5,6 +5,7 @@
 
 #include "report/aligned_table.h"
 #include "report/display_text.h"
+#include "report/number_text.h"
 #include "report/test_rows.h"
 
 namespace {
@@ -18,12 +19,6 @@ std::string day_or_dash(const std::optional<std::int64_t>& day) { return day ? i
 std::string percent_text(std::int32_t percent) { return std::to_string(percent) + "%"; }
 
 }  // namespace
-
-std::string one_decimal(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
 
 std::string trend_text(const StudentSummary& student, bool sparkline) {
     constexpr const char* BARS[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
@@ -62,7 +57,7 @@ std::string student_totals(const StudentBook& students) {
         table.add_row({printable_text(student->name), std::to_string(student->tests),
                        std::to_string(student->correct_sum), std::to_string(student->problems_sum),
                        one_decimal(student->mean_percent()) + "%", std::to_string(student->best_score),
-                       plain_decimal(student->elapsed_sum)});
+                       student->elapsed_sum.text()});
     }
     return table.text();
 }

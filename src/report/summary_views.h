@@ -14,6 +14,3 @@ std::string student_totals(const StudentBook& students);
 
 // The last percentages as a sparkline, or as numbers.
 std::string trend_text(const StudentSummary& student, bool sparkline);
-
-// A mean percentage to one decimal.
-std::string one_decimal(double value);

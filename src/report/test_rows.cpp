@@ -1,12 +1,10 @@
 #include "report/test_rows.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "records/local_time.h"
 #include "report/display_text.h"
+#include "report/number_text.h"
 
 namespace {
 
@@ -41,12 +39,6 @@ void append_two_digits(int value, std::string& rows) {
     rows += static_cast<char>('0' + value % 10);
 }
 
-void append_number(std::int64_t value, std::string& rows) {
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    rows.append(digits, written.ptr);
-}
-
 void append_iso_time(const LocalTime& time, char between, std::string& rows) {
     append_two_digits(time.year / 100, rows);
     append_two_digits(time.year % 100, rows);
@@ -60,15 +52,6 @@ void append_iso_time(const LocalTime& time, char between, std::string& rows) {
     append_two_digits(time.minute, rows);
     rows += ':';
     append_two_digits(time.second, rows);
-}
-
-// Whole numbers of seconds go into JSON as integers, so that 95 stays 95.
-void append_json_seconds(double value, std::string& rows) {
-    if (std::trunc(value) == value && std::fabs(value) < 9.0e15) {
-        append_number(static_cast<std::int64_t>(value), rows);
-    } else {
-        rows += nlohmann::json(value).dump();
-    }
 }
 
 void append_json_time(const std::optional<LocalTime>& time, std::string& rows) {
@@ -103,14 +86,10 @@ std::string iso_time(const std::optional<LocalTime>& time, char between) {
 
 std::string iso_date(std::int64_t day_number) { return iso_time(wall_clock_time(day_number * 86400)).substr(0, 10); }
 
-std::string plain_decimal(double value) {
-    char text[400];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return std::string(text, written.ptr);
-}
-
+// Names go in as the table shows them, so that a name can neither drive the
+// terminal a CSV is printed on nor make a reader refuse the file.
 void append_csv_row(const TestRecord& test, std::string& rows) {
-    append_csv_text(test.student_name, rows);
+    append_csv_text(printable_text(test.student_name), rows);
     for (const std::optional<LocalTime>* time : {&test.start_time, &test.end_time}) {
         rows += ',';
         if (*time) {
@@ -118,7 +97,7 @@ void append_csv_row(const TestRecord& test, std::string& rows) {
         }
     }
     rows += ',';
-    rows += plain_decimal(test.elapsed_time);
+    rows += plain_text(test.elapsed);
     for (const std::int32_t value : {test.factor_bound, test.correct_count, test.problems, test.percent}) {
         rows += ',';
         append_number(value, rows);
@@ -139,7 +118,7 @@ void append_jsonl_row(const TestRecord& test, std::string& rows) {
     rows += ",\"end\":";
     append_json_time(test.end_time, rows);
     rows += ",\"elapsed_seconds\":";
-    append_json_seconds(test.elapsed_time, rows);
+    rows += plain_text(test.elapsed);
     const std::pair<const char*, std::int32_t> numbers[] = {{",\"factor_bound\":", test.factor_bound},
                                                             {",\"right\":", test.correct_count},
                                                             {",\"problems\":", test.problems},
@@ -162,20 +141,23 @@ std::string tests_heading() {
            padded_right("Grade", GRADE_COLUMN) + "  " + padded_left("Score", SCORE_COLUMN) + "  Student\n";
 }
 
-// All but the name are ASCII, a column a character.
+// All but the name are ASCII, a column a character. A value wider than its
+// column widens its row rather than being cut.
 void append_tests_row(const TestRecord& test, std::string& rows) {
-    const std::string start = test.start_time ? iso_time(test.start_time, ' ') : "unknown";
-    const std::string end = test.end_time ? iso_time(test.end_time, ' ') : "unknown";
     const std::string result = std::to_string(test.correct_count) + "/" + std::to_string(test.problems);
-    const std::string grade(test.grade_text);
-    char row[256];
-    const int length =
-        std::snprintf(row, sizeof row, "%-*s  %-*s  %*s  %*d  %*s  %*d  %-*s  %*d  ", START_COLUMN, start.c_str(),
-                      START_COLUMN, end.c_str(), SECONDS_COLUMN, plain_decimal(test.elapsed_time).c_str(), BOUND_COLUMN,
-                      test.factor_bound, RESULT_COLUMN, result.c_str(), PERCENT_COLUMN, test.percent, GRADE_COLUMN,
-                      grade.c_str(), SCORE_COLUMN, test.score);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof row) {
-        rows.append(row, static_cast<std::size_t>(length));
+    const std::string columns[] = {
+        padded_right(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN),
+        padded_right(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN),
+        padded_left(plain_text(test.elapsed), SECONDS_COLUMN),
+        padded_left(std::to_string(test.factor_bound), BOUND_COLUMN),
+        padded_left(result, RESULT_COLUMN),
+        padded_left(std::to_string(test.percent), PERCENT_COLUMN),
+        padded_right(std::string(test.grade_text), GRADE_COLUMN),
+        padded_left(std::to_string(test.score), SCORE_COLUMN),
+    };
+    for (const std::string& column : columns) {
+        rows += column;
+        rows += "  ";
     }
     rows += printable_text(test.student_name);
     rows += '\n';

@@ -23,6 +23,3 @@ std::string tests_heading();
 std::string iso_time(const std::optional<LocalTime>& time, char between = 'T');
 
 std::string iso_date(std::int64_t day_number);
-
-// A number of seconds in plain decimal, never in exponent form.
-std::string plain_decimal(double value);

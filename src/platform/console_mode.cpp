@@ -1,11 +1,8 @@
-#include "console/platform.h"
-
-#include <cstdio>
+#include "platform/console_mode.h"
 
 #include <cstdlib>
 #include <cstring>
-
-#include <sys/stat.h>
+#include <initializer_list>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -14,7 +11,6 @@
 #include <fcntl.h>
 #include <io.h>
 #else
-#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -32,21 +28,6 @@ void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
 void write_standard_output_as_bytes() { _setmode(_fileno(stdout), _O_BINARY); }
 
 int read_input_byte(std::FILE* input) { return _getc_nolock(input); }
-
-bool to_local_time(CalendarTime t, std::tm& local) {
-    const __time64_t seconds = t;
-    return _localtime64_s(&local, &seconds) == 0;
-}
-
-bool seek_file(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
-
-std::optional<std::int64_t> regular_file_size(std::FILE* file) {
-    struct _stat64 status {};
-    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
-        return std::nullopt;
-    }
-    return status.st_size;
-}
 
 namespace {
 
@@ -79,24 +60,6 @@ void read_standard_input_as_bytes() {}
 void write_standard_output_as_bytes() {}
 
 int read_input_byte(std::FILE* input) { return getc_unlocked(input); }
-
-bool to_local_time(CalendarTime t, std::tm& local) {
-    const std::time_t seconds = static_cast<std::time_t>(t);
-    if (static_cast<CalendarTime>(seconds) != t) {
-        return false;
-    }
-    return localtime_r(&seconds, &local) != nullptr;
-}
-
-bool seek_file(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
-
-std::optional<std::int64_t> regular_file_size(std::FILE* file) {
-    struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
-    }
-    return status.st_size;
-}
 
 // The first of these that is set names the locale of characters.
 bool console_shows_utf8() {

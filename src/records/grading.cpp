@@ -1,4 +1,4 @@
-#include "drill/grading.h"
+#include "records/grading.h"
 
 #include <cstring>
 
@@ -25,7 +25,7 @@ const char* grade_for(std::int32_t percent) {
 
 }  // namespace
 
-std::int32_t percent_right(std::int32_t correct_count) { return correct_count * 100 / PROBLEMS_PER_TEST; }
+std::int32_t percent_right(std::int32_t correct_count, std::int32_t problems) { return correct_count * 100 / problems; }
 
 const char* letter_grade(std::int32_t percent, char (&grade_text)[GRADE_TEXT_CAPACITY]) {
     std::strncpy(grade_text, grade_for(percent), GRADE_TEXT_CAPACITY);

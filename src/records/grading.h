@@ -2,10 +2,13 @@
 
 #include <cstdint>
 
-constexpr std::int32_t PROBLEMS_PER_TEST = 20;
+// The marks of a test, worked out from its figures: the drill writes them
+// and the report checks them by the same rules.
+
 constexpr int GRADE_TEXT_CAPACITY = 3;
 
-std::int32_t percent_right(std::int32_t correct_count);
+// Right answers times 100 per problem, cut to a whole number.
+std::int32_t percent_right(std::int32_t correct_count, std::int32_t problems);
 
 // Writes the grade for percent into grade_text and returns grade_text, so
 // the call can stand as an argument of a formatted print.

@@ -1,8 +1,6 @@
-#include "console/clock.h"
+#include "records/time_stamp.h"
 
 #include <cstring>
-
-#include "console/platform.h"
 
 namespace {
 
@@ -21,11 +19,6 @@ void put_two_digits(char* at, int value) {
 }
 
 }  // namespace
-
-// std::time counts in 64 bits on Linux and on MinGW alike. The clock is not
-// std::chrono::system_clock because MinGW's goes through a 32-bit timeval,
-// which wraps in 2038.
-CalendarTime read_clock() { return static_cast<CalendarTime>(std::time(nullptr)); }
 
 // The stamp is TIME_STAMP_FORMAT filled in, written out here digit by digit:
 // a stamp is made three times a test, and printf took more instructions

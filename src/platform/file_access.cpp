@@ -1,0 +1,100 @@
+#include "platform/file_access.h"
+
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <io.h>
+#else
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring wide(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring converted(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(), length);
+    return converted;
+}
+
+std::optional<FileIdentity> identity_of_handle(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information)) {
+        return std::nullopt;
+    }
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+}
+
+}  // namespace
+
+OpenFile open_file(const std::string& name, const char* mode) {
+    return OpenFile(_wfopen(wide(name).c_str(), wide(mode).c_str()));
+}
+
+bool seek_file(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
+
+std::optional<std::int64_t> regular_file_size(std::FILE* file) {
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return std::nullopt;
+    }
+    return status.st_size;
+}
+
+std::optional<FileIdentity> identity_of(std::FILE* file) {
+    return identity_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
+}
+
+std::optional<FileIdentity> identity_of(const std::string& name) {
+    const HANDLE handle = CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const std::optional<FileIdentity> identity = identity_of_handle(handle);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+    }
+    return identity;
+}
+
+#else
+
+namespace {
+
+std::optional<FileIdentity> identity_of_status(int result, const struct stat& status) {
+    if (result != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+}  // namespace
+
+OpenFile open_file(const std::string& name, const char* mode) { return OpenFile(std::fopen(name.c_str(), mode)); }
+
+bool seek_file(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
+
+std::optional<std::int64_t> regular_file_size(std::FILE* file) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return status.st_size;
+}
+
+std::optional<FileIdentity> identity_of(std::FILE* file) {
+    struct stat status {};
+    return identity_of_status(fstat(fileno(file), &status), status);
+}
+
+std::optional<FileIdentity> identity_of(const std::string& name) {
+    struct stat status {};
+    return identity_of_status(stat(name.c_str(), &status), status);
+}
+
+#endif

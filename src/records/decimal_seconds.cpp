@@ -1,0 +1,170 @@
+#include "records/decimal_seconds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "records/ascii.h"
+
+namespace {
+
+constexpr int SIGNIFICANT_DIGITS = 6;
+constexpr std::size_t LONGEST_TEXT = 32;
+
+int digit_count(std::int64_t value) {
+    int count = 1;
+    for (value = value < 0 ? -value : value; value >= 10; value /= 10) {
+        ++count;
+    }
+    return count;
+}
+
+// The digits of the text, without sign, point or exponent, and the power of
+// ten of the last of them.
+std::optional<DecimalSeconds> split_decimal(std::string_view text) {
+    DecimalSeconds read;
+    std::size_t at = text[0] == '-' ? 1 : 0;
+    bool after_point = false;
+    for (; at < text.size() && text[at] != 'e'; ++at) {
+        if (text[at] == '.') {
+            after_point = true;
+            continue;
+        }
+        if (!is_ascii_digit(text[at]) || read.digits > 99999999) {
+            return std::nullopt;
+        }
+        read.digits = read.digits * 10 + (text[at] - '0');
+        read.exponent -= after_point ? 1 : 0;
+    }
+    if (at < text.size()) {
+        read.exponent += std::atoi(std::string(text.substr(at + 1)).c_str());
+    }
+    if (text[0] == '-') {
+        read.digits = -read.digits;
+    }
+    return read;
+}
+
+// Carries the places into digits 0 to 9; false when what is left to carry
+// past the top is below zero, so that the sum is negative.
+bool carried_into_digits(const std::vector<std::int64_t>& places, std::vector<int>& row) {
+    row.assign(places.size(), 0);
+    std::int64_t carry = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::int64_t value = places[i] + carry;
+        const std::int64_t digit = (value % 10 + 10) % 10;
+        row[i] = static_cast<int>(digit);
+        carry = (value - digit) / 10;
+    }
+    for (; carry > 0; carry /= 10) {
+        row.push_back(static_cast<int>(carry % 10));
+    }
+    return carry == 0;
+}
+
+// Digits from the top down, without leading zeros before the point or
+// trailing zeros after it; row[i] is the digit of 10^(lowest + i).
+std::string written_digits(const std::vector<int>& row, int lowest) {
+    const auto digit_at = [&](int power) {
+        const int index = power - lowest;
+        return index >= 0 && index < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(index)] : 0;
+    };
+    int top = lowest + static_cast<int>(row.size()) - 1;
+    while (top > 0 && digit_at(top) == 0) {
+        --top;
+    }
+    int bottom = std::min(lowest, 0);
+    while (bottom < 0 && digit_at(bottom) == 0) {
+        ++bottom;
+    }
+    std::string text;
+    for (int power = std::max(top, 0); power >= bottom; --power) {
+        if (power == -1) {
+            text += '.';
+        }
+        text += static_cast<char>('0' + digit_at(power));
+    }
+    return text;
+}
+
+}  // namespace
+
+double DecimalSeconds::rounding() const {
+    if (digits == 0) {
+        return 0.0;
+    }
+    const int leading_exponent = exponent + digit_count(digits) - 1;
+    return 0.5 * std::pow(10.0, leading_exponent - (SIGNIFICANT_DIGITS - 1));
+}
+
+// strtod finds the nearest double to the text, and %g must give the text back
+// from it: then the text is exactly what the drill writes for that time.
+std::optional<DecimalSeconds> read_decimal_seconds(std::string_view text, double& value) {
+    if (text.empty() || text.size() >= LONGEST_TEXT) {
+        return std::nullopt;
+    }
+    char terminated[LONGEST_TEXT];
+    text.copy(terminated, text.size());
+    terminated[text.size()] = '\0';
+    char* end = nullptr;
+    const double read = std::strtod(terminated, &end);
+    if (end != terminated + text.size() || !std::isfinite(read)) {
+        return std::nullopt;
+    }
+    char written[LONGEST_TEXT + 8];
+    const int length = std::snprintf(written, sizeof written, "%g", read);
+    if (length <= 0 || text != std::string_view(written, static_cast<std::size_t>(length))) {
+        return std::nullopt;
+    }
+    value = read;
+    return split_decimal(text);
+}
+
+void DecimalSum::add(const DecimalSeconds& seconds) {
+    if (seconds.digits != 0) {
+        digits_by_exponent_[seconds.exponent] += seconds.digits;
+    }
+}
+
+void DecimalSum::add(const DecimalSum& other) {
+    for (const auto& [exponent, digits] : other.digits_by_exponent_) {
+        digits_by_exponent_[exponent] += digits;
+    }
+}
+
+// Each power's digits are added into one row of decimal places, from the
+// lowest power up; a sum below zero is written as its negation after a
+// minus sign.
+std::string DecimalSum::text() const {
+    if (digits_by_exponent_.empty()) {
+        return "0";
+    }
+    const int lowest = digits_by_exponent_.begin()->first;
+    std::vector<std::int64_t> places;  // places[i] counts units of 10^(lowest + i)
+    for (const auto& [exponent, digits] : digits_by_exponent_) {
+        std::size_t place = static_cast<std::size_t>(exponent - lowest);
+        for (std::int64_t rest = digits; rest != 0; rest /= 10, ++place) {
+            if (place >= places.size()) {
+                places.resize(place + 1, 0);
+            }
+            places[place] += rest % 10;
+        }
+    }
+    std::vector<int> row;
+    bool negative = !carried_into_digits(places, row);
+    if (negative) {
+        for (std::int64_t& place : places) {
+            place = -place;
+        }
+        carried_into_digits(places, row);
+    }
+    return (negative ? "-" : "") + written_digits(row, lowest);
+}
+
+std::string plain_text(const DecimalSeconds& seconds) {
+    DecimalSum sum;
+    sum.add(seconds);
+    return sum.text();
+}

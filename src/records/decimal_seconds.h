@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// An elapsed time as its block writes it, %g's decimal text of at most six
+// significant digits, kept exactly: digits times a power of ten. Sums of
+// such times are exact too, so that they come out the same whatever order
+// or pieces the tests are read in.
+struct DecimalSeconds {
+    std::int64_t digits = 0;
+    int exponent = 0;
+
+    // Half a unit of the sixth significant digit: how far from the text the
+    // time that %g rounded to it may have been.
+    double rounding() const;
+};
+
+// The time written exactly as %g writes it, or none; `value` is the time
+// as a double.
+std::optional<DecimalSeconds> read_decimal_seconds(std::string_view text, double& value);
+
+// A sum of times.
+class DecimalSum {
+public:
+    void add(const DecimalSeconds& seconds);
+    void add(const DecimalSum& other);
+    // In plain decimal, never in exponent form: 400, 0.3.
+    std::string text() const;
+
+private:
+    std::map<int, std::int64_t> digits_by_exponent_;
+};
+
+// A time in plain decimal.
+std::string plain_text(const DecimalSeconds& seconds);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+#include "records/block_reader.h"
+
+// Whether a block's figures agree with each other as the drill's own
+// grading makes them, so that a hand-edited block cannot pass for a test.
+
+constexpr std::int32_t MOST_PROBLEMS = 100;
+
+// What is wrong, and the line of the block (1 to 9) that shows it.
+struct FiguresFault {
+    int line;
+    const char* what;
+};
+
+std::optional<FiguresFault> inconsistent_figures(const TestRecord& test);

@@ -1,0 +1,42 @@
+#include "report/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+void append_number(std::int64_t value, std::string& text) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, written.ptr);
+}
+
+// A page draws thousands of coordinates, so they are written without the
+// cost of %f.
+void append_tenths(double value, std::string& text) {
+    long long tenths = std::llround(value * 10);
+    if (tenths < 0) {
+        text += '-';
+        tenths = -tenths;
+    }
+    append_number(tenths / 10, text);
+    text += '.';
+    text += static_cast<char>('0' + tenths % 10);
+}
+
+std::string tenths(double value) {
+    std::string text;
+    append_tenths(value, text);
+    return text;
+}
+
+std::string one_decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string whole_number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}

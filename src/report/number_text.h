@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Numbers as the report's views write them.
+
+void append_number(std::int64_t value, std::string& text);
+
+// A coordinate to a tenth, as the page's drawings take it.
+void append_tenths(double value, std::string& text);
+std::string tenths(double value);
+
+// A mean percentage to one decimal.
+std::string one_decimal(double value);
+
+// Rounded to a whole number.
+std::string whole_number(double value);

@@ -1,0 +1,38 @@
+#include "report/page_style.h"
+
+const char* const PAGE_STYLE = R"(
+:root { color-scheme: light; --ink: #1d2433; --muted: #5b6478; --line: #d8dde6; --accent: #2f5fb3; }
+* { box-sizing: border-box; }
+body { margin: 0 auto; max-width: 1000px; padding: 28px 24px 48px; background: #fff; color: var(--ink);
+  font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "Helvetica Neue", Arial, sans-serif; }
+h1 { font-size: 26px; margin: 0 0 4px; }
+h2 { font-size: 21px; margin: 0 0 6px; overflow-wrap: anywhere; }
+header p, .facts, footer { color: var(--muted); margin: 0; }
+footer { margin-top: 40px; font-size: 13px; }
+table { border-collapse: collapse; width: 100%; font-variant-numeric: tabular-nums; }
+th, td { padding: 5px 8px; border-bottom: 1px solid var(--line); text-align: left; vertical-align: middle; }
+th { font-size: 13px; font-weight: 600; color: var(--muted); border-bottom: 2px solid var(--line); }
+td, th { white-space: nowrap; }
+.n { text-align: right; }
+td.name { white-space: normal; overflow-wrap: anywhere; min-width: 11em; }
+a { color: var(--accent); text-decoration: none; }
+section { margin-top: 36px; }
+section.student { border-top: 3px solid var(--ink); padding-top: 14px; }
+.charts { display: grid; grid-template-columns: 1fr; gap: 8px; }
+figure { margin: 14px 0 0; }
+figcaption { font-weight: 600; margin-bottom: 4px; }
+svg { display: block; max-width: 100%; height: auto; }
+svg.chart { width: 100%; }
+svg text { font: 11px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-serif; fill: var(--muted); }
+table.tests { font-size: 13px; margin-top: 18px; }
+table.tests td, table.tests th { padding: 3px 8px; }
+.empty { margin-top: 24px; font-size: 17px; }
+@media print {
+  body { max-width: none; padding: 0; font-size: 12px; }
+  section.student { break-before: page; border-top: none; padding-top: 0; }
+  figure, tr { break-inside: avoid; }
+  thead { display: table-header-group; }
+  a { color: inherit; }
+  * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+}
+)";

@@ -1,0 +1,74 @@
+#include "report/page_tables.h"
+
+#include <algorithm>
+
+#include "report/html_text.h"
+#include "report/number_text.h"
+#include "report/summary_views.h"
+#include "report/svg_drawing.h"
+#include "report/test_rows.h"
+
+namespace {
+
+std::string small_trend(const StudentSummary& student) {
+    if (student.recent_count == 0) {
+        return {};
+    }
+    std::string path;
+    std::string last_dot;
+    for (std::size_t i = 0; i < student.recent_count; ++i) {
+        const double x =
+            student.recent_count == 1 ? 40 : 4 + 72.0 * static_cast<double>(i) / (student.recent_count - 1);
+        const double y = 18 - 16 * std::clamp(student.recent[i].second, 0, 100) / 100.0;
+        path += (i > 0 ? " " : "") + tenths(x) + "," + tenths(y);
+        last_dot = "<circle cx=\"" + tenths(x) + "\" cy=\"" + tenths(y) + "\" r=\"2.2\" fill=\"#1d4e9e\"/>";
+    }
+    return "<svg viewBox=\"0 0 80 20\" width=\"80\" height=\"20\" role=\"img\" aria-label=\"last percentages: " +
+           trend_text(student, false) +
+           "\" xmlns=\"http://www.w3.org/2000/svg\"><polyline fill=\"none\" stroke=\"#1d4e9e\" stroke-width=\"1.6\" "
+           "points=\"" +
+           path + "\"/>" + last_dot + "</svg>";
+}
+
+std::string cell(const std::string& text, bool numeric = false) {
+    return numeric ? "<td class=\"n\">" + text + "</td>" : "<td>" + text + "</td>";
+}
+
+std::string day_text(const std::optional<std::int64_t>& day) { return day ? iso_date(*day) : "&ndash;"; }
+
+}  // namespace
+
+void overview_table(Page& page, const std::vector<const StudentSummary*>& students) {
+    page << "<section><h2>Class overview</h2><table><thead><tr><th>Student</th><th class=\"n\">Tests</th><th>First "
+            "day</th><th>Last day</th><th class=\"n\">Last</th><th>Grade</th><th class=\"n\">Best</th><th "
+            "class=\"n\">Mean</th><th class=\"n\">Best score</th><th class=\"n\">Bound</th><th>Trend</th></tr>"
+            "</thead><tbody>";
+    for (std::size_t i = 0; i < students.size(); ++i) {
+        const StudentSummary& student = *students[i];
+        page << "<tr><td class=\"name\"><a href=\"#student-" << std::to_string(i + 1) << "\">"
+             << shown_name(student.name) << "</a></td>" << cell(std::to_string(student.tests), true)
+             << cell(day_text(student.first_day)) << cell(day_text(student.last_day))
+             << cell(std::to_string(student.last_percent) + "%", true) << cell(shown(student.last_grade))
+             << cell(std::to_string(student.best_percent) + "%", true)
+             << cell(one_decimal(student.mean_percent()) + "%", true) << cell(std::to_string(student.best_score), true)
+             << cell(std::to_string(student.last_factor_bound), true) << cell(small_trend(student)) << "</tr>";
+    }
+    page << "</tbody></table></section>";
+}
+
+void tests_table(Page& page, const std::vector<TestPoint>& points) {
+    page << "<table class=\"tests\"><thead><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
+            "class=\"n\">Seconds</th><th class=\"n\">Bound</th><th class=\"n\">Right</th><th "
+            "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th></tr></thead><tbody>";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TestPoint& point = points[i];
+        const std::string start = start_is_known(point.key) ? start_of(point).substr(11) : "&ndash;";
+        // Every value is written whole, however wide.
+        page << "<tr>" << cell(std::to_string(i + 1), true) << cell(day_of(point)) << cell(start)
+             << cell(plain_text(point.elapsed), true) << cell(std::to_string(point.factor_bound), true)
+             << cell(std::to_string(point.correct_count) + " of " + std::to_string(point.problems), true)
+             << cell(std::to_string(point.percent) + "%", true) << cell(shown(point.grade_text))
+             << cell(std::to_string(point.score), true) << "</tr>";
+    }
+    page << "</tbody></table>";
+}
