@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/disk_interface.h"
 
 #include "dialogue.h"
 #include "program_runner.h"
@@ -57,15 +61,19 @@ TEST_F(ManyAtOnce, EightDrillsInOneDirectoryKeepEveryBlockWhole) {
     }
 }
 
-// The lock another drill would hold on the whole records file. It belongs to
+// A lock another program holds on the records file: by default the one
+// byte that drills take turns on, as another drill holds it. It belongs to
 // its open file, so reading the file meanwhile does not drop it.
 class HeldLock {
 public:
-    HeldLock() : file_(open("records.txt", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-        struct flock whole_file {};
-        whole_file.l_type = F_WRLCK;
-        whole_file.l_whence = SEEK_SET;
-        held_ = file_ >= 0 && fcntl(file_, F_OFD_SETLK, &whole_file) == 0;
+    explicit HeldLock(off_t start = LOCK_BYTE, off_t length = 1)
+        : file_(open("records.txt", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        struct flock bytes {};
+        bytes.l_type = F_WRLCK;
+        bytes.l_whence = SEEK_SET;
+        bytes.l_start = start;
+        bytes.l_len = length;
+        held_ = file_ >= 0 && fcntl(file_, F_OFD_SETLK, &bytes) == 0;
     }
     ~HeldLock() { release(); }
     HeldLock(const HeldLock&) = delete;
@@ -127,9 +135,10 @@ protected:
 
     // Starts the drill on the dialogue; true once it has opened the records
     // file to append its block.
-    bool started_and_waiting(const Dialogue& dialogue) {
-        drill_ = std::thread([this, script = dialogue.script()] {
-            outcome_ = run_program(scripted(script, clock_held_at(NOW, "UTC0")));
+    bool started_and_waiting(const Dialogue& dialogue,
+                             std::vector<std::string> environment = clock_held_at(NOW, "UTC0")) {
+        drill_ = std::thread([this, script = dialogue.script(), environment] {
+            outcome_ = run_program(scripted(script, environment));
             finished_ = true;
         });
         return wait_until(records_opened_elsewhere, 60s);
@@ -161,16 +170,35 @@ TEST_F(RecordsLock, TheDrillWaitsForItAndThenWritesItsBlockWhole) {
     EXPECT_EQ(records(), as_written(dialogue.records()));
 }
 
-TEST_F(RecordsLock, HeldPastTheLimitStillLetsTheBlockBeWritten) {
+// The wait is counted, not timed: with the monotonic clock held still as
+// well, a wait that watched the clock never ended.
+TEST_F(RecordsLock, HeldPastTheLimitStillLetsTheBlockBeWrittenWithEveryClockHeldStill) {
     HeldLock lock;
     ASSERT_TRUE(lock.held());
     const Dialogue dialogue = one_test();
-    ASSERT_TRUE(started_and_waiting(dialogue));
+    std::vector<std::string> every_clock_held = clock_held_at(NOW, "UTC0");
+    every_clock_held.erase(
+        std::find(every_clock_held.begin(), every_clock_held.end(), "FAKETIME_DONT_FAKE_MONOTONIC=1"));
+    ASSERT_TRUE(started_and_waiting(dialogue, every_clock_held));
     const auto waiting_since = Clock::now();
     ASSERT_TRUE(wait_until([&] { return records() == as_written(dialogue.records()); }, 30s));
     EXPECT_GE(Clock::now() - waiting_since, 9s);
     drill_.join();
     EXPECT_EQ(outcome_.status, 0);
+}
+
+// Drills take turns on one byte past the records, never on the records
+// themselves, which a Windows drill or an SMB share would then be refused
+// to write.
+TEST_F(RecordsLock, OnTheRecordsThemselvesDoesNotHoldTheDrill) {
+    HeldLock lock(0, 1 << 20);
+    ASSERT_TRUE(lock.held());
+    const Dialogue dialogue = one_test();
+    const auto started = Clock::now();
+    const Outcome outcome = run_program(scripted(dialogue.script(), clock_held_at(NOW, "UTC0")));
+    EXPECT_LT(Clock::now() - started, 5s);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(records(), as_written(dialogue.records()));
 }
 
 // The order in which the drill appends a block, under strace.
