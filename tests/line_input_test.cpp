@@ -57,6 +57,36 @@ TEST(ReadLine, KeepsTheFirst255CharactersAndDropsTheRestOfTheLine) {
     EXPECT_EQ(lines[1], "next");
 }
 
+struct CutCase {
+    const char* what;
+    std::string line;
+    std::string kept;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.what; }
+
+class LongLineCuts : public ::testing::TestWithParam<CutCase> {};
+
+// A name of 254 letters and an é was kept with half the é.
+TEST_P(LongLineCuts, EndAtTheLastWholeCharacter) {
+    EXPECT_EQ(lines_of(GetParam().line + "\nnext\n"), (std::vector<std::string>{GetParam().kept, "next"}));
+}
+
+const std::string A253(253, 'a');
+const std::string A254(254, 'a');
+
+INSTANTIATE_TEST_SUITE_P(Utf8, LongLineCuts,
+                         ::testing::Values(CutCase{"two_bytes_split", A254 + "\xc3\xa9", A254},
+                                           CutCase{"two_bytes_fit", A253 + "\xc3\xa9x", A253 + "\xc3\xa9"},
+                                           CutCase{"three_bytes_split_after_one", A254 + "\xe6\x9d\x8e", A254},
+                                           CutCase{"three_bytes_split_after_two", A253 + "\xe6\x9d\x8e", A253},
+                                           CutCase{"four_bytes_split", A253 + "\xf0\x9f\x98\x80", A253},
+                                           CutCase{"invalid_byte_is_one_character", A254 + "\xff\xfe", A254 + "\xff"},
+                                           CutCase{"lone_lead_before_ascii", A254 + "\xc3x", A254 + "\xc3"},
+                                           CutCase{"stray_continuations_are_characters",
+                                                   std::string(255, '\x80') + "\x80", std::string(255, '\x80')}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST(ReadLine, CtrlZInTheDroppedRestOfALongLineJoinsTheNextLine) {
     const std::string first(255, 'a');
     const auto lines = lines_of(first + "bb" + CTRL_Z + "\nmore\nnext\n");

@@ -6,6 +6,29 @@ namespace {
 
 constexpr int CTRL_Z = 26;
 
+bool is_continuation(int byte) { return (byte & 0xC0) == 0x80; }
+
+// The bytes of the character a UTF-8 lead byte begins; 1 for a byte that
+// begins none, which counts as a character of its own.
+int sequence_length(unsigned char lead) {
+    return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+}
+
+// Where a line cut at `length` bytes, just before a continuation byte, ends
+// its last whole character: a character begun but not finished is dropped.
+int whole_characters_end(const char* line, int length) {
+    int lead = length;
+    while (lead > 0 && length - lead < 3 && is_continuation(static_cast<unsigned char>(line[lead - 1]))) {
+        --lead;
+    }
+    if (lead == 0) {
+        return length;
+    }
+    --lead;
+    const int expected = sequence_length(static_cast<unsigned char>(line[lead]));
+    return expected > 1 && length - lead < expected ? lead : length;
+}
+
 }  // namespace
 
 bool read_line(LineInput& input, char (&buffer)[LINE_CAPACITY]) {
@@ -13,9 +36,13 @@ bool read_line(LineInput& input, char (&buffer)[LINE_CAPACITY]) {
         return false;
     }
     int stored = 0;
+    // The first byte that did not fit, or EOF while all did.
+    int first_dropped = EOF;
     const auto store = [&](int c) {
         if (stored < LINE_CAPACITY - 1) {
             buffer[stored++] = static_cast<char>(c);
+        } else if (first_dropped == EOF) {
+            first_dropped = c;
         }
     };
     bool took_any = false;
@@ -67,6 +94,9 @@ bool read_line(LineInput& input, char (&buffer)[LINE_CAPACITY]) {
     }
     if (!took_any) {
         return false;
+    }
+    if (first_dropped != EOF && is_continuation(first_dropped)) {
+        stored = whole_characters_end(buffer, stored);
     }
     buffer[stored] = '\0';
     return true;

@@ -12,7 +12,8 @@ struct LineInput {
 };
 
 // Reads the next line of input into buffer without its line end, at most
-// LINE_CAPACITY - 1 characters; the rest of a longer line is dropped.
+// LINE_CAPACITY - 1 bytes; the rest of a longer line is dropped, and with it
+// a UTF-8 character the cut would split.
 // CR LF ends a line as LF does, and Ctrl-Z drops the rest of its line, or
 // ends input when it comes first on a line. Returns false at end of input,
 // which is final, and then leaves buffer as it was.
