@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds, and runs every test: the suite on a
 # plain build, with the Windows programs and their zip played under Wine;
-# again on a build with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then a bounded run of each fuzz target. As root, missing Debian packages
+# again on a build with clang and its C++ library libc++, and on a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer; then a bounded run
+# of each fuzz target. As root, missing Debian packages
 # are installed; otherwise the one apt-get line to run is printed. Each
 # step's output goes to a log in its build folder, shown when the step
 # fails; the last line says what passed, or which step failed.
@@ -10,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
 need_packages cmake g++ libgtest-dev libcli11-dev nlohmann-json3-dev faketime strace lintian chromium \
-  fonts-wqy-microhei clang libclang-rt-dev clang-format mandoc groff-base dpkg-dev file binutils \
+  fonts-wqy-microhei clang libclang-rt-dev libc++-dev libc++abi-dev clang-format mandoc groff-base dpkg-dev file binutils \
   g++-mingw-w64-x86-64 wine wine64
 
 began=$SECONDS
@@ -48,6 +49,11 @@ step "Windows build" build-windows/test-build.log configure_and_build build-wind
 step "plain build" build-tests/test-build.log configure_and_build build-tests -DBUILD_TESTING=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIL_WINDOWS_BUILD="$PWD/build-windows"
 step "tests on the plain build" build-tests/test-run.log run_tests build-tests
+step "clang + libc++ build" build-libcxx/test-build.log configure_and_build build-libcxx \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
+step "tests on the clang + libc++ build" build-libcxx/test-run.log run_tests build-libcxx
 step "sanitizer build" build-sanitize/test-build.log configure_and_build build-sanitize -DBUILD_TESTING=ON \
   -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
 step "tests on the sanitizer build" build-sanitize/test-run.log run_tests build-sanitize
@@ -55,11 +61,12 @@ step "fuzz targets, ${fuzz_seconds}s each" build-fuzz/test-run.log bash scripts/
 cat build-fuzz/test-run.log
 
 plain=$(tests_passed build-tests/test-run.log)
+libcxx=$(tests_passed build-libcxx/test-run.log)
 sanitized=$(tests_passed build-sanitize/test-run.log)
 grep -q 'windows_programs_under_wine \.*   Passed' build-tests/test-run.log
 grep -q 'windows_zip \.*   Passed' build-tests/test-run.log
 targets=$(grep -c '^fuzz_' build-fuzz/test-run.log)
 elapsed=$((SECONDS - began))
 echo "PASSED: $plain tests on the plain build, the Windows programs and zip under Wine among them;" \
-  "$sanitized on the sanitizer build; $targets fuzz targets for ${fuzz_seconds}s each;" \
+  "$libcxx on the clang + libc++ build; $sanitized on the sanitizer build; $targets fuzz targets for ${fuzz_seconds}s each;" \
   "in $((elapsed / 60)) min $((elapsed % 60)) s."
