@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
 need_packages cmake g++ libgtest-dev libcli11-dev nlohmann-json3-dev faketime strace lintian chromium \
   fonts-wqy-microhei clang libclang-rt-dev libc++-dev libc++abi-dev clang-format mandoc groff-base dpkg-dev file binutils \
-  g++-mingw-w64-x86-64 wine wine64
+  g++-mingw-w64-x86-64 wine wine64 tmux
 
 began=$SECONDS
 jobs=$(nproc)
@@ -65,6 +65,7 @@ libcxx=$(tests_passed build-libcxx/test-run.log)
 sanitized=$(tests_passed build-sanitize/test-run.log)
 grep -q 'windows_programs_under_wine \.*   Passed' build-tests/test-run.log
 grep -q 'windows_zip \.*   Passed' build-tests/test-run.log
+grep -q 'windows_console_under_wine \.*   Passed' build-tests/test-run.log
 targets=$(grep -c '^fuzz_' build-fuzz/test-run.log)
 elapsed=$((SECONDS - began))
 echo "PASSED: $plain tests on the plain build, the Windows programs and zip under Wine among them;" \

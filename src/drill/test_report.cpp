@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "build_config.h"
+#include "console/formatted_output.h"
 #include "drill/drill_driver.h"
 #include "records/block_format.h"
 #include "records/block_writer.h"
@@ -24,9 +25,9 @@ constexpr auto CONSOLE_SUMMARY_FORMAT =
                  CONSOLE_DESCRIPTION_FORMAT, RANGE_FORMAT, CONSOLE_RESULT_FORMAT, CONSOLE_SCORE_FORMAT);
 
 void write_console_summary(std::FILE* console, const RecordsBlock& test) {
-    std::fprintf(console, CONSOLE_SUMMARY_FORMAT.data(), PUBLISHER_ADDRESS, test.student_name, test.end_stamp,
-                 test.start_stamp, test.elapsed_time, test.problems, -test.factor_bound, test.factor_bound,
-                 test.correct_count, test.problems, test.percent, test.grade_text, test.score);
+    print(console, CONSOLE_SUMMARY_FORMAT.data(), PUBLISHER_ADDRESS, test.student_name, test.end_stamp,
+          test.start_stamp, test.elapsed_time, test.problems, -test.factor_bound, test.factor_bound, test.correct_count,
+          test.problems, test.percent, test.grade_text, test.score);
 }
 
 // A test that did not reach the disk is lost: the one place to say so

@@ -27,7 +27,75 @@ void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
 
 void write_standard_output_as_bytes() { _setmode(_fileno(stdout), _O_BINARY); }
 
-int read_input_byte(std::FILE* input) { return _getc_nolock(input); }
+namespace {
+
+bool is_console(DWORD which) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// What the console gave and is not handed on yet: UTF-8 bytes, and a high
+// surrogate whose low half comes with the next read.
+struct ConsoleInput {
+    char bytes[4 * 256];
+    int length = 0;
+    int next = 0;
+    wchar_t high_surrogate = 0;
+};
+
+ConsoleInput console_input;
+
+bool read_console_text() {
+    wchar_t text[257];
+    int count = 0;
+    if (console_input.high_surrogate != 0) {
+        text[count++] = console_input.high_surrogate;
+        console_input.high_surrogate = 0;
+    }
+    DWORD read = 0;
+    if (!ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), text + count, 256 - count, &read, nullptr) || read == 0) {
+        return false;
+    }
+    count += static_cast<int>(read);
+    if (text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF) {
+        console_input.high_surrogate = text[--count];
+    }
+    console_input.length =
+        WideCharToMultiByte(CP_UTF8, 0, text, count, console_input.bytes, sizeof console_input.bytes, nullptr, nullptr);
+    console_input.next = 0;
+    return console_input.length > 0 || console_input.high_surrogate != 0;
+}
+
+}  // namespace
+
+int read_input_byte(std::FILE* input) {
+    static const bool from_console = is_console(STD_INPUT_HANDLE);
+    if (input != stdin || !from_console) {
+        return _getc_nolock(input);
+    }
+    while (console_input.next == console_input.length) {
+        if (!read_console_text()) {
+            return EOF;
+        }
+    }
+    return static_cast<unsigned char>(console_input.bytes[console_input.next++]);
+}
+
+bool write_to_console(std::FILE* output, const char* text, std::size_t length) {
+    static const bool to_console = is_console(STD_OUTPUT_HANDLE);
+    if (output != stdout || !to_console) {
+        return false;
+    }
+    wchar_t wide[4096];
+    const int count = MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(length), wide, 4096);
+    if (count == 0 && length > 0) {
+        return false;
+    }
+    std::fflush(stdout);
+    DWORD written = 0;
+    WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), wide, static_cast<DWORD>(count), &written, nullptr);
+    return true;
+}
 
 namespace {
 
@@ -60,6 +128,8 @@ void read_standard_input_as_bytes() {}
 void write_standard_output_as_bytes() {}
 
 int read_input_byte(std::FILE* input) { return getc_unlocked(input); }
+
+bool write_to_console(std::FILE*, const char*, std::size_t) { return false; }
 
 // The first of these that is set names the locale of characters.
 bool console_shows_utf8() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 // How the programs' standard streams meet the console they may run on;
@@ -14,8 +15,21 @@ void read_standard_input_as_bytes();
 // The report writes its own line ends, the same on every platform.
 void write_standard_output_as_bytes();
 
-// The next byte of a stream only this thread reads, or EOF.
+// The next byte of a stream only this thread reads, or EOF. At a Windows
+// console, standard input is read as the console's UTF-16 and handed on as
+// UTF-8, so that names come through whatever the console's code page.
 int read_input_byte(std::FILE* input);
+
+// At a Windows console, writes UTF-8 text to standard output as the
+// console's UTF-16 and returns true; false, with nothing written, for any
+// other stream or platform, where the bytes go out as they are.
+bool write_to_console(std::FILE* output, const char* text, std::size_t length);
+
+#ifdef _WIN32
+constexpr bool CONSOLE_NEEDS_WIDE_TEXT = true;
+#else
+constexpr bool CONSOLE_NEEDS_WIDE_TEXT = false;
+#endif
 
 // Whether text written to standard output shows as UTF-8 there: on Windows
 // the console is switched to UTF-8, elsewhere the locale says so.

@@ -34,8 +34,8 @@ std::optional<FileIdentity> identity_of_handle(HANDLE handle) {
 
 }  // namespace
 
-OpenFile open_file(const std::string& name, const char* mode) {
-    return OpenFile(_wfopen(wide(name).c_str(), wide(mode).c_str()));
+OpenedFile open_file(const std::string& name, const char* mode) {
+    return OpenedFile(_wfopen(wide(name).c_str(), wide(mode).c_str()));
 }
 
 bool seek_file(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
@@ -75,7 +75,7 @@ std::optional<FileIdentity> identity_of_status(int result, const struct stat& st
 
 }  // namespace
 
-OpenFile open_file(const std::string& name, const char* mode) { return OpenFile(std::fopen(name.c_str(), mode)); }
+OpenedFile open_file(const std::string& name, const char* mode) { return OpenedFile(std::fopen(name.c_str(), mode)); }
 
 bool seek_file(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
 

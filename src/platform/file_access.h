@@ -11,11 +11,11 @@
 struct ClosingFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using OpenFile = std::unique_ptr<std::FILE, ClosingFile>;
+using OpenedFile = std::unique_ptr<std::FILE, ClosingFile>;
 
 // fopen with a UTF-8 name; on Windows through the wide-character API, so
 // that names outside the code page open too.
-OpenFile open_file(const std::string& name, const char* mode);
+OpenedFile open_file(const std::string& name, const char* mode);
 
 // Moves a stream to a byte offset, also past 2 GiB.
 bool seek_file(std::FILE* file, std::int64_t offset);

@@ -58,8 +58,8 @@ private:
 
 std::string reason_of_error() { return std::strerror(errno); }
 
-OpenFile open_for_reading(const std::string& name) {
-    OpenFile file = open_file(name, "rb");
+OpenedFile open_for_reading(const std::string& name) {
+    OpenedFile file = open_file(name, "rb");
     if (file) {
         std::setvbuf(file.get(), nullptr, _IONBF, 0);
     }
@@ -173,7 +173,7 @@ std::vector<std::int64_t> piece_starts(std::FILE* file, std::int64_t size, std::
 Findings read_piece(const std::string& name, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
                     const TestGatherer& gatherer) {
     Findings findings;
-    const OpenFile file = open_for_reading(name);
+    const OpenedFile file = open_for_reading(name);
     if (!file || !seek_file(file.get(), start)) {
         findings.failure = reason_of_error();
         return findings;
@@ -205,7 +205,7 @@ unsigned threads_for(const ReadingPlan& plan) {
 
 void read_file(const std::string& name, std::size_t file_index, const TestGatherer& gatherer, const ReadingPlan& plan,
                Emitter& emitter) {
-    const OpenFile file = open_for_reading(name);
+    const OpenedFile file = open_for_reading(name);
     if (!file) {
         emitter.fail(reason_of_error());
         return;

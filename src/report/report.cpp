@@ -68,7 +68,7 @@ private:
     inline static const std::string STANDARD_OUTPUT = "standard output";
     std::string path_;
     std::FILE* stream_ = nullptr;
-    OpenFile owned_;
+    OpenedFile owned_;
 };
 
 // What the format writes once every file has been read.
