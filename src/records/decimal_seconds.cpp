@@ -99,9 +99,37 @@ double DecimalSeconds::rounding() const {
     return 0.5 * std::pow(10.0, leading_exponent - (SIGNIFICANT_DIGITS - 1));
 }
 
+namespace {
+
+// A whole number of at most six digits, as %g writes every time the drill
+// measures below a million seconds; none for any other text.
+std::optional<DecimalSeconds> whole_seconds(std::string_view text) {
+    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::string_view digits = text.substr(sign);
+    if (digits.empty() || digits.size() > SIGNIFICANT_DIGITS || (digits[0] == '0' && text.size() > 1)) {
+        return std::nullopt;
+    }
+    DecimalSeconds read;
+    for (const char c : digits) {
+        if (!is_ascii_digit(c)) {
+            return std::nullopt;
+        }
+        read.digits = read.digits * 10 + (c - '0');
+    }
+    read.digits = sign == 1 ? -read.digits : read.digits;
+    return read;
+}
+
+}  // namespace
+
 // strtod finds the nearest double to the text, and %g must give the text back
-// from it: then the text is exactly what the drill writes for that time.
+// from it: then the text is exactly what the drill writes for that time. The
+// drill's usual times are read without that round trip.
 std::optional<DecimalSeconds> read_decimal_seconds(std::string_view text, double& value) {
+    if (const std::optional<DecimalSeconds> whole = whole_seconds(text)) {
+        value = static_cast<double>(whole->digits);
+        return whole;
+    }
     if (text.empty() || text.size() >= LONGEST_TEXT) {
         return std::nullopt;
     }
