@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -177,8 +178,13 @@ TEST_F(RecordsLock, HeldPastTheLimitStillLetsTheBlockBeWrittenWithEveryClockHeld
     ASSERT_TRUE(lock.held());
     const Dialogue dialogue = one_test();
     std::vector<std::string> every_clock_held = clock_held_at(NOW, "UTC0");
-    every_clock_held.erase(
-        std::find(every_clock_held.begin(), every_clock_held.end(), "FAKETIME_DONT_FAKE_MONOTONIC=1"));
+    // Wine's own server would never end its idle wait: there the drill's
+    // clock is Wine's, which moves.
+    const char* wrapper = std::getenv("QUORVIL_WRAPPER");
+    if (wrapper == nullptr || *wrapper == '\0') {
+        every_clock_held.erase(
+            std::find(every_clock_held.begin(), every_clock_held.end(), "FAKETIME_DONT_FAKE_MONOTONIC=1"));
+    }
     ASSERT_TRUE(started_and_waiting(dialogue, every_clock_held));
     const auto waiting_since = Clock::now();
     ASSERT_TRUE(wait_until([&] { return records() == as_written(dialogue.records()); }, 30s));
