@@ -178,8 +178,8 @@ TEST_F(RecordsLock, HeldPastTheLimitStillLetsTheBlockBeWrittenWithEveryClockHeld
     ASSERT_TRUE(lock.held());
     const Dialogue dialogue = one_test();
     std::vector<std::string> every_clock_held = clock_held_at(NOW, "UTC0");
-    // Wine's own server would never end its idle wait: there the drill's
-    // clock is Wine's, which moves.
+    // Under Wine only the time of day is held: Wine's own server waits on the
+    // monotonic clock, and held still it would never end.
     const char* wrapper = std::getenv("QUORVIL_WRAPPER");
     if (wrapper == nullptr || *wrapper == '\0') {
         every_clock_held.erase(
