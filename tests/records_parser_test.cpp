@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                  INCONSISTENT + "3: the test ends more than an hour before it starts"},
         LineCase{"ends_within_an_hour_before_it_starts", end("Ending time:    Mon Mar 04 08:05:07 2024"),
                  "Ann,2024-03-04T09:05:07,2024-03-04T08:05:07,95,12,19,20,95,A,19"},
-        // 2000 seconds is %g's text for any time from 1999.99995 to 2000.00005,
+        // 2000 seconds is %g's text for any time from 1999.995 to 2000.005,
         // in which 20 right answers score 1 or 0.
         LineCase{"rating_within_the_rounding", [](BlockLines& b) {
                      b.set_results(20, "2000");
