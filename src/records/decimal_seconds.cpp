@@ -191,8 +191,27 @@ std::string DecimalSum::text() const {
     return (negative ? "-" : "") + written_digits(row, lowest);
 }
 
+// Written straight from the digits: a table of a million tests writes this
+// for every row.
 std::string plain_text(const DecimalSeconds& seconds) {
-    DecimalSum sum;
-    sum.add(seconds);
-    return sum.text();
+    std::string text = std::to_string(seconds.digits < 0 ? -seconds.digits : seconds.digits);
+    if (seconds.digits == 0) {
+        return text;
+    }
+    if (seconds.exponent > 0) {
+        text.append(static_cast<std::size_t>(seconds.exponent), '0');
+    } else if (seconds.exponent < 0) {
+        const std::size_t decimals = static_cast<std::size_t>(-seconds.exponent);
+        if (text.size() <= decimals) {
+            text.insert(0, decimals - text.size() + 1, '0');
+        }
+        text.insert(text.size() - decimals, 1, '.');
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return seconds.digits < 0 ? "-" + text : text;
 }

@@ -141,24 +141,33 @@ std::string tests_heading() {
            padded_right("Grade", GRADE_COLUMN) + "  " + padded_left("Score", SCORE_COLUMN) + "  Student\n";
 }
 
+namespace {
+
 // All but the name are ASCII, a column a character. A value wider than its
 // column widens its row rather than being cut.
+void append_left(std::string_view text, std::size_t width, std::string& rows) {
+    rows += text;
+    rows.append(text.size() < width ? width - text.size() : 0, ' ');
+    rows += "  ";
+}
+
+void append_right(std::string_view text, std::size_t width, std::string& rows) {
+    rows.append(text.size() < width ? width - text.size() : 0, ' ');
+    rows += text;
+    rows += "  ";
+}
+
+}  // namespace
+
 void append_tests_row(const TestRecord& test, std::string& rows) {
-    const std::string result = std::to_string(test.correct_count) + "/" + std::to_string(test.problems);
-    const std::string columns[] = {
-        padded_right(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN),
-        padded_right(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN),
-        padded_left(plain_text(test.elapsed), SECONDS_COLUMN),
-        padded_left(std::to_string(test.factor_bound), BOUND_COLUMN),
-        padded_left(result, RESULT_COLUMN),
-        padded_left(std::to_string(test.percent), PERCENT_COLUMN),
-        padded_right(std::string(test.grade_text), GRADE_COLUMN),
-        padded_left(std::to_string(test.score), SCORE_COLUMN),
-    };
-    for (const std::string& column : columns) {
-        rows += column;
-        rows += "  ";
-    }
+    append_left(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN, rows);
+    append_left(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN, rows);
+    append_right(plain_text(test.elapsed), SECONDS_COLUMN, rows);
+    append_right(std::to_string(test.factor_bound), BOUND_COLUMN, rows);
+    append_right(std::to_string(test.correct_count) + "/" + std::to_string(test.problems), RESULT_COLUMN, rows);
+    append_right(std::to_string(test.percent), PERCENT_COLUMN, rows);
+    append_left(test.grade_text, GRADE_COLUMN, rows);
+    append_right(std::to_string(test.score), SCORE_COLUMN, rows);
     rows += printable_text(test.student_name);
     rows += '\n';
 }
