@@ -150,13 +150,17 @@ std::optional<DecimalSeconds> read_decimal_seconds(std::string_view text, double
     return split_decimal(text);
 }
 
+// Whole seconds, nearly every time there is, are summed apart from the map.
 void DecimalSum::add(const DecimalSeconds& seconds) {
-    if (seconds.digits != 0) {
+    if (seconds.exponent == 0) {
+        whole_seconds_ += seconds.digits;
+    } else if (seconds.digits != 0) {
         digits_by_exponent_[seconds.exponent] += seconds.digits;
     }
 }
 
 void DecimalSum::add(const DecimalSum& other) {
+    whole_seconds_ += other.whole_seconds_;
     for (const auto& [exponent, digits] : other.digits_by_exponent_) {
         digits_by_exponent_[exponent] += digits;
     }
@@ -166,12 +170,16 @@ void DecimalSum::add(const DecimalSum& other) {
 // lowest power up; a sum below zero is written as its negation after a
 // minus sign.
 std::string DecimalSum::text() const {
-    if (digits_by_exponent_.empty()) {
+    std::map<int, std::int64_t> all = digits_by_exponent_;
+    if (whole_seconds_ != 0) {
+        all[0] += whole_seconds_;
+    }
+    if (all.empty()) {
         return "0";
     }
-    const int lowest = digits_by_exponent_.begin()->first;
+    const int lowest = all.begin()->first;
     std::vector<std::int64_t> places;  // places[i] counts units of 10^(lowest + i)
-    for (const auto& [exponent, digits] : digits_by_exponent_) {
+    for (const auto& [exponent, digits] : all) {
         std::size_t place = static_cast<std::size_t>(exponent - lowest);
         for (std::int64_t rest = digits; rest != 0; rest /= 10, ++place) {
             if (place >= places.size()) {

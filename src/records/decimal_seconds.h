@@ -32,7 +32,8 @@ public:
     std::string text() const;
 
 private:
-    std::map<int, std::int64_t> digits_by_exponent_;
+    std::int64_t whole_seconds_ = 0;
+    std::map<int, std::int64_t> digits_by_exponent_;  // of the other powers
 };
 
 // A time in plain decimal.
