@@ -34,9 +34,17 @@ std::string written_back(const TestRecord& test) {
     char start[TIME_STAMP_LENGTH + 1];
     write_time_stamp(test.end_time, end);
     write_time_stamp(test.start_time, start);
-    const RecordsBlock block{
-        name.c_str(),       end,          start,         test.elapsed_time, test.problems, test.factor_bound,
-        test.correct_count, test.percent, grade.c_str(), test.score};
+    const RecordsBlock block{name.c_str(),
+                             end,
+                             start,
+                             test.elapsed_time,
+                             test.problems,
+                             test.factor_low,
+                             test.factor_bound,
+                             test.correct_count,
+                             test.percent,
+                             grade.c_str(),
+                             test.score};
     std::string text(format_records_block(block, nullptr, 0) + 1, '\0');
     text.resize(format_records_block(block, text.data(), text.size()));
     return text;

@@ -62,7 +62,7 @@ protected:
         const TemporaryStream output;
         const long before = allocations;
         run_drill(
-            {input.get(), output.get(), stderr}, [] { return NOW; }, system_disk());
+            {input.get(), output.get(), stderr}, [] { return NOW; }, system_disk(), DrillSettings{});
         const long made = allocations - before;
         EXPECT_EQ(output.contents(), dialogue.console());
         return made;

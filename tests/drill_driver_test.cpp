@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,11 @@ struct DrillRun {
     std::string output;
 };
 
-DrillRun run_with(const std::string& input_text) {
+DrillRun run_with(const std::string& input_text, const DrillSettings& settings = {}) {
     const TemporaryStream input(input_text);
     const TemporaryStream output;
     const int status = run_drill(
-        {input.get(), output.get(), stderr}, [] { return NOW; }, system_disk());
+        {input.get(), output.get(), stderr}, [] { return NOW; }, system_disk(), settings);
     return {status, output.contents()};
 }
 
@@ -225,10 +227,163 @@ TEST_F(Drill, EndsWhenTheConsoleStopsTakingOutput) {
     const TemporaryStream input(endless);
     std::setvbuf(input.get(), nullptr, _IONBF, 0);
     EXPECT_EQ(run_drill(
-                  {input.get(), full, stderr}, [] { return NOW; }, system_disk()),
+                  {input.get(), full, stderr}, [] { return NOW; }, system_disk(), DrillSettings{}),
               0);
     EXPECT_EQ(std::ftell(input.get()), 0);
     std::fclose(full);
+}
+
+// A problem as the console showed it: for a division, the dividend and the
+// divisor, whose quotient is the other factor.
+struct Asked {
+    int number;
+    std::int32_t left;
+    char operation;
+    std::int32_t right;
+
+    std::int32_t first_factor() const { return operation == '*' ? left : right; }
+    std::int32_t second_factor() const { return operation == '*' ? right : left / right; }
+};
+
+std::vector<Asked> problems_asked(const std::string& console) {
+    static const std::regex line(R"(( ?\d+)\.   +(-?\d+) ([*/]) +(-?\d+) = )");
+    std::vector<Asked> asked;
+    for (auto it = std::sregex_iterator(console.begin(), console.end(), line); it != std::sregex_iterator(); ++it) {
+        asked.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), (*it)[3].str()[0], std::stoi((*it)[4])});
+    }
+    return asked;
+}
+
+struct SettingsCase {
+    const char* what;
+    std::function<void(DrillSettings&)> set;
+    std::string typed_bound;  // the bound line typed, if the bound is asked for
+    std::function<bool(const Asked&)> allowed;
+    std::string range;  // the range line of the block
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.what; }
+
+class DrillUnderSettings : public Drill, public ::testing::WithParamInterface<SettingsCase> {};
+
+std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
+
+// Every problem of two tests is one the settings ask for, each test has as
+// many problems as set, the block says what was set, and the same seed
+// gives the same tests.
+TEST_P(DrillUnderSettings, DrawsOnlyWhatIsSetAndRecordsIt) {
+    DrillSettings settings;
+    settings.problems = 12;
+    GetParam().set(settings);
+    std::string script = "Kim\n" + GetParam().typed_bound;
+    for (int test = 0; test < 2; ++test) {
+        script += repeated("1\n", static_cast<std::size_t>(settings.problems)) + (test == 0 ? "y\n" : "n\n");
+    }
+    const DrillRun run = run_with(script, settings);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<Asked> asked = problems_asked(run.output);
+    ASSERT_EQ(asked.size(), 2U * static_cast<std::size_t>(settings.problems)) << run.output;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].number, static_cast<int>(i) % settings.problems + 1);
+        EXPECT_TRUE(GetParam().allowed(asked[i]))
+            << asked[i].left << " " << asked[i].operation << " " << asked[i].right;
+        EXPECT_NE(asked[i].first_factor(), 0);
+        EXPECT_NE(asked[i].second_factor(), 0);
+    }
+    const std::string description = std::to_string(settings.problems) + " problems, multiply integers\n";
+    EXPECT_NE(records().find(description + GetParam().range + "\nResults: "), std::string::npos) << records();
+    EXPECT_NE(run.output.find("Test description: " + description + GetParam().range + "\n"), std::string::npos);
+    std::filesystem::remove("records.txt");
+    EXPECT_EQ(run_with(script, settings).output, run.output);
+}
+
+bool within(const Asked& asked, std::int32_t low, std::int32_t high) {
+    for (const std::int32_t factor : {asked.first_factor(), asked.second_factor()}) {
+        if (factor < low || factor > high) {
+            return false;
+        }
+    }
+    return true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, DrillUnderSettings,
+    ::testing::Values(SettingsCase{"multiply_only", [](DrillSettings& s) { s.operations = Operations::multiply; },
+                                   "6\n", [](const Asked& a) { return a.operation == '*' && within(a, -6, 6); },
+                                   "Factor range [-6,6]"},
+                      SettingsCase{"divide_only", [](DrillSettings& s) { s.operations = Operations::divide; }, "6\n",
+                                   [](const Asked& a) { return a.operation == '/' && within(a, -6, 6); },
+                                   "Factor range [-6,6]"},
+                      SettingsCase{"positive_factors", [](DrillSettings& s) { s.positive_factors = true; }, "9\n",
+                                   [](const Asked& a) { return within(a, 1, 9) && a.left > 0; }, "Factor range [1,9]"},
+                      SettingsCase{"sevens",
+                                   [](DrillSettings& s) {
+                                       s.tables.assign(3163, false);
+                                       s.tables[7] = true;
+                                   },
+                                   "12\n",
+                                   [](const Asked& a) {
+                                       return within(a, -12, 12) &&
+                                              (magnitude(a.first_factor()) == 7 || magnitude(a.second_factor()) == 7);
+                                   },
+                                   "Factor range [-12,12]"},
+                      SettingsCase{"positive_tables_two_to_four_divided",
+                                   [](DrillSettings& s) {
+                                       s.tables.assign(3163, false);
+                                       s.tables[2] = s.tables[3] = s.tables[4] = true;
+                                       s.positive_factors = true;
+                                       s.operations = Operations::divide;
+                                   },
+                                   "10\n",
+                                   [](const Asked& a) {
+                                       return a.operation == '/' && within(a, 1, 10) &&
+                                              (a.first_factor() <= 4 || a.second_factor() <= 4) &&
+                                              (a.first_factor() >= 2 || a.second_factor() >= 2);
+                                   },
+                                   "Factor range [1,10]"},
+                      SettingsCase{"bound_set", [](DrillSettings& s) { s.bound = 3; }, "",
+                                   [](const Asked& a) { return within(a, -3, 3); }, "Factor range [-3,3]"},
+                      SettingsCase{"bound_raised_to_the_least", [](DrillSettings& s) { s.min_bound = 8; }, "2\n",
+                                   [](const Asked& a) { return within(a, -8, 8); }, "Factor range [-8,8]"},
+                      SettingsCase{"bound_lowered_to_the_greatest", [](DrillSettings& s) { s.max_bound = 4; }, "100\n",
+                                   [](const Asked& a) { return within(a, -4, 4); }, "Factor range [-4,4]"},
+                      SettingsCase{"one_problem", [](DrillSettings& s) { s.problems = 1; }, "5\n",
+                                   [](const Asked& a) { return within(a, -5, 5); }, "Factor range [-5,5]"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The texts the settings add, and none where the settings change nothing.
+TEST_F(Drill, SaysTheBoundSetOrChangedAndOnlyThen) {
+    DrillSettings set;
+    set.bound = 3;
+    const std::string bound_set = run_with("Kim\n", set).output;
+    EXPECT_NE(bound_set.find("What is your name? The factor bound is set to 3.\nStarting time:  "), std::string::npos)
+        << bound_set;
+    EXPECT_EQ(bound_set.find("How big"), std::string::npos);
+
+    DrillSettings least;
+    least.min_bound = 8;
+    EXPECT_NE(run_with("Kim\n2\n", least)
+                  .output.find("factors to be? The factor bound must be at least 8, so it is 8.\nStarting time:  "),
+              std::string::npos);
+    DrillSettings greatest;
+    greatest.max_bound = 4;
+    EXPECT_NE(run_with("Kim\n100\n", greatest).output.find("The factor bound can be at most 4, so it is 4.\n"),
+              std::string::npos);
+    // Within the limits, or changed by the drill's own limits, nothing is said.
+    EXPECT_EQ(run_with("Kim\n9\n", least).output.find("The factor bound"), std::string::npos);
+    EXPECT_EQ(run_with("Kim\n1\n").output.find("The factor bound"), std::string::npos);
+}
+
+// The records go where they are set to.
+TEST_F(Drill, AppendsToTheRecordsFileSet) {
+    std::filesystem::create_directory("shared");
+    DrillSettings settings;
+    settings.records_path = "shared/class.txt";
+    Dialogue dialogue("Hal", 8, NOW, NOW_STAMP);
+    dialogue.take_test(ODD_RIGHT, "F").reply("n");
+    EXPECT_EQ(run_with(dialogue.script(), settings).output, dialogue.console());
+    EXPECT_EQ(contents_of("shared/class.txt"), dialogue.records());
+    EXPECT_FALSE(std::filesystem::exists("records.txt"));
 }
 
 }  // namespace

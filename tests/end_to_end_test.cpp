@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_config.h"
 #include "dialogue.h"
 #include "program_runner.h"
 #include "scratch_directory.h"
@@ -243,5 +245,55 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"million_empty_lines", [] { return "Ann\n5\n" + std::string(1000000, '\n'); }},
                       HostileCase{"non_numeric_bounds", [] { return "Ann\n" + repeated("many\n", 100000); }}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A class's settings, read by the built program from its working folder and
+// its command line, as on every computer of the class.
+class ClassSettings : public InScratchDirectory {
+protected:
+    Outcome run_with_words(const std::vector<std::string>& words, const std::string& script = "") {
+        Launch launch = scripted(script, clock_held_at(NOW, "UTC0"));
+        launch.command = program_command();
+        launch.command.insert(launch.command.end(), words.begin(), words.end());
+        launch.errors_to = std::filesystem::absolute("errors.txt");
+        return run_program(launch);
+    }
+
+    static std::string errors_without_carriage_returns() {
+        std::string errors = contents_of("errors.txt");
+        errors.erase(std::remove(errors.begin(), errors.end(), '\r'), errors.end());
+        return errors;
+    }
+};
+
+TEST_F(ClassSettings, FromTheFileInTheWorkingFolderAndTheCommandLine) {
+    write_file("quorvil.ini", "# class 2A\nbound = 4\nfactors = positive\noperations = multiply\nproblems = 5\n");
+    const Outcome outcome = run_with_words({"--problems", "3"}, "Ann\n1\n2\n3\nn\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.output.find(as_written("What is your name? The factor bound is set to 4.\n")), std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find(as_written(" 3.   ")), std::string::npos);
+    EXPECT_EQ(outcome.output.find(" 4.   "), std::string::npos);
+    EXPECT_NE(records().find(as_written("3 problems, multiply integers\nFactor range [1,4]\n")), std::string::npos)
+        << records();
+    EXPECT_EQ(errors_without_carriage_returns(), "");
+}
+
+TEST_F(ClassSettings, ThatAreWrongStopTheDrillBeforeItsBannerWithStatusTwo) {
+    write_file("quorvil.ini", "bound = 9\ncolour = red\n");
+    const Outcome outcome = run_with_words({}, "Ann\n");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(errors_without_carriage_returns(), "quorvil: quorvil.ini:2: unknown setting: colour\n");
+    EXPECT_FALSE(std::filesystem::exists("records.txt"));
+}
+
+TEST_F(ClassSettings, HelpAndVersionEndAtOnce) {
+    const Outcome help = run_with_words({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: quorvil [OPTIONS]", 0), 0U) << help.output;
+    const Outcome version = run_with_words({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, as_written(std::string("quorvil ") + PROGRAM_VERSION + "\n"));
+}
 
 }  // namespace

@@ -184,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"bound_above_the_drills_cap", range("Factor range [-100000,100000]"),
                  "Ann," + TIMES + ",95,100000,19,20,95,A,19"},
         LineCase{"bound_of_one", range("Factor range [-1,1]"), "Ann," + TIMES + ",95,1,19,20,95,A,19"},
+        LineCase{"positive_factors", range("Factor range [1,9]"), "Ann," + TIMES + ",95,9,19,20,95,A,19"},
+        LineCase{"positive_from_another_low", range("Factor range [2,9]"), "skipped: malformed factor range at line 7"},
         LineCase{"bound_of_zero", range("Factor range [0,0]"), "skipped: malformed factor range at line 7"},
         LineCase{"range_not_symmetric", range("Factor range [-5,6]"), "skipped: malformed factor range at line 7"},
         LineCase{"range_too_large", range("Factor range [-2147483648,2147483648]"),
@@ -205,6 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
                  INCONSISTENT + "8: the percentage is not that of the right answers"},
         LineCase{"grade_not_the_percentage", result("Results: 19 right out of 20, grade 95% / B+"),
                  INCONSISTENT + "8: the grade is not that of the percentage"},
+        LineCase{"another_test_length", [](BlockLines& b) {
+                     b.description = "5 problems, multiply integers";
+                     b.result = "Results: 3 right out of 5, grade 60% / D";
+                     b.rating = "Time/performance rating: 1";
+                 },
+                 "Ann," + TIMES + ",95,12,3,5,60,D,1"},
         LineCase{"no_problems", [](BlockLines& b) {
                      b.description = "0 problems, multiply integers";
                      b.result = "Results: 0 right out of 0, grade 0% / F";

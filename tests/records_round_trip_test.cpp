@@ -100,9 +100,9 @@ TEST_P(RoundTrip, ThroughTheBlockWriter) {
     const Figures& figures = GetParam();
     const std::string end = stamp_of(figures.end);
     const std::string start = stamp_of(figures.start);
-    const RecordsBlock block{
-        figures.name.c_str(), end.c_str(),   start.c_str(),   figures.elapsed,       20,
-        figures.bound,        figures.right, figures.percent, figures.grade.c_str(), figures.score};
+    const RecordsBlock block{figures.name.c_str(), end.c_str(),   start.c_str(), figures.elapsed, 20,
+                             -figures.bound,       figures.bound, figures.right, figures.percent, figures.grade.c_str(),
+                             figures.score};
     std::string text(format_records_block(block, nullptr, 0) + 1, '\0');
     text.resize(format_records_block(block, text.data(), text.size()));
     expect_figures(read_back(text), figures, 20);
@@ -114,8 +114,9 @@ class DrillRoundTrip : public RoundTrip {};
 TEST_P(DrillRoundTrip, ThroughTheDrillsReportIntoTheRecordsFile) {
     const Figures& figures = GetParam();
     const TemporaryStream console;
-    write_test_report(console.get(), stderr, system_disk(), figures.name.c_str(), figures.bound, figures.right,
-                      figures.start, figures.end, figures.elapsed);
+    write_test_report({console.get(), stderr, system_disk(), "records.txt"},
+                      {figures.name.c_str(), 20, -figures.bound, figures.bound, figures.right, figures.start,
+                       figures.end, figures.elapsed});
     expect_figures(read_back(records()), figures, 20);
 }
 

@@ -112,13 +112,14 @@ TEST_F(ReportCommand, WritesEveryAcceptedValueWholeInEveryFormat) {
     write_file("records.txt", lines.text());
     const std::string seconds = "1" + std::string(300, '0');
     const std::string tests = run_report_with({"--format", "tests"}).output;
-    EXPECT_NE(tests.find("  " + seconds + "  2147483647    20/20   100  A+         0  Ann\n"), std::string::npos)
+    EXPECT_NE(tests.find("  " + seconds + "  [-2147483647,2147483647]    20/20   100  A+         0  Ann\n"),
+              std::string::npos)
         << tests;
     EXPECT_NE(tests.find("Ann          1     20        20  100.0%           0  " + seconds + "\n"), std::string::npos)
         << tests;
     const std::string page = run_report_with({"--format", "html"}).output;
     EXPECT_NE(page.find("<td class=\"n\">" + seconds +
-                        "</td><td class=\"n\">2147483647</td><td class=\"n\">20 of "
+                        "</td><td>[-2147483647,2147483647]</td><td class=\"n\">20 of "
                         "20</td><td class=\"n\">100%</td><td>A+</td><td class=\"n\">0</td></tr></tbody>"),
               std::string::npos);
     EXPECT_NE(run_report_with({"--format", "csv"}).output.find("," + seconds + ",2147483647,"), std::string::npos);

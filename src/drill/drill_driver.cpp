@@ -1,5 +1,6 @@
 #include "drill/drill_driver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -16,6 +17,7 @@ struct Console {
     std::FILE* output;
     std::FILE* errors;
     DiskInterface& disk;
+    const DrillSettings& settings;
 };
 
 void write_banner(std::FILE* output) {
@@ -45,16 +47,56 @@ bool read_student_name(Console& console, DrillState& state) {
     return true;
 }
 
+// The typed bound, made positive and within the drill's limits, is kept
+// within the teacher's too; the student is told when those changed it.
+std::int32_t within_settings(std::FILE* output, std::int32_t bound, const DrillSettings& settings) {
+    const std::int32_t lowest = std::max(settings.min_bound, smallest_table(settings));
+    if (bound < lowest) {
+        print(output, "The factor bound must be at least %d, so it is %d.\n", lowest, lowest);
+        return lowest;
+    }
+    if (bound > settings.max_bound) {
+        print(output, "The factor bound can be at most %d, so it is %d.\n", settings.max_bound, settings.max_bound);
+        return settings.max_bound;
+    }
+    return bound;
+}
+
 bool read_factor_bound(Console& console, DrillState& state) {
+    if (console.settings.bound) {
+        state.factor_bound = *console.settings.bound;
+        print(console.output, "The factor bound is set to %d.\n", state.factor_bound);
+        return true;
+    }
     std::fputs("How big do you want the factors to be? ", console.output);
     for (;;) {
         if (!read_reply(console, state)) {
             return false;
         }
         if (const auto typed = parse_integer(state.input_line)) {
-            state.factor_bound = normalise_factor_bound(*typed);
+            state.factor_bound = within_settings(console.output, normalise_factor_bound(*typed), console.settings);
             return true;
         }
+    }
+}
+
+std::int32_t magnitude(std::int32_t factor) { return factor < 0 ? -factor : factor; }
+
+// Whether a problem drawn is one the settings ask for.
+bool is_allowed(const Problem& problem, const DrillSettings& settings) {
+    if ((settings.operations == Operations::multiply && problem.operation() != '*') ||
+        (settings.operations == Operations::divide && problem.operation() != '/')) {
+        return false;
+    }
+    const auto in_tables = [&](std::int32_t factor) { return settings.tables[magnitude(factor)]; };
+    return settings.tables.empty() || in_tables(problem.first_factor()) || in_tables(problem.second_factor());
+}
+
+// Draws on from the one random source until the problem is one the settings
+// ask for, so that the same seed still gives the same test.
+void draw_allowed(Problem& problem, const DrillSettings& settings) {
+    while (!is_allowed(problem, settings)) {
+        problem.advance();
     }
 }
 
@@ -81,6 +123,7 @@ bool ask_problem(Console& console, DrillState& state) {
         print(console.output, "******************* Sorry ... the correct answer is   %s\n\n", problem.answer_text());
     }
     problem.advance();
+    draw_allowed(problem, console.settings);
     return true;
 }
 
@@ -91,15 +134,18 @@ bool run_test(Console& console, DrillState& state, Clock clock) {
     state.start_time = clock();
     print(console.output, "Starting time:  %s\n\nOk, GO!!!   Good luck!!!\n\n", time_stamp(state.start_time));
     std::fputs("MULTIPLY OR DIVIDE AS INDICATED.\n\n", console.output);
-    for (state.problem_number = 1; state.problem_number <= PROBLEMS_PER_TEST; ++state.problem_number) {
+    const DrillSettings& settings = console.settings;
+    for (state.problem_number = 1; state.problem_number <= settings.problems; ++state.problem_number) {
         if (!ask_problem(console, state)) {
             return false;
         }
     }
     state.end_time = clock();
     state.elapsed_time = elapsed_seconds(state.end_time, state.start_time);
-    write_test_report(console.output, console.errors, console.disk, state.student_name, state.factor_bound,
-                      state.correct_count, state.start_time, state.end_time, state.elapsed_time);
+    const std::int32_t low = settings.positive_factors ? 1 : -state.factor_bound;
+    write_test_report({console.output, console.errors, console.disk, settings.records_path.c_str()},
+                      {state.student_name, settings.problems, low, state.factor_bound, state.correct_count,
+                       state.start_time, state.end_time, state.elapsed_time});
     return true;
 }
 
@@ -123,15 +169,17 @@ std::int32_t normalise_factor_bound(std::int32_t typed) {
     return bound > MAX_FACTOR_BOUND ? MAX_FACTOR_BOUND : bound;
 }
 
-int run_drill(const DrillStreams& streams, Clock clock, DiskInterface& disk) {
+int run_drill(const DrillStreams& streams, Clock clock, DiskInterface& disk, const DrillSettings& settings) {
     RandomSource::seed_from_clock(clock);
     RandomSource::seed(static_cast<std::uint32_t>(RandomSource::next()));
-    Console console{LineInput{streams.input}, streams.output, streams.errors, disk};
+    Console console{LineInput{streams.input}, streams.output, streams.errors, disk, settings};
     DrillState state;
     write_banner(streams.output);
     if (read_student_name(console, state) && read_factor_bound(console, state)) {
         const std::int32_t bound = state.factor_bound;
-        state.problem.emplace(-bound, bound, -bound, bound, 1);
+        const std::int32_t low = settings.positive_factors ? 1 : -bound;
+        state.problem.emplace(low, bound, low, bound, 1);
+        draw_allowed(*state.problem, settings);
         while (run_test(console, state, clock) && wants_another_test(console, state)) {
         }
     }

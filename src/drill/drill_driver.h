@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/line_input.h"
+#include "drill/drill_settings.h"
 #include "drill/test_report.h"
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
@@ -41,6 +42,7 @@ struct DrillStreams {
 };
 
 // The whole dialogue, from the banner to the go-again prompt that is
-// declined or to the end of input, with the records kept on `disk`.
+// declined or to the end of input, under the teacher's settings, with the
+// records kept on `disk`.
 // Returns the exit status, always 0.
-int run_drill(const DrillStreams& streams, Clock clock, DiskInterface& disk);
+int run_drill(const DrillStreams& streams, Clock clock, DiskInterface& disk, const DrillSettings& settings);

@@ -2,10 +2,15 @@
 
 #include "console/console_setup.h"
 #include "drill/drill_driver.h"
+#include "drill/drill_settings.h"
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const SettingsOutcome outcome = read_drill_settings(argc, argv, stdout, stderr);
+    if (!outcome.settings) {
+        return outcome.exit_status;
+    }
     set_up_console();
-    return run_drill({stdin, stdout, stderr}, read_clock, system_disk());
+    return run_drill({stdin, stdout, stderr}, read_clock, system_disk(), *outcome.settings);
 }

@@ -26,39 +26,45 @@ constexpr auto CONSOLE_SUMMARY_FORMAT =
 
 void write_console_summary(std::FILE* console, const RecordsBlock& test) {
     print(console, CONSOLE_SUMMARY_FORMAT.data(), PUBLISHER_ADDRESS, test.student_name, test.end_stamp,
-          test.start_stamp, test.elapsed_time, test.problems, -test.factor_bound, test.factor_bound, test.correct_count,
+          test.start_stamp, test.elapsed_time, test.problems, test.factor_low, test.factor_bound, test.correct_count,
           test.problems, test.percent, test.grade_text, test.score);
 }
 
 // A test that did not reach the disk is lost: the one place to say so
 // without changing what the student sees is standard error.
-void tell_not_recorded(std::FILE* errors, int error) {
-    std::fprintf(errors, "quorvil: %s: %s; this test was not recorded\n", RECORDS_FILE_NAME, std::strerror(error));
+void tell_not_recorded(std::FILE* errors, const char* records_path, int error) {
+    std::fprintf(errors, "quorvil: %s: %s; this test was not recorded\n", records_path, std::strerror(error));
 }
 
 }  // namespace
 
-void write_test_report(std::FILE* console, std::FILE* errors, DiskInterface& disk, const char* student_name,
-                       std::int32_t factor_bound, std::int32_t correct_count, CalendarTime start_time,
-                       CalendarTime end_time, double elapsed_time) {
+void write_test_report(const ReportPlace& place, const FinishedTest& finished) {
     // Each stamp is kept before the next one overwrites the shared buffer.
     char end_stamp[TIME_STAMP_LENGTH + 1];
-    std::memcpy(end_stamp, time_stamp(end_time), sizeof end_stamp);
+    std::memcpy(end_stamp, time_stamp(finished.end_time), sizeof end_stamp);
     char start_stamp[TIME_STAMP_LENGTH + 1];
-    std::memcpy(start_stamp, time_stamp(start_time), sizeof start_stamp);
-    const std::int32_t percent = percent_right(correct_count, PROBLEMS_PER_TEST);
+    std::memcpy(start_stamp, time_stamp(finished.start_time), sizeof start_stamp);
+    const std::int32_t percent = percent_right(finished.correct_count, finished.problems);
     char grade_text[GRADE_TEXT_CAPACITY];
     letter_grade(percent, grade_text);
-    const RecordsBlock test{
-        student_name, end_stamp,     start_stamp, elapsed_time, PROBLEMS_PER_TEST,
-        factor_bound, correct_count, percent,     grade_text,   timed_score(correct_count, percent, elapsed_time)};
-    write_console_summary(console, test);
+    const RecordsBlock test{finished.student_name,
+                            end_stamp,
+                            start_stamp,
+                            finished.elapsed_time,
+                            finished.problems,
+                            finished.factor_low,
+                            finished.factor_bound,
+                            finished.correct_count,
+                            percent,
+                            grade_text,
+                            timed_score(finished.correct_count, percent, finished.elapsed_time)};
+    write_console_summary(place.console, test);
 
     // On a console the summary shows before the drill waits for the lock.
     // Room for a carriage return before each line feed.
     char block[records_block_capacity(NAME_CAPACITY - 1) + BLOCK_LINES];
     const std::size_t length = format_records_block(test, block, sizeof block - BLOCK_LINES);
-    if (const auto error = append_to_file(disk, RECORDS_FILE_NAME, block, length, sizeof block)) {
-        tell_not_recorded(errors, *error);
+    if (const auto error = append_to_file(place.disk, place.records_path, block, length, sizeof block)) {
+        tell_not_recorded(place.errors, place.records_path, *error);
     }
 }

@@ -6,14 +6,32 @@
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
 
-constexpr const char* RECORDS_FILE_NAME = "records.txt";
 constexpr int NAME_CAPACITY = 256;
 
-// Writes the end-of-test summary to console and appends the same figures as
-// one nine-line block to the records file in the working directory. When
-// the block cannot be put on the disk, one line on `errors` says so; the
-// console is the same either way. The name holds at most NAME_CAPACITY - 1
-// characters.
-void write_test_report(std::FILE* console, std::FILE* errors, DiskInterface& disk, const char* student_name,
-                       std::int32_t factor_bound, std::int32_t correct_count, CalendarTime start_time,
-                       CalendarTime end_time, double elapsed_time);
+// Where a test's report goes: the summary to the console, the block to the
+// records file on a disk, and a line to `errors` when the block could not
+// be put on the disk.
+struct ReportPlace {
+    std::FILE* console;
+    std::FILE* errors;
+    DiskInterface& disk;
+    const char* records_path;
+};
+
+// A finished test, as the driver hands it over. The name holds at most
+// NAME_CAPACITY - 1 characters.
+struct FinishedTest {
+    const char* student_name;
+    std::int32_t problems;
+    std::int32_t factor_low;  // -factor_bound, or 1 for positive factors
+    std::int32_t factor_bound;
+    std::int32_t correct_count;
+    CalendarTime start_time;
+    CalendarTime end_time;
+    double elapsed_time;
+};
+
+// Writes the end-of-test summary to the console and appends the same
+// figures as one nine-line block to the records file. The console is the
+// same whether or not the block reached the disk.
+void write_test_report(const ReportPlace& place, const FinishedTest& test);

@@ -158,9 +158,9 @@ bool read_description(std::string_view line, TestRecord& record) {
 
 bool read_range(std::string_view line, TestRecord& record) {
     Fields fields;
-    std::int32_t low = 0;
-    return RANGE_LINE.match(line, fields) && read_integer(fields.text[0], low) &&
-           read_integer(fields.text[1], record.factor_bound) && record.factor_bound >= 1 && low == -record.factor_bound;
+    return RANGE_LINE.match(line, fields) && read_integer(fields.text[0], record.factor_low) &&
+           read_integer(fields.text[1], record.factor_bound) && record.factor_bound >= 1 &&
+           (record.factor_low == -record.factor_bound || record.factor_low == 1);
 }
 
 // The results repeat the number of problems, which must agree.

@@ -16,6 +16,7 @@ struct TestRecord {
     double elapsed_time = 0.0;
     DecimalSeconds elapsed;  // the same time, exactly as written
     std::int32_t problems = 0;
+    std::int32_t factor_low = 0;  // -factor_bound, or 1 where factors were positive
     std::int32_t factor_bound = 0;
     std::int32_t correct_count = 0;
     std::int32_t percent = 0;

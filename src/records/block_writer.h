@@ -12,6 +12,7 @@ struct RecordsBlock {
     const char* start_stamp;
     double elapsed_time;
     std::int32_t problems;
+    std::int32_t factor_low;  // -factor_bound, or 1 for positive factors
     std::int32_t factor_bound;
     std::int32_t correct_count;
     std::int32_t percent;

@@ -58,14 +58,14 @@ void overview_table(Page& page, const std::vector<const StudentSummary*>& studen
 
 void tests_table(Page& page, const std::vector<TestPoint>& points) {
     page << "<table class=\"tests\"><thead><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
-            "class=\"n\">Seconds</th><th class=\"n\">Bound</th><th class=\"n\">Right</th><th "
+            "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "
             "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th></tr></thead><tbody>";
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TestPoint& point = points[i];
         const std::string start = start_is_known(point.key) ? start_of(point).substr(11) : "&ndash;";
         // Every value is written whole, however wide.
         page << "<tr>" << cell(std::to_string(i + 1), true) << cell(day_of(point)) << cell(start)
-             << cell(plain_text(point.elapsed), true) << cell(std::to_string(point.factor_bound), true)
+             << cell(plain_text(point.elapsed), true) << cell(range_text(point.factor_low, point.factor_bound))
              << cell(std::to_string(point.correct_count) + " of " + std::to_string(point.problems), true)
              << cell(std::to_string(point.percent) + "%", true) << cell(shown(point.grade_text))
              << cell(std::to_string(point.score), true) << "</tr>";

@@ -74,8 +74,15 @@ void StudentSummary::add(const TestRecord& test, const OrderKey& key, bool keep_
     elapsed_sum.add(test.elapsed);
     add_recent(key, test.percent);
     if (keep_point) {
-        TestPoint point{key,           test.elapsed, test.factor_bound, test.correct_count,
-                        test.problems, test.percent, test.score,        {}};
+        TestPoint point{key,
+                        test.elapsed,
+                        test.factor_low,
+                        test.factor_bound,
+                        test.correct_count,
+                        test.problems,
+                        test.percent,
+                        test.score,
+                        {}};
         test.grade_text.copy(point.grade_text, sizeof point.grade_text - 1);
         points.push_back(point);
     }

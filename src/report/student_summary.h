@@ -27,6 +27,7 @@ OrderKey order_key(const TestRecord& test, std::uint64_t read_order);
 struct TestPoint {
     OrderKey key;
     DecimalSeconds elapsed;
+    std::int32_t factor_low;
     std::int32_t factor_bound;
     std::int32_t correct_count;
     std::int32_t problems;

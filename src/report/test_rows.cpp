@@ -68,7 +68,7 @@ void append_json_time(const std::optional<LocalTime>& time, std::string& rows) {
 // name comes last and takes what room it needs.
 constexpr int START_COLUMN = 19;
 constexpr int SECONDS_COLUMN = 8;
-constexpr int BOUND_COLUMN = 6;
+constexpr int RANGE_COLUMN = 12;
 constexpr int RESULT_COLUMN = 7;
 constexpr int PERCENT_COLUMN = 4;
 constexpr int GRADE_COLUMN = 5;
@@ -82,6 +82,10 @@ std::string iso_time(const std::optional<LocalTime>& time, char between) {
         append_iso_time(*time, between, text);
     }
     return text;
+}
+
+std::string range_text(std::int32_t low, std::int32_t high) {
+    return "[" + std::to_string(low) + "," + std::to_string(high) + "]";
 }
 
 std::string iso_date(std::int64_t day_number) { return iso_time(wall_clock_time(day_number * 86400)).substr(0, 10); }
@@ -136,7 +140,7 @@ void append_jsonl_row(const TestRecord& test, std::string& rows) {
 
 std::string tests_heading() {
     return padded_right("Start", START_COLUMN) + "  " + padded_right("End", START_COLUMN) + "  " +
-           padded_left("Seconds", SECONDS_COLUMN) + "  " + padded_left("Bound", BOUND_COLUMN) + "  " +
+           padded_left("Seconds", SECONDS_COLUMN) + "  " + padded_right("Range", RANGE_COLUMN) + "  " +
            padded_left("Right", RESULT_COLUMN) + "  " + padded_left("%", PERCENT_COLUMN) + "  " +
            padded_right("Grade", GRADE_COLUMN) + "  " + padded_left("Score", SCORE_COLUMN) + "  Student\n";
 }
@@ -163,7 +167,7 @@ void append_tests_row(const TestRecord& test, std::string& rows) {
     append_left(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN, rows);
     append_left(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN, rows);
     append_right(plain_text(test.elapsed), SECONDS_COLUMN, rows);
-    append_right(std::to_string(test.factor_bound), BOUND_COLUMN, rows);
+    append_left(range_text(test.factor_low, test.factor_bound), RANGE_COLUMN, rows);
     append_right(std::to_string(test.correct_count) + "/" + std::to_string(test.problems), RESULT_COLUMN, rows);
     append_right(std::to_string(test.percent), PERCENT_COLUMN, rows);
     append_left(test.grade_text, GRADE_COLUMN, rows);

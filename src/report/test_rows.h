@@ -23,3 +23,7 @@ std::string tests_heading();
 std::string iso_time(const std::optional<LocalTime>& time, char between = 'T');
 
 std::string iso_date(std::int64_t day_number);
+
+// A factor range as the records write it: [-12,12], or [1,9] for positive
+// factors.
+std::string range_text(std::int32_t low, std::int32_t high);

@@ -1,0 +1,184 @@
+// What a teacher sets, from the class's settings file and the command line:
+// read as meant, or refused with one message and status 2 before the drill
+// starts.
+
+#include "drill/drill_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "build_config.h"
+#include "scratch_directory.h"
+#include "temporary_stream.h"
+
+namespace {
+
+struct SettingsRun {
+    SettingsOutcome outcome;
+    std::string output;
+    std::string errors;
+};
+
+SettingsRun read_with(std::vector<std::string> words) {
+    words.insert(words.begin(), "quorvil");
+    std::vector<const char*> argv;
+    for (const std::string& word : words) {
+        argv.push_back(word.c_str());
+    }
+    const TemporaryStream output;
+    const TemporaryStream errors;
+    const SettingsOutcome outcome =
+        read_drill_settings(static_cast<int>(argv.size()), argv.data(), output.get(), errors.get());
+    return {outcome, output.contents(), errors.contents()};
+}
+
+class Settings : public InScratchDirectory {};
+
+TEST_F(Settings, AreTheDefaultsWithoutAFileOrOptions) {
+    const SettingsRun run = read_with({});
+    ASSERT_TRUE(run.outcome.settings.has_value());
+    const DrillSettings& settings = *run.outcome.settings;
+    EXPECT_FALSE(settings.bound.has_value());
+    EXPECT_EQ(settings.min_bound, 2);
+    EXPECT_EQ(settings.max_bound, 3162);
+    EXPECT_EQ(settings.operations, Operations::both);
+    EXPECT_FALSE(settings.positive_factors);
+    EXPECT_TRUE(settings.tables.empty());
+    EXPECT_EQ(settings.problems, 20);
+    EXPECT_EQ(settings.records_path, "records.txt");
+    EXPECT_EQ(run.output + run.errors, "");
+}
+
+TEST_F(Settings, ComeFromTheClassFileAndTheCommandLineWins) {
+    write_file("quorvil.ini",
+               "# Class 3B\n\n; the sevens this week\nbound = 9\n  tables = 2-4, 7 ,11\n"
+               "operations=multiply\nfactors = positive\r\nproblems = 5\nrecords = ../shared/records.txt\n");
+    const SettingsRun run = read_with({"--problems", "8", "--operations=divide"});
+    ASSERT_TRUE(run.outcome.settings.has_value()) << run.errors;
+    const DrillSettings& settings = *run.outcome.settings;
+    EXPECT_EQ(settings.bound, 9);
+    std::vector<std::int32_t> tables;
+    for (std::size_t m = 0; m < settings.tables.size(); ++m) {
+        if (settings.tables[m]) {
+            tables.push_back(static_cast<std::int32_t>(m));
+        }
+    }
+    EXPECT_EQ(tables, (std::vector<std::int32_t>{2, 3, 4, 7, 11}));
+    EXPECT_EQ(settings.operations, Operations::divide);
+    EXPECT_TRUE(settings.positive_factors);
+    EXPECT_EQ(settings.problems, 8);
+    EXPECT_EQ(settings.records_path, "../shared/records.txt");
+}
+
+TEST_F(Settings, ComeFromAnotherFileInsteadWhenOneIsNamed) {
+    write_file("quorvil.ini", "problems = 5\n");
+    write_file("other.ini", "problems = 7\n");
+    const SettingsRun run = read_with({"--settings", "other.ini"});
+    ASSERT_TRUE(run.outcome.settings.has_value()) << run.errors;
+    EXPECT_EQ(run.outcome.settings->problems, 7);
+}
+
+TEST_F(Settings, ShowHelpAndVersionAndEnd) {
+    const SettingsRun help = read_with({"--help"});
+    EXPECT_FALSE(help.outcome.settings.has_value());
+    EXPECT_EQ(help.outcome.exit_status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: quorvil [OPTIONS]\n", 0), 0U) << help.output;
+    for (const char* option : {"--bound", "--min-bound", "--max-bound", "--operations", "--factors", "--tables",
+                               "--problems", "--records", "--settings", "--version"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+    const SettingsRun version = read_with({"--version"});
+    EXPECT_EQ(version.outcome.exit_status, 0);
+    EXPECT_EQ(version.output, std::string("quorvil ") + PROGRAM_VERSION + "\n");
+}
+
+struct WrongCase {
+    const char* what;
+    std::string file;  // quorvil.ini, or none where empty
+    std::vector<std::string> options;
+    std::string message;
+};
+
+void PrintTo(const WrongCase& c, std::ostream* os) { *os << c.what; }
+
+class WrongSettings : public Settings, public ::testing::WithParamInterface<WrongCase> {};
+
+// One message, naming the file and line or the option; nothing on standard
+// output, and status 2, so that no test is taken on settings nobody meant.
+TEST_P(WrongSettings, StopTheDrillWithOneMessage) {
+    if (!GetParam().file.empty()) {
+        write_file("quorvil.ini", GetParam().file);
+    }
+    const SettingsRun run = read_with(GetParam().options);
+    EXPECT_FALSE(run.outcome.settings.has_value());
+    EXPECT_EQ(run.outcome.exit_status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "quorvil: " + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FilesAndOptions, WrongSettings,
+    ::testing::Values(
+        WrongCase{"unknown_key", "bound = 9\ncolour = red\n", {}, "quorvil.ini:2: unknown setting: colour"},
+        WrongCase{
+            "no_equals_sign", "# fine\nbound 9\n", {}, "quorvil.ini:2: not a setting of the form key = value: bound 9"},
+        WrongCase{"bound_out_of_range",
+                  "bound = 1\n",
+                  {},
+                  "quorvil.ini:1: bound must be a whole number from 2 to 3162, not \"1\""},
+        WrongCase{"bound_not_a_number",
+                  "bound = ten\n",
+                  {},
+                  "quorvil.ini:1: bound must be a whole number from 2 to 3162, not \"ten\""},
+        WrongCase{"problems_out_of_range",
+                  "problems = 101\n",
+                  {},
+                  "quorvil.ini:1: problems must be a whole number from 1 to 100, not \"101\""},
+        WrongCase{"operation_unknown",
+                  "operations = add\n",
+                  {},
+                  "quorvil.ini:1: operations must be both, multiply or divide, not \"add\""},
+        WrongCase{"factors_unknown",
+                  "factors = negative\n",
+                  {},
+                  "quorvil.ini:1: factors must be signed or positive, not \"negative\""},
+        WrongCase{"tables_malformed",
+                  "tables = 2-,9\n",
+                  {},
+                  "quorvil.ini:1: tables must be numbers and ranges from 1 to 3162 such as 2-9,11, not \"2-,9\""},
+        WrongCase{"tables_backwards",
+                  "tables = 9-2\n",
+                  {},
+                  "quorvil.ini:1: tables must be numbers and ranges from 1 to 3162 such as 2-9,11, not \"9-2\""},
+        WrongCase{
+            "bound_below_min_bound", "min_bound = 7\nbound = 5\n", {}, "quorvil.ini:2: bound 5 is below min_bound 7"},
+        WrongCase{
+            "bound_above_max_bound", "max_bound = 7\n", {"--bound", "9"}, "--bound: bound 9 is above max_bound 7"},
+        WrongCase{
+            "bound_below_every_table", "tables = 7-9\nbound = 5\n", {}, "quorvil.ini:2: bound 5 is below every table"},
+        WrongCase{
+            "limits_crossed", "min_bound = 9\nmax_bound = 5\n", {}, "quorvil.ini:2: max_bound 5 is below min_bound 9"},
+        WrongCase{"no_table_within_the_limits",
+                  "max_bound = 10\n",
+                  {"--tables", "11-12"},
+                  "--tables: no table is within max_bound 10"},
+        WrongCase{"unknown_option", "", {"--colour", "red"}, "--colour: unknown option (quorvil --help lists them)"},
+        WrongCase{"option_with_underscore",
+                  "",
+                  {"--min_bound", "3"},
+                  "--min_bound: unknown option (quorvil --help lists them)"},
+        WrongCase{
+            "option_without_value", "", {"--problems"}, "--problems: needs a value (quorvil --help lists the options)"},
+        WrongCase{
+            "option_out_of_range", "", {"--problems=0"}, "--problems: must be a whole number from 1 to 100, not \"0\""},
+        WrongCase{"word_that_is_no_option", "", {"fast"}, "fast: not an option (quorvil --help lists them)"},
+        WrongCase{"settings_file_missing", "", {"--settings", "missing.ini"}, "missing.ini: No such file or directory"},
+        WrongCase{"option_wrong_over_a_good_file",
+                  "problems = 5\n",
+                  {"--factors", "both"},
+                  "--factors: must be signed or positive, not \"both\""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
