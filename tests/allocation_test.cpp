@@ -61,8 +61,8 @@ protected:
         const TemporaryStream input(dialogue.script());
         const TemporaryStream output;
         const long before = allocations;
-        run_drill(
-            {input.get(), output.get(), stderr}, [] { return NOW; }, system_disk(), DrillSettings{});
+        run_drill({input.get(), output.get(), stderr}, {[] { return NOW; }, [] { return std::int64_t{0}; }},
+                  system_disk(), DrillSettings{});
         const long made = allocations - before;
         EXPECT_EQ(output.contents(), dialogue.console());
         return made;

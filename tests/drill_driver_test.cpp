@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,11 +22,23 @@ struct DrillRun {
     std::string output;
 };
 
-DrillRun run_with(const std::string& input_text, const DrillSettings& settings = {}) {
+// A monotonic clock that moves 1.25 seconds at every reading.
+std::int64_t stepping_clock() {
+    static std::int64_t milliseconds = 0;
+    return milliseconds += 1250;
+}
+
+DrillRun run_with(
+    const std::string& input_text, const DrillSettings& settings = {},
+    MonotonicClock monotonic = [] { return std::int64_t{0}; }, std::string* errors = nullptr) {
     const TemporaryStream input(input_text);
     const TemporaryStream output;
-    const int status = run_drill(
-        {input.get(), output.get(), stderr}, [] { return NOW; }, system_disk(), settings);
+    const TemporaryStream error_stream;
+    const int status = run_drill({input.get(), output.get(), error_stream.get()}, {[] { return NOW; }, monotonic},
+                                 system_disk(), settings);
+    if (errors != nullptr) {
+        *errors = error_stream.contents();
+    }
     return {status, output.contents()};
 }
 
@@ -226,8 +239,8 @@ TEST_F(Drill, EndsWhenTheConsoleStopsTakingOutput) {
     }
     const TemporaryStream input(endless);
     std::setvbuf(input.get(), nullptr, _IONBF, 0);
-    EXPECT_EQ(run_drill(
-                  {input.get(), full, stderr}, [] { return NOW; }, system_disk(), DrillSettings{}),
+    EXPECT_EQ(run_drill({input.get(), full, stderr}, {[] { return NOW; }, [] { return std::int64_t{0}; }},
+                        system_disk(), DrillSettings{}),
               0);
     EXPECT_EQ(std::ftell(input.get()), 0);
     std::fclose(full);
@@ -384,6 +397,87 @@ TEST_F(Drill, AppendsToTheRecordsFileSet) {
     EXPECT_EQ(run_with(dialogue.script(), settings).output, dialogue.console());
     EXPECT_EQ(contents_of("shared/class.txt"), dialogue.records());
     EXPECT_FALSE(std::filesystem::exists("records.txt"));
+}
+
+// The question as the answers file has it: the numbers of the prompt with
+// single blanks.
+std::string question_of(const ExpectedProblem& problem) {
+    std::string question;
+    for (const char c : problem.prompt.substr(0, problem.prompt.size() - 3)) {
+        if (c != ' ' || (!question.empty() && question.back() != ' ')) {
+            question += c;
+        }
+    }
+    return question;
+}
+
+// Every answer of a finished test is kept, with what was typed and how
+// long it took; the console and the records are as they always were.
+TEST_F(Drill, KeepsEveryAnswerOfAFinishedTestBesideTheRecords) {
+    Dialogue dialogue("Ann", 12, NOW, NOW_STAMP);
+    ExpectedProblems problems(NOW, 12);
+    std::string expected;
+    std::vector<bool> pattern;
+    for (int number = 1; number <= 20; ++number) {
+        const ExpectedProblem problem = problems.next();
+        const bool right = number % 3 != 0;
+        pattern.push_back(right);
+        const std::string given = right ? problem.answer : problem.answer + "1";
+        expected += "Ann\tMon Mar 04 09:05:07 2024\t" + std::to_string(number) + "\t" + question_of(problem) + "\t" +
+                    problem.answer + "\t" + given + "\t" + (right ? "right" : "wrong") + "\t1.3\n";
+    }
+    dialogue.take_test(pattern, "C").reply("n");
+    const DrillRun run = run_with(dialogue.script(), {}, stepping_clock);
+    EXPECT_EQ(run.output, dialogue.console());
+    EXPECT_EQ(records(), dialogue.records());
+    EXPECT_EQ(contents_of("answers.txt"), expected);
+}
+
+TEST_F(Drill, KeepsAnAnswerWithoutAnIntegerAsNoneAndEscapesTheName) {
+    ExpectedProblems problems(NOW, 5);
+    run_with("a\tb\\c\rd\n5\nnone\n" + repeated("0\n", 19) + "n\n");
+    const std::string answers = contents_of("answers.txt");
+    const ExpectedProblem first = problems.next();
+    EXPECT_EQ(answers.substr(0, answers.find('\n') + 1), "a\\tb\\\\c\\rd\tMon Mar 04 09:05:07 2024\t1\t" +
+                                                             question_of(first) + "\t" + first.answer +
+                                                             "\t\twrong\t0.0\n");
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 20);
+}
+
+TEST_F(Drill, KeepsNoAnswerOfATestLeftUnfinished) {
+    run_with("Ann\n5\n1\n2\n");
+    EXPECT_FALSE(std::filesystem::exists("answers.txt"));
+    EXPECT_FALSE(std::filesystem::exists("records.txt"));
+}
+
+TEST_F(Drill, KeepsTheAnswersWhereTheyAreSetOrNone) {
+    std::filesystem::create_directory("shared");
+    DrillSettings elsewhere;
+    elsewhere.records_path = "shared/class.txt";
+    elsewhere.answers_path = "shared/answers.txt";
+    const std::string script = "Ann\n5\n" + repeated("1\n", 20) + "n\n";
+    run_with(script, elsewhere);
+    const std::string kept = contents_of("shared/answers.txt");
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 20);
+    DrillSettings none;
+    none.answers_path.clear();
+    run_with(script, none);
+    EXPECT_FALSE(std::filesystem::exists("answers.txt"));
+    EXPECT_TRUE(std::filesystem::exists("records.txt"));
+}
+
+// Answers that could not be kept are named on standard error; the records
+// and the console are as they would be.
+TEST_F(Drill, SaysOnStandardErrorWhenTheAnswersCannotBeKept) {
+    std::filesystem::create_directory("answers.txt");
+    Dialogue dialogue("Hal", 8, NOW, NOW_STAMP);
+    dialogue.take_test(ODD_RIGHT, "F").reply("n");
+    std::string errors;
+    const DrillRun run = run_with(
+        dialogue.script(), {}, [] { return std::int64_t{0}; }, &errors);
+    EXPECT_EQ(run.output, dialogue.console());
+    EXPECT_EQ(records(), dialogue.records());
+    EXPECT_EQ(errors, "quorvil: answers.txt: Is a directory; the answers of this test were not recorded\n");
 }
 
 }  // namespace

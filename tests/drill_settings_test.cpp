@@ -48,6 +48,7 @@ TEST_F(Settings, AreTheDefaultsWithoutAFileOrOptions) {
     EXPECT_TRUE(settings.tables.empty());
     EXPECT_EQ(settings.problems, 20);
     EXPECT_EQ(settings.records_path, "records.txt");
+    EXPECT_EQ(settings.answers_path, "answers.txt");
     EXPECT_EQ(run.output + run.errors, "");
 }
 
@@ -70,6 +71,10 @@ TEST_F(Settings, ComeFromTheClassFileAndTheCommandLineWins) {
     EXPECT_TRUE(settings.positive_factors);
     EXPECT_EQ(settings.problems, 8);
     EXPECT_EQ(settings.records_path, "../shared/records.txt");
+    // The answers go beside the records unless they are set elsewhere.
+    EXPECT_EQ(settings.answers_path, "../shared/answers.txt");
+    EXPECT_EQ(read_with({"--answers", "off"}).outcome.settings->answers_path, "");
+    EXPECT_EQ(read_with({"--answers=mine.txt"}).outcome.settings->answers_path, "mine.txt");
 }
 
 TEST_F(Settings, ComeFromAnotherFileInsteadWhenOneIsNamed) {

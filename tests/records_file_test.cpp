@@ -155,4 +155,21 @@ TEST(RecordsFile, WritesWithoutTheLockAfterWaitingForItLongEnough) {
     EXPECT_EQ(disk.calls, (std::vector<std::string>{"open", "write", "sync", "close"}));
 }
 
+// A test's answers follow its block under the block's lock, so that a
+// reader never sees one without the other's turn being over.
+TEST(RecordsFile, AppendsTheAnswersAfterTheBlockUnderTheSameLock) {
+    ScriptedDisk disk;
+    std::string block = BLOCK + std::string(8, '\0');
+    std::string answers = "Ann\t1\n" + std::string(8, '\0');
+    const FileText texts[] = {{"records.txt", block.data(), BLOCK.size(), block.size()},
+                              {"answers.txt", answers.data(), 6, answers.size()}};
+    std::optional<int> errors[2];
+    append_to_files(disk, texts, 2, errors);
+    EXPECT_EQ(errors[0], std::nullopt);
+    EXPECT_EQ(errors[1], std::nullopt);
+    EXPECT_EQ(disk.written, on_this_platform(BLOCK + "Ann\t1\n"));
+    EXPECT_EQ(disk.calls,
+              (std::vector<std::string>{"open", "write", "sync", "open", "write", "sync", "close", "unlock", "close"}));
+}
+
 }  // namespace

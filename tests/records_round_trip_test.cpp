@@ -114,9 +114,9 @@ class DrillRoundTrip : public RoundTrip {};
 TEST_P(DrillRoundTrip, ThroughTheDrillsReportIntoTheRecordsFile) {
     const Figures& figures = GetParam();
     const TemporaryStream console;
-    write_test_report({console.get(), stderr, system_disk(), "records.txt"},
+    write_test_report({console.get(), stderr, system_disk(), "records.txt", nullptr},
                       {figures.name.c_str(), 20, -figures.bound, figures.bound, figures.right, figures.start,
-                       figures.end, figures.elapsed});
+                       figures.end, figures.elapsed, nullptr});
     expect_figures(read_back(records()), figures, 20);
 }
 

@@ -50,8 +50,8 @@ protected:
     static std::string report_ann(std::string* errors = nullptr) {
         const TemporaryStream console;
         const TemporaryStream error_stream;
-        write_test_report({console.get(), error_stream.get(), system_disk(), "records.txt"},
-                          {"Ann", 20, -12, 12, 19, ANN_START, ANN_END, 95.0});
+        write_test_report({console.get(), error_stream.get(), system_disk(), "records.txt", nullptr},
+                          {"Ann", 20, -12, 12, 19, ANN_START, ANN_END, 95.0, nullptr});
         if (errors != nullptr) {
             *errors = error_stream.contents();
         }
@@ -67,7 +67,8 @@ TEST_F(TestReport, WritesTheSummaryAndCreatesTheRecordsFile) {
 TEST_F(TestReport, AppendsEachTestAsAFurtherBlock) {
     report_ann();
     const TemporaryStream console;
-    write_test_report({console.get(), stderr, system_disk(), "records.txt"}, {"", 20, -2, 2, 0, ANN_END, ANN_END, 0.0});
+    write_test_report({console.get(), stderr, system_disk(), "records.txt", nullptr},
+                      {"", 20, -2, 2, 0, ANN_END, ANN_END, 0.0, nullptr});
     EXPECT_EQ(records(), ANN_BLOCK + SEPARATOR +
                              "Test results for :\n"
                              "Ending time:    Mon Mar 04 09:06:42 2024\n"
@@ -107,8 +108,8 @@ class ElapsedTimeForms : public TestReport, public ::testing::WithParamInterface
 
 TEST_P(ElapsedTimeForms, AreWrittenAsShortestDecimal) {
     const TemporaryStream console;
-    write_test_report({console.get(), stderr, system_disk(), "records.txt"},
-                      {"Ann", 20, -12, 12, 20, ANN_START, ANN_END, GetParam().seconds});
+    write_test_report({console.get(), stderr, system_disk(), "records.txt", nullptr},
+                      {"Ann", 20, -12, 12, 20, ANN_START, ANN_END, GetParam().seconds, nullptr});
     const std::string line = std::string("Elapsed time:   ") + GetParam().shown + " seconds.\n";
     EXPECT_NE(console.contents().find(line + "\n"), std::string::npos) << console.contents();
     EXPECT_NE(records().find(line + "20 problems"), std::string::npos) << records();

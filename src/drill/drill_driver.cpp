@@ -1,6 +1,7 @@
 #include "drill/drill_driver.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -18,7 +19,27 @@ struct Console {
     std::FILE* errors;
     DiskInterface& disk;
     const DrillSettings& settings;
+    MonotonicClock monotonic;
 };
+
+// Keeps how a problem was answered, for the answers file.
+void keep_answer(const Problem& problem, DrillState& state, bool right, std::int64_t milliseconds) {
+    AnswerLine& line = state.answers[state.problem_number - 1];
+    line.number = state.problem_number;
+    if (problem.operation() == '*') {
+        std::snprintf(line.question, sizeof line.question, "%d * %d", problem.first_factor(), problem.second_factor());
+    } else {
+        std::snprintf(line.question, sizeof line.question, "%d / %d", problem.first_factor() * problem.second_factor(),
+                      problem.first_factor());
+    }
+    std::snprintf(line.answer, sizeof line.answer, "%s", problem.answer_text());
+    line.given[0] = '\0';
+    if (const auto given = parse_integer(state.input_line)) {
+        std::snprintf(line.given, sizeof line.given, "%d", *given);
+    }
+    line.right = right;
+    line.tenths = (milliseconds + 50) / 100;
+}
 
 void write_banner(std::FILE* output) {
     std::fputs("Corvalle -- multiply/divide integers\n\n", output);
@@ -112,10 +133,13 @@ bool read_answer(Console& console, DrillState& state) {
 bool ask_problem(Console& console, DrillState& state) {
     Problem& problem = *state.problem;
     print(console.output, "%2i.   %s", state.problem_number, problem.prompt_text());
+    const std::int64_t shown_at = console.monotonic();
     if (!read_answer(console, state)) {
         return false;
     }
-    if (problem.check_answer(state.input_line)) {
+    const bool right = problem.check_answer(state.input_line);
+    keep_answer(problem, state, right, console.monotonic() - shown_at);
+    if (right) {
         ++state.correct_count;
         print(console.output, "That is right, %s!  Now you have %d out of %d\n\n", state.student_name,
               state.correct_count, state.problem_number);
@@ -143,9 +167,10 @@ bool run_test(Console& console, DrillState& state, Clock clock) {
     state.end_time = clock();
     state.elapsed_time = elapsed_seconds(state.end_time, state.start_time);
     const std::int32_t low = settings.positive_factors ? 1 : -state.factor_bound;
-    write_test_report({console.output, console.errors, console.disk, settings.records_path.c_str()},
+    write_test_report({console.output, console.errors, console.disk, settings.records_path.c_str(),
+                       settings.answers_path.empty() ? nullptr : settings.answers_path.c_str()},
                       {state.student_name, settings.problems, low, state.factor_bound, state.correct_count,
-                       state.start_time, state.end_time, state.elapsed_time});
+                       state.start_time, state.end_time, state.elapsed_time, state.answers});
     return true;
 }
 
@@ -169,10 +194,12 @@ std::int32_t normalise_factor_bound(std::int32_t typed) {
     return bound > MAX_FACTOR_BOUND ? MAX_FACTOR_BOUND : bound;
 }
 
-int run_drill(const DrillStreams& streams, Clock clock, DiskInterface& disk, const DrillSettings& settings) {
+int run_drill(const DrillStreams& streams, const DrillClocks& clocks, DiskInterface& disk,
+              const DrillSettings& settings) {
+    const Clock clock = clocks.calendar;
     RandomSource::seed_from_clock(clock);
     RandomSource::seed(static_cast<std::uint32_t>(RandomSource::next()));
-    Console console{LineInput{streams.input}, streams.output, streams.errors, disk, settings};
+    Console console{LineInput{streams.input}, streams.output, streams.errors, disk, settings, clocks.monotonic};
     DrillState state;
     write_banner(streams.output);
     if (read_student_name(console, state) && read_factor_bound(console, state)) {

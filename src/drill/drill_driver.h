@@ -9,7 +9,10 @@
 #include "drill/test_report.h"
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
+#include "platform/monotonic_clock.h"
 #include "problems/problem.h"
+#include "records/answers_format.h"
+#include "records/grading.h"
 
 constexpr std::int32_t PROBLEMS_PER_TEST = 20;
 constexpr std::int32_t MIN_FACTOR_BOUND = 2;
@@ -28,10 +31,19 @@ struct DrillState {
     CalendarTime start_time = 0;
     CalendarTime end_time = 0;
     double elapsed_time = 0.0;
+    // How each problem of the current test was answered.
+    AnswerLine answers[MOST_PROBLEMS] = {};
 };
 
 // Bound as typed, made positive and brought into MIN..MAX_FACTOR_BOUND.
 std::int32_t normalise_factor_bound(std::int32_t typed);
+
+// The drill's clocks: the time of day, for the stamps, and a monotonic one,
+// for how long each answer took. A test holds both still.
+struct DrillClocks {
+    Clock calendar;
+    MonotonicClock monotonic;
+};
 
 // What the drill reads and writes: the program passes its standard streams,
 // a test its own.
@@ -45,4 +57,5 @@ struct DrillStreams {
 // declined or to the end of input, under the teacher's settings, with the
 // records kept on `disk`.
 // Returns the exit status, always 0.
-int run_drill(const DrillStreams& streams, Clock clock, DiskInterface& disk, const DrillSettings& settings);
+int run_drill(const DrillStreams& streams, const DrillClocks& clocks, DiskInterface& disk,
+              const DrillSettings& settings);

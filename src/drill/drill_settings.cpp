@@ -14,8 +14,14 @@ constexpr int EXIT_USAGE = 2;
 constexpr std::int32_t LOWEST_BOUND = 2;
 constexpr std::int32_t HIGHEST_BOUND = 3162;
 constexpr const char* UNKNOWN = "unknown setting";
-constexpr const char* OPTIONS[] = {"--bound",    "--min-bound", "--max-bound", "--operations", "--factors", "--tables",
-                                   "--problems", "--records",   "--settings",  "--help",       "--version"};
+#ifdef _WIN32
+constexpr const char* FOLDER_SEPARATORS = "/\\";
+#else
+constexpr const char* FOLDER_SEPARATORS = "/";
+#endif
+constexpr const char* OPTIONS[] = {"--bound",   "--min-bound", "--max-bound", "--operations",
+                                   "--factors", "--tables",    "--problems",  "--records",
+                                   "--answers", "--settings",  "--help",      "--version"};
 
 constexpr const char* HELP =
     "Usage: quorvil [OPTIONS]\n"
@@ -30,6 +36,8 @@ constexpr const char* HELP =
     "  --tables LIST       one factor of every problem from these, such as 2-9,11\n"
     "  --problems N        problems per test, 1 to 100 (default 20)\n"
     "  --records PATH      where the records go (default records.txt)\n"
+    "  --answers PATH      where the answers go, or off (default answers.txt beside\n"
+    "                      the records)\n"
     "  --settings FILE     read the settings from FILE instead of quorvil.ini\n"
     "  --help              show this and end\n"
     "  --version           show the version and end\n";
@@ -130,11 +138,12 @@ std::string apply_setting(const std::string& key, const std::string& value, Dril
         settings.problems = *problems;
         return {};
     }
-    if (key == "records") {
+    if (key == "records" || key == "answers") {
         if (value.empty()) {
             return "must name a file";
         }
-        settings.records_path = value;
+        (key == "records" ? settings.records_path : settings.answers_path) =
+            value == "off" && key == "answers" ? "" : value;
         return {};
     }
     return UNKNOWN;
@@ -146,12 +155,14 @@ struct Sources {
     std::string min_bound;
     std::string max_bound;
     std::string tables;
+    std::string answers;
 
     void note(const std::string& key, const std::string& where) {
         for (auto [name, kept] : {std::pair<const char*, std::string*>{"bound", &bound},
                                   {"min_bound", &min_bound},
                                   {"max_bound", &max_bound},
-                                  {"tables", &tables}}) {
+                                  {"tables", &tables},
+                                  {"answers", &answers}}) {
             if (key == name) {
                 *kept = where;
             }
@@ -278,6 +289,12 @@ bool settings_agree(const DrillSettings& settings, const Sources& sources, std::
     return true;
 }
 
+// A file in the folder of another.
+std::string beside(const std::string& path, const char* name) {
+    const std::size_t folder_end = path.find_last_of(FOLDER_SEPARATORS);
+    return folder_end == std::string::npos ? name : path.substr(0, folder_end + 1) + name;
+}
+
 }  // namespace
 
 std::int32_t smallest_table(const DrillSettings& settings) {
@@ -337,6 +354,9 @@ SettingsOutcome read_drill_settings(int argc, const char* const* argv, std::FILE
     }
     if (!settings_agree(settings, sources, errors)) {
         return {std::nullopt, EXIT_USAGE};
+    }
+    if (sources.answers.empty()) {
+        settings.answers_path = beside(settings.records_path, "answers.txt");
     }
     return {settings, 0};
 }

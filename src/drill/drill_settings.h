@@ -22,6 +22,8 @@ struct DrillSettings {
     std::vector<bool> tables;
     std::int32_t problems = 20;
     std::string records_path = "records.txt";
+    // Beside the records unless set elsewhere; empty where none are kept.
+    std::string answers_path = "answers.txt";
 };
 
 constexpr const char* SETTINGS_FILE_NAME = "quorvil.ini";

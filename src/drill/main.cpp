@@ -5,6 +5,7 @@
 #include "drill/drill_settings.h"
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
+#include "platform/monotonic_clock.h"
 
 int main(int argc, char** argv) {
     const SettingsOutcome outcome = read_drill_settings(argc, argv, stdout, stderr);
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
         return outcome.exit_status;
     }
     set_up_console();
-    return run_drill({stdin, stdout, stderr}, read_clock, system_disk(), *outcome.settings);
+    return run_drill({stdin, stdout, stderr}, {read_clock, monotonic_milliseconds}, system_disk(), *outcome.settings);
 }

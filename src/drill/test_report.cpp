@@ -1,6 +1,7 @@
 #include "drill/test_report.h"
 
 #include <cstring>
+#include <optional>
 
 #include "build_config.h"
 #include "console/formatted_output.h"
@@ -32,9 +33,13 @@ void write_console_summary(std::FILE* console, const RecordsBlock& test) {
 
 // A test that did not reach the disk is lost: the one place to say so
 // without changing what the student sees is standard error.
-void tell_not_recorded(std::FILE* errors, const char* records_path, int error) {
-    std::fprintf(errors, "quorvil: %s: %s; this test was not recorded\n", records_path, std::strerror(error));
+void tell_not_recorded(std::FILE* errors, const char* path, const char* what, int error) {
+    std::fprintf(errors, "quorvil: %s: %s; %s\n", path, std::strerror(error), what);
 }
+
+// The answers of the longest test with the longest name, with room for a
+// carriage return before each line feed. It is kept out of the stack.
+char answers_text[MOST_PROBLEMS * (ANSWER_LINE_CAPACITY + 1)];
 
 }  // namespace
 
@@ -64,7 +69,19 @@ void write_test_report(const ReportPlace& place, const FinishedTest& finished) {
     // Room for a carriage return before each line feed.
     char block[records_block_capacity(NAME_CAPACITY - 1) + BLOCK_LINES];
     const std::size_t length = format_records_block(test, block, sizeof block - BLOCK_LINES);
-    if (const auto error = append_to_file(place.disk, place.records_path, block, length, sizeof block)) {
-        tell_not_recorded(place.errors, place.records_path, *error);
+    const std::size_t problems = static_cast<std::size_t>(finished.problems);
+    const std::size_t answers_length =
+        place.answers_path == nullptr ? 0
+                                      : format_answer_lines(finished.student_name, start_stamp, finished.answers,
+                                                            problems, answers_text, sizeof answers_text - problems);
+    const FileText texts[] = {{place.records_path, block, length, sizeof block},
+                              {place.answers_path, answers_text, answers_length, sizeof answers_text}};
+    std::optional<int> errors[2];
+    append_to_files(place.disk, texts, place.answers_path != nullptr ? 2 : 1, errors);
+    if (errors[0]) {
+        tell_not_recorded(place.errors, place.records_path, "this test was not recorded", *errors[0]);
+    }
+    if (errors[1]) {
+        tell_not_recorded(place.errors, place.answers_path, "the answers of this test were not recorded", *errors[1]);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
+#include "records/answers_format.h"
 
 constexpr int NAME_CAPACITY = 256;
 
@@ -16,6 +17,7 @@ struct ReportPlace {
     std::FILE* errors;
     DiskInterface& disk;
     const char* records_path;
+    const char* answers_path;  // null where no answers are kept
 };
 
 // A finished test, as the driver hands it over. The name holds at most
@@ -29,9 +31,11 @@ struct FinishedTest {
     CalendarTime start_time;
     CalendarTime end_time;
     double elapsed_time;
+    const AnswerLine* answers;  // one for each problem
 };
 
 // Writes the end-of-test summary to the console and appends the same
-// figures as one nine-line block to the records file. The console is the
-// same whether or not the block reached the disk.
+// figures as one nine-line block to the records file, then the test's
+// answers to the answers file, under the same lock. The console is the
+// same whether or not they reached the disk.
 void write_test_report(const ReportPlace& place, const FinishedTest& test);

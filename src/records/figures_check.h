@@ -7,8 +7,6 @@
 // Whether a block's figures agree with each other as the drill's own
 // grading makes them, so that a hand-edited block cannot pass for a test.
 
-constexpr std::int32_t MOST_PROBLEMS = 100;
-
 // What is wrong, and the line of the block (1 to 9) that shows it.
 struct FiguresFault {
     int line;

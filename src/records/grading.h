@@ -6,6 +6,8 @@
 // and the report checks them by the same rules.
 
 constexpr int GRADE_TEXT_CAPACITY = 3;
+// The longest test there is.
+constexpr std::int32_t MOST_PROBLEMS = 100;
 
 // Right answers times 100 per problem, cut to a whole number.
 std::int32_t percent_right(std::int32_t correct_count, std::int32_t problems);

@@ -55,32 +55,54 @@ std::optional<int> write_whole(DiskInterface& disk, DiskFile file, const char* t
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<int> append_to_file(DiskInterface& disk, const char* path, char* text, std::size_t length,
-                                  std::size_t capacity) {
+// Appends one text; the first file that opens takes the lock and is kept
+// open, holding it, until every text is written.
+std::optional<int> append_whole(DiskInterface& disk, const FileText& file_text, DiskFile& lock_holder) {
+    std::size_t length = file_text.length;
     if (TEXT_LINES_END_WITH_CR_LF) {
-        const std::optional<std::size_t> widened = with_cr_lf(text, length, capacity);
+        const std::optional<std::size_t> widened = with_cr_lf(file_text.text, length, file_text.capacity);
         if (!widened) {
             return ENOMEM;
         }
         length = *widened;
     }
     int error = 0;
-    const DiskFile file = disk.open_for_appending(path, error);
+    const DiskFile file = disk.open_for_appending(file_text.path, error);
     if (file == NO_DISK_FILE) {
         return error;
     }
-    const bool locked = take_lock(disk, file);
-    std::optional<int> failure = write_whole(disk, file, text, length);
+    const bool holds_lock = lock_holder == NO_DISK_FILE && take_lock(disk, file);
+    std::optional<int> failure = write_whole(disk, file, file_text.text, length);
     if (!failure) {
         if (const int sync_error = disk.sync(file); sync_error != 0) {
             failure = sync_error;
         }
     }
-    if (locked) {
-        disk.unlock(file);
+    if (holds_lock) {
+        lock_holder = file;
+    } else {
+        disk.close(file);
     }
-    disk.close(file);
     return failure;
+}
+
+}  // namespace
+
+std::optional<int> append_to_file(DiskInterface& disk, const char* path, char* text, std::size_t length,
+                                  std::size_t capacity) {
+    FileText file{path, text, length, capacity};
+    std::optional<int> error;
+    append_to_files(disk, &file, 1, &error);
+    return error;
+}
+
+void append_to_files(DiskInterface& disk, const FileText* texts, std::size_t count, std::optional<int>* errors) {
+    DiskFile lock_holder = NO_DISK_FILE;
+    for (std::size_t i = 0; i < count; ++i) {
+        errors[i] = append_whole(disk, texts[i], lock_holder);
+    }
+    if (lock_holder != NO_DISK_FILE) {
+        disk.unlock(lock_holder);
+        disk.close(lock_holder);
+    }
 }

@@ -16,5 +16,18 @@
 std::optional<int> append_to_file(DiskInterface& disk, const char* path, char* text, std::size_t length,
                                   std::size_t capacity);
 
+// A text to append to a file, in a buffer of `capacity` bytes.
+struct FileText {
+    const char* path;
+    char* text;
+    std::size_t length;
+    std::size_t capacity;
+};
+
+// Appends each text to its file in turn, all under the lock of the first
+// file that opens, so that what belongs together is written together; the
+// error that kept each from the disk, or none, goes to `errors`.
+void append_to_files(DiskInterface& disk, const FileText* texts, std::size_t count, std::optional<int>* errors);
+
 constexpr int LOCK_WAIT_MS = 5;
 constexpr int LOCK_WAITS = 2000;
