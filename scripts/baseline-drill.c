@@ -1,7 +1,7 @@
 /* The floor the benchmark measures the drill against: the same dialogue,
-   the same texts and the same records block in plain C stdio, with stdio's
-   own buffering and fopen's append, and nothing of the drill's care for
-   input, locking or syncing. */
+   the same texts, the same records block and the same answers lines in plain
+   C stdio, with stdio's own buffering and fopen's append, and nothing of the
+   drill's care for input, locking or syncing. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,7 +16,7 @@ static void stamp(char *out, time_t t) {
 }
 
 int main(void) {
-    char line[256], name[256], prompt[32], answer[16], start[26], end[26];
+    char line[256], name[256], prompt[32], answer[16], start[26], end[26], answers[20 * 640];
     printf("Corvalle -- multiply/divide integers\n\nquorvil.exe -- freeware from www.corvalle.example\n"
            "Dedicated to Torvessa\n\nWhat is your name? ");
     if (!fgets(name, sizeof name, stdin)) return 0;
@@ -26,7 +26,7 @@ int main(void) {
     int n = abs(atoi(line)); if (n < 2) n = 2;
     state = (unsigned)time(NULL); state = draw();
     do {
-        time_t t0 = time(NULL); int right = 0;
+        time_t t0 = time(NULL); int right = 0, kept = 0;
         stamp(start, t0);
         printf("Starting time:  %s\n\nOk, GO!!!   Good luck!!!\n\nMULTIPLY OR DIVIDE AS INDICATED.\n\n", start);
         for (int k = 1; k <= 20; k++) {
@@ -37,7 +37,14 @@ int main(void) {
             snprintf(prompt, sizeof prompt, mul ? "%2d * %2d = " : "%2d / %2d = ", mul ? a : a * b, mul ? b : a);
             snprintf(answer, sizeof answer, "%d", mul ? a * b : b);
             printf("%2i.   %s", k, prompt);
+            struct timespec shown, read;
+            clock_gettime(CLOCK_MONOTONIC, &shown);
             do { if (!fgets(line, sizeof line, stdin)) return 0; } while (line[0] == '\n');
+            clock_gettime(CLOCK_MONOTONIC, &read);
+            long tenths = ((read.tv_sec - shown.tv_sec) * 1000 + (read.tv_nsec - shown.tv_nsec) / 1000000 + 50) / 100;
+            kept += snprintf(answers + kept, sizeof answers - kept, "%s\t%.24s\t%d\t%d %c %d\t%s\t%d\t%s\t%ld.%ld\n", name,
+                             start, k, mul ? a : a * b, mul ? '*' : '/', mul ? b : a, answer, atoi(line),
+                             atoi(line) == atoi(answer) ? "right" : "wrong", tenths / 10, tenths % 10);
             if (atoi(line) == atoi(answer)) printf("That is right, %s!  Now you have %d out of %d\n\n", name, ++right, k);
             else printf("******************* Sorry ... the correct answer is   %s\n\n", answer);
         }
@@ -57,6 +64,11 @@ int main(void) {
                     "Factor range [%d,%d]\nResults: %d right out of 20, grade %d%% / %s\nTime/performance rating: %d\n",
                     name, end, start, secs, -n, n, right, percent, grade, score);
             fclose(records);
+        }
+        FILE *answers_file = fopen("answers.txt", "a");
+        if (answers_file) {
+            fputs(answers, answers_file);
+            fclose(answers_file);
         }
         printf("\nDo you want to go again? (y or n) ");
     } while (fgets(line, sizeof line, stdin) && (line[0] == 'y' || line[0] == 'Y'));

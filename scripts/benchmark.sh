@@ -64,7 +64,7 @@ awk -v tests=$tests 'BEGIN {
 }' >"$ram/input"
 
 # play_in FOLDER PROGRAM: the whole dialogue, with the records file in FOLDER.
-play_in() { (cd "$1" && rm -f records.txt && "$2" <"$ram/input" >/dev/null); }
+play_in() { (cd "$1" && rm -f records.txt answers.txt && "$2" <"$ram/input" >/dev/null); }
 play_on_ram_disk() { play_in "$ram" "$1"; }
 play_in_build_folder() { play_in "$disk" "$1"; }
 start_up() { local i; for ((i = 0; i < 200; i++)); do "$1" </dev/null >/dev/null; done; }
@@ -73,13 +73,13 @@ start_up() { local i; for ((i = 0; i < 200; i++)); do "$1" </dev/null >/dev/null
 peak_kib() {
   local i
   for ((i = 0; i < 5; i++)); do
-    (cd "$ram" && rm -f records.txt && /usr/bin/time -f %M -o "$ram/peak" "$1" <"$ram/input" >/dev/null)
+    (cd "$ram" && rm -f records.txt answers.txt && /usr/bin/time -f %M -o "$ram/peak" "$1" <"$ram/input" >/dev/null)
     cat "$ram/peak"
   done | sort -n | sed -n 3p
 }
 # calls PROGRAM [NAME...]: system calls per test, of all or of those named.
 calls() {
-  (cd "$ram" && rm -f records.txt && strace -f -c -o "$ram/calls" "$1" <"$ram/input" >/dev/null)
+  (cd "$ram" && rm -f records.txt answers.txt && strace -f -c -o "$ram/calls" "$1" <"$ram/input" >/dev/null)
   shift
   awk -v tests=$tests -v names="$*" 'BEGIN { n = split(names, w, " "); for (i = 1; i <= n; i++) wanted[w[i]] = 1 }
     $1 ~ /^[0-9.]+$/ && $NF != "total" && (n == 0 || $NF in wanted) { sum += $4 }
@@ -105,7 +105,7 @@ printf '%-40s %12s %12s %8s\n' "peak memory (KiB)" "$d" "$b" "$(ratio "$d" "$b")
 d=$(calls "$drill")
 b=$(calls "$baseline")
 printf '%-40s %12s %12s %8s\n' "system calls per test" "$d" "$b" "$(ratio "$d" "$b")"
-printf '%-40s %12s\n' "  of which the records lock and sync" "$(calls "$drill" fcntl fdatasync)"
+printf '%-40s %12s\n' "  of which the locks and the syncs" "$(calls "$drill" fcntl fdatasync)"
 d=$("$drill" <"$ram/input" | wc -c)
 b=$("$baseline" <"$ram/input" | wc -c)
 printf '%-40s %12s %12s\n' "bytes written to the console" "$d" "$b"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -331,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const Asked& a) { return within(a, 1, 9) && a.left > 0; }, "Factor range [1,9]"},
                       SettingsCase{"sevens",
                                    [](DrillSettings& s) {
-                                       s.tables.assign(3163, false);
+                                       s.has_tables = true;
                                        s.tables[7] = true;
                                    },
                                    "12\n",
@@ -342,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Factor range [-12,12]"},
                       SettingsCase{"positive_tables_two_to_four_divided",
                                    [](DrillSettings& s) {
-                                       s.tables.assign(3163, false);
+                                       s.has_tables = true;
                                        s.tables[2] = s.tables[3] = s.tables[4] = true;
                                        s.positive_factors = true;
                                        s.operations = Operations::divide;
@@ -391,7 +392,7 @@ TEST_F(Drill, SaysTheBoundSetOrChangedAndOnlyThen) {
 TEST_F(Drill, AppendsToTheRecordsFileSet) {
     std::filesystem::create_directory("shared");
     DrillSettings settings;
-    settings.records_path = "shared/class.txt";
+    std::strcpy(settings.records_path, "shared/class.txt");
     Dialogue dialogue("Hal", 8, NOW, NOW_STAMP);
     dialogue.take_test(ODD_RIGHT, "F").reply("n");
     EXPECT_EQ(run_with(dialogue.script(), settings).output, dialogue.console());
@@ -453,14 +454,14 @@ TEST_F(Drill, KeepsNoAnswerOfATestLeftUnfinished) {
 TEST_F(Drill, KeepsTheAnswersWhereTheyAreSetOrNone) {
     std::filesystem::create_directory("shared");
     DrillSettings elsewhere;
-    elsewhere.records_path = "shared/class.txt";
-    elsewhere.answers_path = "shared/answers.txt";
+    std::strcpy(elsewhere.records_path, "shared/class.txt");
+    std::strcpy(elsewhere.answers_path, "shared/answers.txt");
     const std::string script = "Ann\n5\n" + repeated("1\n", 20) + "n\n";
     run_with(script, elsewhere);
     const std::string kept = contents_of("shared/answers.txt");
     EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 20);
     DrillSettings none;
-    none.answers_path.clear();
+    none.answers_path[0] = '\0';
     run_with(script, none);
     EXPECT_FALSE(std::filesystem::exists("answers.txt"));
     EXPECT_TRUE(std::filesystem::exists("records.txt"));

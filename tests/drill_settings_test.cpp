@@ -16,7 +16,9 @@
 namespace {
 
 struct SettingsRun {
-    SettingsOutcome outcome;
+    bool read;
+    int exit_status;
+    DrillSettings settings;
     std::string output;
     std::string errors;
 };
@@ -29,26 +31,29 @@ SettingsRun read_with(std::vector<std::string> words) {
     }
     const TemporaryStream output;
     const TemporaryStream errors;
-    const SettingsOutcome outcome =
-        read_drill_settings(static_cast<int>(argv.size()), argv.data(), output.get(), errors.get());
-    return {outcome, output.contents(), errors.contents()};
+    SettingsRun run{};
+    run.read = read_drill_settings(static_cast<int>(argv.size()), argv.data(), output.get(), errors.get(), run.settings,
+                                   run.exit_status);
+    run.output = output.contents();
+    run.errors = errors.contents();
+    return run;
 }
 
 class Settings : public InScratchDirectory {};
 
 TEST_F(Settings, AreTheDefaultsWithoutAFileOrOptions) {
     const SettingsRun run = read_with({});
-    ASSERT_TRUE(run.outcome.settings.has_value());
-    const DrillSettings& settings = *run.outcome.settings;
+    ASSERT_TRUE(run.read);
+    const DrillSettings& settings = run.settings;
     EXPECT_FALSE(settings.bound.has_value());
     EXPECT_EQ(settings.min_bound, 2);
     EXPECT_EQ(settings.max_bound, 3162);
     EXPECT_EQ(settings.operations, Operations::both);
     EXPECT_FALSE(settings.positive_factors);
-    EXPECT_TRUE(settings.tables.empty());
+    EXPECT_FALSE(settings.has_tables);
     EXPECT_EQ(settings.problems, 20);
-    EXPECT_EQ(settings.records_path, "records.txt");
-    EXPECT_EQ(settings.answers_path, "answers.txt");
+    EXPECT_STREQ(settings.records_path, "records.txt");
+    EXPECT_STREQ(settings.answers_path, "answers.txt");
     EXPECT_EQ(run.output + run.errors, "");
 }
 
@@ -57,45 +62,45 @@ TEST_F(Settings, ComeFromTheClassFileAndTheCommandLineWins) {
                "# Class 3B\n\n; the sevens this week\nbound = 9\n  tables = 2-4, 7 ,11\n"
                "operations=multiply\nfactors = positive\r\nproblems = 5\nrecords = ../shared/records.txt\n");
     const SettingsRun run = read_with({"--problems", "8", "--operations=divide"});
-    ASSERT_TRUE(run.outcome.settings.has_value()) << run.errors;
-    const DrillSettings& settings = *run.outcome.settings;
+    ASSERT_TRUE(run.read) << run.errors;
+    const DrillSettings& settings = run.settings;
     EXPECT_EQ(settings.bound, 9);
     std::vector<std::int32_t> tables;
-    for (std::size_t m = 0; m < settings.tables.size(); ++m) {
+    for (std::int32_t m = 0; settings.has_tables && m <= MOST_TABLE; ++m) {
         if (settings.tables[m]) {
-            tables.push_back(static_cast<std::int32_t>(m));
+            tables.push_back(m);
         }
     }
     EXPECT_EQ(tables, (std::vector<std::int32_t>{2, 3, 4, 7, 11}));
     EXPECT_EQ(settings.operations, Operations::divide);
     EXPECT_TRUE(settings.positive_factors);
     EXPECT_EQ(settings.problems, 8);
-    EXPECT_EQ(settings.records_path, "../shared/records.txt");
+    EXPECT_STREQ(settings.records_path, "../shared/records.txt");
     // The answers go beside the records unless they are set elsewhere.
-    EXPECT_EQ(settings.answers_path, "../shared/answers.txt");
-    EXPECT_EQ(read_with({"--answers", "off"}).outcome.settings->answers_path, "");
-    EXPECT_EQ(read_with({"--answers=mine.txt"}).outcome.settings->answers_path, "mine.txt");
+    EXPECT_STREQ(settings.answers_path, "../shared/answers.txt");
+    EXPECT_STREQ(read_with({"--answers", "off"}).settings.answers_path, "");
+    EXPECT_STREQ(read_with({"--answers=mine.txt"}).settings.answers_path, "mine.txt");
 }
 
 TEST_F(Settings, ComeFromAnotherFileInsteadWhenOneIsNamed) {
     write_file("quorvil.ini", "problems = 5\n");
     write_file("other.ini", "problems = 7\n");
     const SettingsRun run = read_with({"--settings", "other.ini"});
-    ASSERT_TRUE(run.outcome.settings.has_value()) << run.errors;
-    EXPECT_EQ(run.outcome.settings->problems, 7);
+    ASSERT_TRUE(run.read) << run.errors;
+    EXPECT_EQ(run.settings.problems, 7);
 }
 
 TEST_F(Settings, ShowHelpAndVersionAndEnd) {
     const SettingsRun help = read_with({"--help"});
-    EXPECT_FALSE(help.outcome.settings.has_value());
-    EXPECT_EQ(help.outcome.exit_status, 0);
+    EXPECT_FALSE(help.read);
+    EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.output.rfind("Usage: quorvil [OPTIONS]\n", 0), 0U) << help.output;
     for (const char* option : {"--bound", "--min-bound", "--max-bound", "--operations", "--factors", "--tables",
                                "--problems", "--records", "--settings", "--version"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     const SettingsRun version = read_with({"--version"});
-    EXPECT_EQ(version.outcome.exit_status, 0);
+    EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.output, std::string("quorvil ") + PROGRAM_VERSION + "\n");
 }
 
@@ -117,8 +122,8 @@ TEST_P(WrongSettings, StopTheDrillWithOneMessage) {
         write_file("quorvil.ini", GetParam().file);
     }
     const SettingsRun run = read_with(GetParam().options);
-    EXPECT_FALSE(run.outcome.settings.has_value());
-    EXPECT_EQ(run.outcome.exit_status, 2);
+    EXPECT_FALSE(run.read);
+    EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "quorvil: " + GetParam().message + "\n");
 }

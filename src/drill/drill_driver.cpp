@@ -1,7 +1,6 @@
 #include "drill/drill_driver.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -25,20 +24,18 @@ struct Console {
 // Keeps how a problem was answered, for the answers file.
 void keep_answer(const Problem& problem, DrillState& state, bool right, std::int64_t milliseconds) {
     AnswerLine& line = state.answers[state.problem_number - 1];
-    line.number = state.problem_number;
-    if (problem.operation() == '*') {
-        std::snprintf(line.question, sizeof line.question, "%d * %d", problem.first_factor(), problem.second_factor());
-    } else {
-        std::snprintf(line.question, sizeof line.question, "%d / %d", problem.first_factor() * problem.second_factor(),
-                      problem.first_factor());
-    }
-    std::snprintf(line.answer, sizeof line.answer, "%s", problem.answer_text());
-    line.given[0] = '\0';
-    if (const auto given = parse_integer(state.input_line)) {
-        std::snprintf(line.given, sizeof line.given, "%d", *given);
-    }
-    line.right = right;
-    line.tenths = (milliseconds + 50) / 100;
+    const bool multiplication = problem.operation() == '*';
+    const std::int32_t product = problem.first_factor() * problem.second_factor();
+    const std::optional<std::int32_t> given = parse_integer(state.input_line);
+    line = {state.problem_number,
+            multiplication ? problem.first_factor() : product,
+            problem.operation(),
+            multiplication ? problem.second_factor() : problem.first_factor(),
+            multiplication ? product : problem.second_factor(),
+            given.has_value(),
+            given.value_or(0),
+            right,
+            (milliseconds + 50) / 100};
 }
 
 void write_banner(std::FILE* output) {
@@ -110,7 +107,7 @@ bool is_allowed(const Problem& problem, const DrillSettings& settings) {
         return false;
     }
     const auto in_tables = [&](std::int32_t factor) { return settings.tables[magnitude(factor)]; };
-    return settings.tables.empty() || in_tables(problem.first_factor()) || in_tables(problem.second_factor());
+    return !settings.has_tables || in_tables(problem.first_factor()) || in_tables(problem.second_factor());
 }
 
 // Draws on from the one random source until the problem is one the settings
@@ -167,8 +164,8 @@ bool run_test(Console& console, DrillState& state, Clock clock) {
     state.end_time = clock();
     state.elapsed_time = elapsed_seconds(state.end_time, state.start_time);
     const std::int32_t low = settings.positive_factors ? 1 : -state.factor_bound;
-    write_test_report({console.output, console.errors, console.disk, settings.records_path.c_str(),
-                       settings.answers_path.empty() ? nullptr : settings.answers_path.c_str()},
+    write_test_report({console.output, console.errors, console.disk, settings.records_path,
+                       settings.answers_path[0] == '\0' ? nullptr : settings.answers_path},
                       {state.student_name, settings.problems, low, state.factor_bound, state.correct_count,
                        state.start_time, state.end_time, state.elapsed_time, state.answers});
     return true;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
+#include <initializer_list>
+#include <utility>
 
 #include "build_config.h"
 #include "records/ascii.h"
@@ -12,16 +13,13 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr std::int32_t LOWEST_BOUND = 2;
-constexpr std::int32_t HIGHEST_BOUND = 3162;
-constexpr const char* UNKNOWN = "unknown setting";
+constexpr std::size_t LINE_CAPACITY = 4096;
+constexpr std::size_t PLACE_CAPACITY = PATH_CAPACITY + 24;
 #ifdef _WIN32
 constexpr const char* FOLDER_SEPARATORS = "/\\";
 #else
 constexpr const char* FOLDER_SEPARATORS = "/";
 #endif
-constexpr const char* OPTIONS[] = {"--bound",   "--min-bound", "--max-bound", "--operations",
-                                   "--factors", "--tables",    "--problems",  "--records",
-                                   "--answers", "--settings",  "--help",      "--version"};
 
 constexpr const char* HELP =
     "Usage: quorvil [OPTIONS]\n"
@@ -42,142 +40,183 @@ constexpr const char* HELP =
     "  --help              show this and end\n"
     "  --version           show the version and end\n";
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
+// The settings' keys; each is an option too, with hyphens for underscores.
+constexpr const char* KEYS[] = {"bound",  "min_bound", "max_bound", "operations", "factors",
+                                "tables", "problems",  "records",   "answers"};
 
-// A whole number from low to high, written with digits alone.
-std::optional<std::int32_t> number_in(const std::string& text, std::int32_t low, std::int32_t high) {
-    if (text.empty() || text.size() > 9) {
-        return std::nullopt;
-    }
-    std::int32_t value = 0;
-    for (const char c : text) {
-        if (!is_ascii_digit(c)) {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value >= low && value <= high ? std::optional<std::int32_t>(value) : std::nullopt;
-}
+// Where a setting was given: a file and line, or an option.
+struct Place {
+    char text[PLACE_CAPACITY] = "";
+};
 
-// Magnitudes and ranges of them, such as 2-9,11.
-bool read_tables(const std::string& text, std::vector<bool>& tables) {
-    tables.assign(HIGHEST_BOUND + 1, false);
-    std::size_t at = 0;
-    do {
-        const std::size_t comma = text.find(',', at);
-        const std::string item = trimmed(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-        const std::size_t dash = item.find('-');
-        const auto first = number_in(trimmed(item.substr(0, dash)), 1, HIGHEST_BOUND);
-        const auto last =
-            dash == std::string::npos ? first : number_in(trimmed(item.substr(dash + 1)), 1, HIGHEST_BOUND);
-        if (!first || !last || *last < *first) {
-            return false;
-        }
-        for (std::int32_t magnitude = *first; magnitude <= *last; ++magnitude) {
-            tables[static_cast<std::size_t>(magnitude)] = true;
-        }
-        at = comma == std::string::npos ? std::string::npos : comma + 1;
-    } while (at != std::string::npos);
-    return true;
-}
+// Where the settings were given that must agree with each other.
+struct Places {
+    Place bound;
+    Place min_bound;
+    Place max_bound;
+    Place tables;
+    Place answers;
 
-// Sets one setting; what is wrong with the value, or an empty text.
-std::string apply_setting(const std::string& key, const std::string& value, DrillSettings& settings) {
-    const auto bound_value = [&](std::int32_t& into) -> std::string {
-        const auto read = number_in(value, LOWEST_BOUND, HIGHEST_BOUND);
-        if (!read) {
-            return "must be a whole number from 2 to 3162, not \"" + value + "\"";
-        }
-        into = *read;
-        return {};
-    };
-    if (key == "bound") {
-        std::int32_t bound = 0;
-        std::string problem = bound_value(bound);
-        settings.bound = bound;
-        return problem;
-    }
-    if (key == "min_bound") {
-        return bound_value(settings.min_bound);
-    }
-    if (key == "max_bound") {
-        return bound_value(settings.max_bound);
-    }
-    if (key == "operations") {
-        if (value == "both" || value == "multiply" || value == "divide") {
-            settings.operations = value == "both"       ? Operations::both
-                                  : value == "multiply" ? Operations::multiply
-                                                        : Operations::divide;
-            return {};
-        }
-        return "must be both, multiply or divide, not \"" + value + "\"";
-    }
-    if (key == "factors") {
-        if (value == "signed" || value == "positive") {
-            settings.positive_factors = value == "positive";
-            return {};
-        }
-        return "must be signed or positive, not \"" + value + "\"";
-    }
-    if (key == "tables") {
-        return read_tables(value, settings.tables)
-                   ? std::string()
-                   : "must be numbers and ranges from 1 to 3162 such as 2-9,11, not \"" + value + "\"";
-    }
-    if (key == "problems") {
-        const auto problems = number_in(value, 1, 100);
-        if (!problems) {
-            return "must be a whole number from 1 to 100, not \"" + value + "\"";
-        }
-        settings.problems = *problems;
-        return {};
-    }
-    if (key == "records" || key == "answers") {
-        if (value.empty()) {
-            return "must name a file";
-        }
-        (key == "records" ? settings.records_path : settings.answers_path) =
-            value == "off" && key == "answers" ? "" : value;
-        return {};
-    }
-    return UNKNOWN;
-}
-
-// Where each setting was given, for a message about how they agree.
-struct Sources {
-    std::string bound;
-    std::string min_bound;
-    std::string max_bound;
-    std::string tables;
-    std::string answers;
-
-    void note(const std::string& key, const std::string& where) {
-        for (auto [name, kept] : {std::pair<const char*, std::string*>{"bound", &bound},
+    void note(const char* key, const Place& where) {
+        for (auto [name, kept] : {std::pair<const char*, Place*>{"bound", &bound},
                                   {"min_bound", &min_bound},
                                   {"max_bound", &max_bound},
                                   {"tables", &tables},
                                   {"answers", &answers}}) {
-            if (key == name) {
+            if (std::strcmp(key, name) == 0) {
                 *kept = where;
             }
         }
     }
 };
 
-void complain(std::FILE* errors, const std::string& where, const std::string& what) {
-    std::fprintf(errors, "quorvil: %s: %s\n", where.c_str(), what.c_str());
+void complain(std::FILE* errors, const char* where, const char* what, const char* value = nullptr) {
+    if (value != nullptr) {
+        std::fprintf(errors, "quorvil: %s: %s, not \"%s\"\n", where, what, value);
+    } else {
+        std::fprintf(errors, "quorvil: %s: %s\n", where, what);
+    }
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text without blanks at either end, in place.
+char* trimmed(char* text) {
+    while (is_blank(*text)) {
+        ++text;
+    }
+    char* end = text + std::strlen(text);
+    while (end > text && is_blank(end[-1])) {
+        --end;
+    }
+    *end = '\0';
+    return text;
+}
+
+// A whole number from low to high, written with digits alone, in the text
+// from `begin` to `end`.
+std::optional<std::int32_t> number_in(const char* begin, const char* end, std::int32_t low, std::int32_t high) {
+    while (begin < end && is_blank(*begin)) {
+        ++begin;
+    }
+    while (end > begin && is_blank(end[-1])) {
+        --end;
+    }
+    if (begin == end || end - begin > 9) {
+        return std::nullopt;
+    }
+    std::int32_t value = 0;
+    for (const char* at = begin; at < end; ++at) {
+        if (!is_ascii_digit(*at)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (*at - '0');
+    }
+    return value >= low && value <= high ? std::optional<std::int32_t>(value) : std::nullopt;
+}
+
+std::optional<std::int32_t> number_in(const char* text, std::int32_t low, std::int32_t high) {
+    return number_in(text, text + std::strlen(text), low, high);
+}
+
+// Magnitudes and ranges of them, such as 2-9,11.
+bool read_tables(const char* text, DrillSettings& settings) {
+    bool tables[MOST_TABLE + 1] = {};
+    for (const char* item = text;;) {
+        const char* end = std::strchr(item, ',');
+        end = end != nullptr ? end : item + std::strlen(item);
+        const char* dash = static_cast<const char*>(std::memchr(item, '-', static_cast<std::size_t>(end - item)));
+        const auto first = number_in(item, dash != nullptr ? dash : end, 1, MOST_TABLE);
+        const auto last = dash != nullptr ? number_in(dash + 1, end, 1, MOST_TABLE) : first;
+        if (!first || !last || *last < *first) {
+            return false;
+        }
+        for (std::int32_t magnitude = *first; magnitude <= *last; ++magnitude) {
+            tables[magnitude] = true;
+        }
+        if (*end == '\0') {
+            break;
+        }
+        item = end + 1;
+    }
+    std::memcpy(settings.tables, tables, sizeof tables);
+    settings.has_tables = true;
+    return true;
+}
+
+bool copy_path(const char* value, char (&path)[PATH_CAPACITY]) {
+    const std::size_t length = std::strlen(value);
+    if (length == 0 || length >= PATH_CAPACITY) {
+        return false;
+    }
+    std::memcpy(path, value, length + 1);
+    return true;
+}
+
+// Sets one setting; what is wrong with the value, or null. `wrong_value`
+// says whether the message should show the value.
+const char* apply_setting(const char* key, const char* value, DrillSettings& settings, bool& wrong_value) {
+    wrong_value = true;
+    const auto bound_value = [&](std::int32_t& into) -> const char* {
+        const auto read = number_in(value, LOWEST_BOUND, MOST_TABLE);
+        into = read.value_or(into);
+        return read ? nullptr : "must be a whole number from 2 to 3162";
+    };
+    if (std::strcmp(key, "bound") == 0) {
+        std::int32_t bound = 0;
+        const char* problem = bound_value(bound);
+        settings.bound = bound;
+        return problem;
+    }
+    if (std::strcmp(key, "min_bound") == 0) {
+        return bound_value(settings.min_bound);
+    }
+    if (std::strcmp(key, "max_bound") == 0) {
+        return bound_value(settings.max_bound);
+    }
+    if (std::strcmp(key, "operations") == 0) {
+        const bool both = std::strcmp(value, "both") == 0;
+        const bool multiply = std::strcmp(value, "multiply") == 0;
+        const bool divide = std::strcmp(value, "divide") == 0;
+        if (!both && !multiply && !divide) {
+            return "must be both, multiply or divide";
+        }
+        settings.operations = both ? Operations::both : multiply ? Operations::multiply : Operations::divide;
+        return nullptr;
+    }
+    if (std::strcmp(key, "factors") == 0) {
+        const bool positive = std::strcmp(value, "positive") == 0;
+        if (!positive && std::strcmp(value, "signed") != 0) {
+            return "must be signed or positive";
+        }
+        settings.positive_factors = positive;
+        return nullptr;
+    }
+    if (std::strcmp(key, "tables") == 0) {
+        return read_tables(value, settings) ? nullptr : "must be numbers and ranges from 1 to 3162 such as 2-9,11";
+    }
+    if (std::strcmp(key, "problems") == 0) {
+        const auto problems = number_in(value, 1, 100);
+        settings.problems = problems.value_or(settings.problems);
+        return problems ? nullptr : "must be a whole number from 1 to 100";
+    }
+    if (std::strcmp(key, "records") == 0) {
+        return copy_path(value, settings.records_path) ? nullptr : "must name a file";
+    }
+    if (std::strcmp(key, "answers") == 0) {
+        if (std::strcmp(value, "off") == 0) {
+            settings.answers_path[0] = '\0';
+            return nullptr;
+        }
+        return copy_path(value, settings.answers_path) ? nullptr : "must name a file, or be off";
+    }
+    wrong_value = false;
+    return "unknown setting";
 }
 
 // False, with the message written, at the first wrong line.
-bool read_settings_file(const std::string& path, bool must_exist, DrillSettings& settings, Sources& sources,
-                        std::FILE* errors) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+bool read_settings_file(const char* path, bool must_exist, DrillSettings& settings, Places& places, std::FILE* errors) {
+    std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         if (!must_exist && errno == ENOENT) {
             return true;
@@ -185,27 +224,34 @@ bool read_settings_file(const std::string& path, bool must_exist, DrillSettings&
         complain(errors, path, std::strerror(errno));
         return false;
     }
-    char buffer[4096];
+    char buffer[LINE_CAPACITY];
     bool good = true;
     for (int number = 1; good && std::fgets(buffer, sizeof buffer, file) != nullptr; ++number) {
-        const std::string line = trimmed(std::string(buffer).substr(0, std::strcspn(buffer, "\n")));
-        if (line.empty() || line[0] == '#' || line[0] == ';') {
+        char* line = trimmed(buffer);
+        if (*line == '\0' || *line == '#' || *line == ';') {
             continue;
         }
-        const std::string where = path + ":" + std::to_string(number);
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) {
-            complain(errors, where, "not a setting of the form key = value: " + line);
+        Place where;
+        std::snprintf(where.text, sizeof where.text, "%s:%d", path, number);
+        char* equals = std::strchr(line, '=');
+        if (equals == nullptr) {
+            std::fprintf(errors, "quorvil: %s: not a setting of the form key = value: %s\n", where.text, line);
             good = false;
             continue;
         }
-        const std::string key = trimmed(line.substr(0, equals));
-        const std::string problem = apply_setting(key, trimmed(line.substr(equals + 1)), settings);
-        if (!problem.empty()) {
-            complain(errors, where, problem == UNKNOWN ? "unknown setting: " + key : key + " " + problem);
+        *equals = '\0';
+        const char* key = trimmed(line);
+        const char* value = trimmed(equals + 1);
+        bool wrong_value = false;
+        if (const char* problem = apply_setting(key, value, settings, wrong_value)) {
+            if (wrong_value) {
+                std::fprintf(errors, "quorvil: %s: %s %s, not \"%s\"\n", where.text, key, problem, value);
+            } else {
+                std::fprintf(errors, "quorvil: %s: %s: %s\n", where.text, problem, key);
+            }
             good = false;
         }
-        sources.note(key, where);
+        places.note(key, where);
     }
     const bool read = std::ferror(file) == 0;
     std::fclose(file);
@@ -215,148 +261,163 @@ bool read_settings_file(const std::string& path, bool must_exist, DrillSettings&
     return good && read;
 }
 
-// The settings' key of an option: --min-bound is min_bound.
-std::string key_of(const std::string& option) {
-    std::string key = option.substr(2);
-    for (char& c : key) {
-        c = c == '-' ? '_' : c;
+// The key of an option, such as min_bound for --min-bound; false for a
+// word that is no option.
+bool key_of(const char* option, std::size_t length, char (&key)[32]) {
+    if (length < 3 || length >= sizeof key + 2 || std::strncmp(option, "--", 2) != 0) {
+        return false;
     }
-    return key;
+    for (std::size_t i = 2; i < length; ++i) {
+        key[i - 2] = option[i] == '-' ? '_' : option[i] == '_' ? '-' : option[i];
+    }
+    key[length - 2] = '\0';
+    return true;
 }
 
-struct Word {
-    std::string option;
-    std::string value;
-    bool has_value;
-};
-
-// The command line's options, each with its value, as --key value or
-// --key=value; none, with the message written, for a word that is none.
-std::optional<std::vector<Word>> options_of(int argc, const char* const* argv, std::FILE* errors) {
-    std::vector<Word> words;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word.rfind("--", 0) != 0 || word.size() == 2) {
-            complain(errors, word, "not an option (quorvil --help lists them)");
-            return std::nullopt;
-        }
-        const std::size_t equals = word.find('=');
-        const std::string option = word.substr(0, equals);
-        if (std::find(std::begin(OPTIONS), std::end(OPTIONS), option) == std::end(OPTIONS)) {
-            complain(errors, option, "unknown option (quorvil --help lists them)");
-            return std::nullopt;
-        }
-        if (equals != std::string::npos) {
-            words.push_back({word.substr(0, equals), word.substr(equals + 1), true});
-        } else if (word == "--help" || word == "--version") {
-            words.push_back({word, {}, false});
-        } else if (i + 1 < argc) {
-            words.push_back({word, argv[++i], true});
-        } else {
-            words.push_back({word, {}, false});
+bool is_key(const char* key) {
+    for (const char* known : KEYS) {
+        if (std::strcmp(key, known) == 0) {
+            return true;
         }
     }
-    return words;
+    return false;
 }
 
 // The settings must allow a problem: a bound within its limits, and a
 // table within the bound.
-bool settings_agree(const DrillSettings& settings, const Sources& sources, std::FILE* errors) {
+bool settings_agree(const DrillSettings& settings, const Places& places, std::FILE* errors) {
+    char what[128];
     if (settings.min_bound > settings.max_bound) {
-        complain(errors, sources.max_bound.empty() ? sources.min_bound : sources.max_bound,
-                 "max_bound " + std::to_string(settings.max_bound) + " is below min_bound " +
-                     std::to_string(settings.min_bound));
+        std::snprintf(what, sizeof what, "max_bound %d is below min_bound %d", settings.max_bound, settings.min_bound);
+        complain(errors, places.max_bound.text[0] != '\0' ? places.max_bound.text : places.min_bound.text, what);
         return false;
     }
     const std::int32_t low = std::max(settings.min_bound, smallest_table(settings));
     if (settings.bound && *settings.bound < low) {
-        complain(errors, sources.bound,
-                 "bound " + std::to_string(*settings.bound) +
-                     (*settings.bound < settings.min_bound ? " is below min_bound " + std::to_string(settings.min_bound)
-                                                           : " is below every table"));
+        if (*settings.bound < settings.min_bound) {
+            std::snprintf(what, sizeof what, "bound %d is below min_bound %d", *settings.bound, settings.min_bound);
+        } else {
+            std::snprintf(what, sizeof what, "bound %d is below every table", *settings.bound);
+        }
+        complain(errors, places.bound.text, what);
         return false;
     }
     if (settings.bound && *settings.bound > settings.max_bound) {
-        complain(
-            errors, sources.bound,
-            "bound " + std::to_string(*settings.bound) + " is above max_bound " + std::to_string(settings.max_bound));
+        std::snprintf(what, sizeof what, "bound %d is above max_bound %d", *settings.bound, settings.max_bound);
+        complain(errors, places.bound.text, what);
         return false;
     }
     if (low > settings.max_bound) {
-        complain(errors, sources.tables, "no table is within max_bound " + std::to_string(settings.max_bound));
+        std::snprintf(what, sizeof what, "no table is within max_bound %d", settings.max_bound);
+        complain(errors, places.tables.text, what);
         return false;
     }
     return true;
 }
 
-// A file in the folder of another.
-std::string beside(const std::string& path, const char* name) {
-    const std::size_t folder_end = path.find_last_of(FOLDER_SEPARATORS);
-    return folder_end == std::string::npos ? name : path.substr(0, folder_end + 1) + name;
+// Puts the answers beside the records, in the same folder.
+void answers_beside_records(DrillSettings& settings) {
+    const char* folder_end = nullptr;
+    for (const char* at = settings.records_path; *at != '\0'; ++at) {
+        if (std::strchr(FOLDER_SEPARATORS, *at) != nullptr) {
+            folder_end = at + 1;
+        }
+    }
+    const int folder = folder_end == nullptr ? 0 : static_cast<int>(folder_end - settings.records_path);
+    std::snprintf(settings.answers_path, sizeof settings.answers_path, "%.*sanswers.txt", folder,
+                  settings.records_path);
+}
+
+// The value of an option: after its = or in the next word.
+const char* value_of(int argc, const char* const* argv, int& i, const char* equals) {
+    if (equals != nullptr) {
+        return equals + 1;
+    }
+    return i + 1 < argc ? argv[++i] : nullptr;
+}
+
+// Applies the command line's settings; false with the message written.
+bool apply_options(int argc, const char* const* argv, DrillSettings& settings, Places& places, std::FILE* errors) {
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        const char* equals = std::strchr(word, '=');
+        char key[32];
+        const std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - word) : std::strlen(word);
+        Place option;
+        std::snprintf(option.text, sizeof option.text, "%.*s", static_cast<int>(length), word);
+        const bool is_option = key_of(word, length, key);
+        if (!is_option || (!is_key(key) && std::strcmp(key, "settings") != 0)) {
+            complain(
+                errors, option.text,
+                is_option ? "unknown option (quorvil --help lists them)" : "not an option (quorvil --help lists them)");
+            return false;
+        }
+        const char* value = value_of(argc, argv, i, equals);
+        if (value == nullptr) {
+            complain(errors, option.text, "needs a value (quorvil --help lists the options)");
+            return false;
+        }
+        if (std::strcmp(key, "settings") == 0) {
+            continue;
+        }
+        bool wrong_value = false;
+        if (const char* problem = apply_setting(key, value, settings, wrong_value)) {
+            complain(errors, option.text, problem, value);
+            return false;
+        }
+        places.note(key, option);
+    }
+    return true;
+}
+
+// The file named by --settings, or none.
+const char* settings_file_named(int argc, const char* const* argv) {
+    const char* named = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--settings=", 11) == 0) {
+            named = argv[i] + 11;
+        } else if (std::strcmp(argv[i], "--settings") == 0 && i + 1 < argc) {
+            named = argv[++i];
+        }
+    }
+    return named;
 }
 
 }  // namespace
 
 std::int32_t smallest_table(const DrillSettings& settings) {
-    for (std::size_t magnitude = 1; magnitude < settings.tables.size(); ++magnitude) {
+    for (std::int32_t magnitude = 1; settings.has_tables && magnitude <= MOST_TABLE; ++magnitude) {
         if (settings.tables[magnitude]) {
-            return static_cast<std::int32_t>(magnitude);
+            return magnitude;
         }
     }
     return 1;
 }
 
-SettingsOutcome read_drill_settings(int argc, const char* const* argv, std::FILE* output, std::FILE* errors) {
-    const std::optional<std::vector<Word>> words = options_of(argc, argv, errors);
-    if (!words) {
-        return {std::nullopt, EXIT_USAGE};
-    }
-    std::string settings_file = SETTINGS_FILE_NAME;
-    bool named = false;
-    for (const Word& word : *words) {
-        if (word.option == "--help") {
+bool read_drill_settings(int argc, const char* const* argv, std::FILE* output, std::FILE* errors,
+                         DrillSettings& settings, int& exit_status) {
+    exit_status = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(HELP, output);
-            return {std::nullopt, 0};
+            return false;
         }
-        if (word.option == "--version") {
+        if (std::strcmp(argv[i], "--version") == 0) {
             std::fprintf(output, "quorvil %s\n", PROGRAM_VERSION);
-            return {std::nullopt, 0};
-        }
-        if (word.option == "--settings") {
-            if (!word.has_value) {
-                complain(errors, word.option, "needs a value (quorvil --help lists the options)");
-                return {std::nullopt, EXIT_USAGE};
-            }
-            settings_file = word.value;
-            named = true;
+            return false;
         }
     }
-    DrillSettings settings;
-    Sources sources;
-    if (!read_settings_file(settings_file, named, settings, sources, errors)) {
-        return {std::nullopt, EXIT_USAGE};
+    exit_status = EXIT_USAGE;
+    Places places;
+    const char* named = settings_file_named(argc, argv);
+    if (!read_settings_file(named != nullptr ? named : SETTINGS_FILE_NAME, named != nullptr, settings, places,
+                            errors) ||
+        !apply_options(argc, argv, settings, places, errors) || !settings_agree(settings, places, errors)) {
+        return false;
     }
-    for (const Word& word : *words) {
-        if (word.option == "--settings") {
-            continue;
-        }
-        if (!word.has_value) {
-            complain(errors, word.option, "needs a value (quorvil --help lists the options)");
-            return {std::nullopt, EXIT_USAGE};
-        }
-        const std::string key = key_of(word.option);
-        const std::string problem = apply_setting(key, word.value, settings);
-        if (!problem.empty()) {
-            complain(errors, word.option, problem);
-            return {std::nullopt, EXIT_USAGE};
-        }
-        sources.note(key, word.option);
+    if (places.answers.text[0] == '\0') {
+        answers_beside_records(settings);
     }
-    if (!settings_agree(settings, sources, errors)) {
-        return {std::nullopt, EXIT_USAGE};
-    }
-    if (sources.answers.empty()) {
-        settings.answers_path = beside(settings.records_path, "answers.txt");
-    }
-    return {settings, 0};
+    exit_status = 0;
+    return true;
 }

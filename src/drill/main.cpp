@@ -8,10 +8,12 @@
 #include "platform/monotonic_clock.h"
 
 int main(int argc, char** argv) {
-    const SettingsOutcome outcome = read_drill_settings(argc, argv, stdout, stderr);
-    if (!outcome.settings) {
-        return outcome.exit_status;
+    // Kept out of the stack: it holds whole paths.
+    static DrillSettings settings;
+    int exit_status = 0;
+    if (!read_drill_settings(argc, argv, stdout, stderr, settings, exit_status)) {
+        return exit_status;
     }
     set_up_console();
-    return run_drill({stdin, stdout, stderr}, {read_clock, monotonic_milliseconds}, system_disk(), *outcome.settings);
+    return run_drill({stdin, stdout, stderr}, {read_clock, monotonic_milliseconds}, system_disk(), settings);
 }

@@ -71,9 +71,9 @@ void write_test_report(const ReportPlace& place, const FinishedTest& finished) {
     const std::size_t length = format_records_block(test, block, sizeof block - BLOCK_LINES);
     const std::size_t problems = static_cast<std::size_t>(finished.problems);
     const std::size_t answers_length =
-        place.answers_path == nullptr ? 0
-                                      : format_answer_lines(finished.student_name, start_stamp, finished.answers,
-                                                            problems, answers_text, sizeof answers_text - problems);
+        place.answers_path == nullptr
+            ? 0
+            : format_answer_lines(finished.student_name, start_stamp, finished.answers, problems, answers_text);
     const FileText texts[] = {{place.records_path, block, length, sizeof block},
                               {place.answers_path, answers_text, answers_length, sizeof answers_text}};
     std::optional<int> errors[2];

@@ -1,6 +1,8 @@
 #include "records/answers_format.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 
 void escape_name(const char* name, char (&escaped)[ESCAPED_NAME_CAPACITY]) {
     std::size_t at = 0;
@@ -17,19 +19,53 @@ void escape_name(const char* name, char (&escaped)[ESCAPED_NAME_CAPACITY]) {
     escaped[at] = '\0';
 }
 
+namespace {
+
+// Appends as %d and %lld write them.
+char* put_number(char* at, long long value) { return std::to_chars(at, at + 24, value).ptr; }
+
+char* put_text(char* at, const char* text, std::size_t length) {
+    std::memcpy(at, text, length);
+    return at + length;
+}
+
+}  // namespace
+
+// Each line is put together from its pieces: printf took longer than the
+// rest of a test's work.
 std::size_t format_answer_lines(const char* student_name, const char* start_stamp, const AnswerLine* lines,
-                                std::size_t count, char* text, std::size_t capacity) {
+                                std::size_t count, char* text) {
     char name[ESCAPED_NAME_CAPACITY];
     escape_name(student_name, name);
-    std::size_t length = 0;
+    const std::size_t name_length = std::strlen(name);
+    const std::size_t stamp_length = std::min<std::size_t>(std::strlen(start_stamp), 24);
+    char* at = text;
     for (std::size_t i = 0; i < count; ++i) {
         const AnswerLine& line = lines[i];
-        const std::size_t room = length < capacity ? capacity - length : 0;
-        const int written =
-            std::snprintf(text + (room > 0 ? length : 0), room, ANSWER_LINE_FORMAT, name, start_stamp, line.number,
-                          line.question, line.answer, line.given, line.right ? RIGHT_TEXT : WRONG_TEXT,
-                          static_cast<long long>(line.tenths / 10), static_cast<long long>(line.tenths % 10));
-        length += written > 0 ? static_cast<std::size_t>(written) : 0;
+        at = put_text(at, name, name_length);
+        *at++ = '\t';
+        at = put_text(at, start_stamp, stamp_length);
+        *at++ = '\t';
+        at = put_number(at, line.number);
+        *at++ = '\t';
+        at = put_number(at, line.left);
+        *at++ = ' ';
+        *at++ = line.operation;
+        *at++ = ' ';
+        at = put_number(at, line.right);
+        *at++ = '\t';
+        at = put_number(at, line.answer);
+        *at++ = '\t';
+        if (line.has_given) {
+            at = put_number(at, line.given);
+        }
+        *at++ = '\t';
+        at = put_text(at, line.was_right ? RIGHT_TEXT : WRONG_TEXT, 5);
+        *at++ = '\t';
+        at = put_number(at, line.tenths / 10);
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + line.tenths % 10);
+        *at++ = '\n';
     }
-    return length;
+    return static_cast<std::size_t>(at - text);
 }

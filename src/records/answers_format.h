@@ -15,30 +15,33 @@
 // from the answer or empty where it held none, and the seconds, from the
 // question shown to the answer read, are to a tenth.
 
-constexpr char ANSWER_LINE_FORMAT[] = "%s\t%.24s\t%d\t%s\t%s\t%s\t%s\t%lld.%lld\n";
+// The fields of a line as printf writes them; the lines are written digit
+// by digit, held to this by a test.
+constexpr char ANSWER_LINE_FORMAT[] = "%s\t%.24s\t%d\t%d %c %d\t%d\t%s\t%s\t%lld.%lld\n";
 constexpr const char* RIGHT_TEXT = "right";
 constexpr const char* WRONG_TEXT = "wrong";
-constexpr int QUESTION_CAPACITY = 24;
-constexpr int NUMBER_CAPACITY = 20;
 // The longest name escaped, with its terminator.
 constexpr std::size_t ESCAPED_NAME_CAPACITY = 2 * 255 + 1;
 // Room for a line with the longest name.
 constexpr std::size_t ANSWER_LINE_CAPACITY = ESCAPED_NAME_CAPACITY + 128;
 
-// One problem of a test, as it was answered.
+// One problem of a test, as it was asked and answered.
 struct AnswerLine {
     std::int32_t number;
-    char question[QUESTION_CAPACITY];
-    char answer[NUMBER_CAPACITY];
-    char given[NUMBER_CAPACITY];  // empty where the answer held no integer
-    bool right;
+    std::int32_t left;  // the question: left, the operation, right
+    char operation;
+    std::int32_t right;
+    std::int32_t answer;
+    bool has_given;  // whether the answer held an integer
+    std::int32_t given;
+    bool was_right;
     std::int64_t tenths;  // of a second
 };
 
 // The name with tab, line feed, carriage return and backslash escaped.
 void escape_name(const char* name, char (&escaped)[ESCAPED_NAME_CAPACITY]);
 
-// Writes the lines of a test into text, cut to capacity and terminated;
-// returns the length of them all.
+// Writes the lines of a test into text, which must hold `count` lines of
+// ANSWER_LINE_CAPACITY; returns their length.
 std::size_t format_answer_lines(const char* student_name, const char* start_stamp, const AnswerLine* lines,
-                                std::size_t count, char* text, std::size_t capacity);
+                                std::size_t count, char* text);
