@@ -66,7 +66,7 @@ TEST_F(Settings, ComeFromTheClassFileAndTheCommandLineWins) {
     const DrillSettings& settings = run.settings;
     EXPECT_EQ(settings.bound, 9);
     std::vector<std::int32_t> tables;
-    for (std::int32_t m = 0; settings.has_tables && m <= MOST_TABLE; ++m) {
+    for (std::int32_t m = 0; settings.has_tables && m <= MAX_FACTOR_BOUND; ++m) {
         if (settings.tables[m]) {
             tables.push_back(m);
         }

@@ -64,7 +64,10 @@ const std::string BLOCK = "first line\nsecond line\n";
 // What became of the block, as the drill would learn it.
 std::optional<int> append(ScriptedDisk& disk) {
     std::string text = BLOCK + std::string(8, '\0');
-    return append_to_file(disk, "records.txt", text.data(), BLOCK.size(), text.size());
+    const FileText file{"records.txt", text.data(), BLOCK.size(), text.size()};
+    std::optional<int> error;
+    append_to_files(disk, &file, 1, &error);
+    return error;
 }
 
 std::string on_this_platform(const std::string& text) {

@@ -14,12 +14,6 @@
 #include "records/answers_format.h"
 #include "records/grading.h"
 
-constexpr std::int32_t PROBLEMS_PER_TEST = 20;
-constexpr std::int32_t MIN_FACTOR_BOUND = 2;
-// The largest bound at which every question fits its text field, every
-// product fits 32 bits and every value of the range can be drawn.
-constexpr std::int32_t MAX_FACTOR_BOUND = 3162;
-
 struct DrillState {
     char input_line[LINE_CAPACITY] = {};
     char student_name[NAME_CAPACITY] = {};

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int EXIT_USAGE = 2;
-constexpr std::int32_t LOWEST_BOUND = 2;
 constexpr std::size_t LINE_CAPACITY = 4096;
 constexpr std::size_t PLACE_CAPACITY = PATH_CAPACITY + 24;
 #ifdef _WIN32
@@ -121,13 +120,13 @@ std::optional<std::int32_t> number_in(const char* text, std::int32_t low, std::i
 
 // Magnitudes and ranges of them, such as 2-9,11.
 bool read_tables(const char* text, DrillSettings& settings) {
-    bool tables[MOST_TABLE + 1] = {};
+    bool tables[MAX_FACTOR_BOUND + 1] = {};
     for (const char* item = text;;) {
         const char* end = std::strchr(item, ',');
         end = end != nullptr ? end : item + std::strlen(item);
         const char* dash = static_cast<const char*>(std::memchr(item, '-', static_cast<std::size_t>(end - item)));
-        const auto first = number_in(item, dash != nullptr ? dash : end, 1, MOST_TABLE);
-        const auto last = dash != nullptr ? number_in(dash + 1, end, 1, MOST_TABLE) : first;
+        const auto first = number_in(item, dash != nullptr ? dash : end, 1, MAX_FACTOR_BOUND);
+        const auto last = dash != nullptr ? number_in(dash + 1, end, 1, MAX_FACTOR_BOUND) : first;
         if (!first || !last || *last < *first) {
             return false;
         }
@@ -158,7 +157,7 @@ bool copy_path(const char* value, char (&path)[PATH_CAPACITY]) {
 const char* apply_setting(const char* key, const char* value, DrillSettings& settings, bool& wrong_value) {
     wrong_value = true;
     const auto bound_value = [&](std::int32_t& into) -> const char* {
-        const auto read = number_in(value, LOWEST_BOUND, MOST_TABLE);
+        const auto read = number_in(value, MIN_FACTOR_BOUND, MAX_FACTOR_BOUND);
         into = read.value_or(into);
         return read ? nullptr : "must be a whole number from 2 to 3162";
     };
@@ -386,7 +385,7 @@ const char* settings_file_named(int argc, const char* const* argv) {
 }  // namespace
 
 std::int32_t smallest_table(const DrillSettings& settings) {
-    for (std::int32_t magnitude = 1; settings.has_tables && magnitude <= MOST_TABLE; ++magnitude) {
+    for (std::int32_t magnitude = 1; settings.has_tables && magnitude <= MAX_FACTOR_BOUND; ++magnitude) {
         if (settings.tables[magnitude]) {
             return magnitude;
         }

@@ -12,20 +12,24 @@
 
 enum class Operations { both, multiply, divide };
 
-constexpr std::int32_t MOST_TABLE = 3162;
+constexpr std::int32_t PROBLEMS_PER_TEST = 20;
+constexpr std::int32_t MIN_FACTOR_BOUND = 2;
+// The largest bound at which every question fits its text field, every
+// product fits 32 bits and every value of the range can be drawn.
+constexpr std::int32_t MAX_FACTOR_BOUND = 3162;
 constexpr std::size_t PATH_CAPACITY = 4096;
 
 struct DrillSettings {
     std::optional<std::int32_t> bound;  // set, so that the bound is not asked for
-    std::int32_t min_bound = 2;
-    std::int32_t max_bound = MOST_TABLE;
+    std::int32_t min_bound = MIN_FACTOR_BOUND;
+    std::int32_t max_bound = MAX_FACTOR_BOUND;
     Operations operations = Operations::both;
     bool positive_factors = false;
     // Where has_tables, one factor of every problem has a magnitude m for
     // which tables[m] is true.
     bool has_tables = false;
-    bool tables[MOST_TABLE + 1] = {};
-    std::int32_t problems = 20;
+    bool tables[MAX_FACTOR_BOUND + 1] = {};
+    std::int32_t problems = PROBLEMS_PER_TEST;
     char records_path[PATH_CAPACITY] = "records.txt";
     // Beside the records unless set elsewhere; empty where none are kept.
     char answers_path[PATH_CAPACITY] = "answers.txt";

@@ -88,14 +88,6 @@ std::optional<int> append_whole(DiskInterface& disk, const FileText& file_text, 
 
 }  // namespace
 
-std::optional<int> append_to_file(DiskInterface& disk, const char* path, char* text, std::size_t length,
-                                  std::size_t capacity) {
-    FileText file{path, text, length, capacity};
-    std::optional<int> error;
-    append_to_files(disk, &file, 1, &error);
-    return error;
-}
-
 void append_to_files(DiskInterface& disk, const FileText* texts, std::size_t count, std::optional<int>* errors) {
     DiskFile lock_holder = NO_DISK_FILE;
     for (std::size_t i = 0; i < count; ++i) {
