@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "records/answers_format.h"
 #include "records_text.h"
+#include "report/facts_view.h"
 #include "report/html_page.h"
 #include "report/summary_views.h"
 #include "report_run.h"
@@ -22,8 +24,14 @@ struct Reading {
     ReadingTotals totals;
 };
 
-std::string closing_text(ReportFormat format, StudentBook& students, const std::vector<std::string>& files) {
+std::string closing_text(ReportFormat format, StudentBook& students, FactBook& facts,
+                         const std::vector<std::string>& files) {
+    finish_fact_book(facts);
     switch (format) {
+        case ReportFormat::facts: {
+            const std::vector<Diagnosis> diagnoses = diagnose_students(facts, students, DEFAULT_FLUENT_TENTHS);
+            return facts_view(diagnoses, diagnose_class(diagnoses, DEFAULT_FLUENT_TENTHS)) + csv_fact_rows(diagnoses);
+        }
         case ReportFormat::table:
             return class_table(students, false);
         case ReportFormat::tests:
@@ -33,7 +41,9 @@ std::string closing_text(ReportFormat format, StudentBook& students, const std::
             for (auto& entry : students) {
                 entry.second.order_points();
             }
-            write_html_page(students, files, NOW, [&](std::string_view piece) { page += piece; });
+            const std::vector<Diagnosis> no_answers;
+            write_html_page({students, no_answers, Diagnosis{}, files}, NOW,
+                            [&](std::string_view piece) { page += piece; });
             return page;
         }
         default:
@@ -41,16 +51,20 @@ std::string closing_text(ReportFormat format, StudentBook& students, const std::
     }
 }
 
-Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, ReportFormat format) {
+Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, ReportFormat format,
+             ReportRows rows = ReportRows::tests) {
     ReportOptions options;
     options.format = format;
+    options.rows = rows;
     const TestGatherer gatherer(options);
     Reading reading;
     StudentBook students;
+    FactBook facts;
     ReadingCallbacks callbacks;
     callbacks.take = [&](Gathered& gathered) {
         reading.rows += gathered.rows;
         merge_books(students, std::move(gathered.students));
+        add_answers(facts, std::move(gathered.answers));
     };
     callbacks.skipped = [&](const std::string& file, std::int64_t line, const std::string& what) {
         reading.messages.push_back(file + ":" + std::to_string(line) + ": " + what);
@@ -58,8 +72,8 @@ Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, Rep
     callbacks.failed = [&](const std::string& file, const std::string& reason) {
         reading.messages.push_back(file + ": " + reason);
     };
-    reading.totals = read_records_files(files, stdin, gatherer, callbacks, plan);
-    reading.closing = closing_text(format, students, files);
+    reading.totals = read_records_files(input_files(files, false), stdin, gatherer, callbacks, plan);
+    reading.closing = closing_text(format, students, facts, files);
     return reading;
 }
 
@@ -103,6 +117,64 @@ TEST_F(PiecesOfAFile, ReadOnSeveralThreadsGiveWhatOneReadingGives) {
             EXPECT_EQ(pieces.closing, whole.closing) << piece_size;
             EXPECT_EQ(pieces.messages, whole.messages) << piece_size;
             EXPECT_EQ(pieces.totals.skipped, whole.totals.skipped);
+        }
+    }
+}
+
+// Answers of many tests, with every kind of line the reader meets.
+std::string mixed_answers() {
+    std::string text;
+    for (int test = 0; test < 200; ++test) {
+        AnswerLine lines[20];
+        for (int i = 0; i < 20; ++i) {
+            const std::int32_t left = (test + i) % 12 + 1;
+            const std::int32_t right = (test * 7 + i) % 11 - 5;
+            const bool product = (test + i) % 3 != 0;
+            const std::int32_t answer = product ? left * (right == 0 ? 6 : right) : left;
+            const std::int32_t divisor = right == 0 ? 6 : right;
+            const bool was_right = (test * i) % 5 != 1;
+            lines[i] = {i + 1,
+                        product ? left : left * divisor,
+                        product ? '*' : '/',
+                        divisor,
+                        answer,
+                        (test + i) % 17 != 0,
+                        was_right ? answer : -answer,
+                        was_right,
+                        (test * 13 + i * 7) % 90};
+            lines[i].was_right = lines[i].has_given && lines[i].given == answer;
+        }
+        char written[20 * ANSWER_LINE_CAPACITY];
+        const std::string name = "student " + std::to_string(test % 7);
+        const std::string stamp = "Mon Mar 04 09:" + std::to_string(10 + test % 50) + ":07 2024";
+        std::string block(written, format_answer_lines(name.c_str(), stamp.c_str(), lines, 20, written));
+        if (test % 10 == 3) {
+            for (std::size_t at = block.find('\n'); at != std::string::npos; at = block.find('\n', at + 2)) {
+                block.insert(at, "\r");
+            }
+        }
+        text += block;
+        if (test % 37 == 5) {
+            text += "a stray line\n" + std::string(3000, 'x') + "\n";
+        }
+    }
+    return text + "student 1\tMon Mar 04 09:10:07 2024\t1\t2 * 3";
+}
+
+TEST_F(PiecesOfAFile, OfAnswersReadOnSeveralThreadsGiveWhatOneReadingGives) {
+    write_file("answers.txt", mixed_answers());
+    const std::vector<std::string> files = {"answers.txt"};
+    for (const auto& [format, rows] :
+         {std::pair{ReportFormat::csv, ReportRows::answers}, std::pair{ReportFormat::jsonl, ReportRows::answers},
+          std::pair{ReportFormat::facts, ReportRows::tests}}) {
+        const Reading whole = read(files, {1 << 20, 1}, format, rows);
+        ASSERT_EQ(whole.totals.answers_read, 200 * 20);
+        ASSERT_EQ(whole.totals.answers_skipped, 2 * 6 + 1);
+        for (const std::int64_t piece_size : {100, 997, 4096}) {
+            const Reading pieces = read(files, {piece_size, 4}, format, rows);
+            EXPECT_EQ(pieces.rows, whole.rows) << piece_size;
+            EXPECT_EQ(pieces.closing, whole.closing) << piece_size;
+            EXPECT_EQ(pieces.messages, whole.messages) << piece_size;
         }
     }
 }

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, UsageErrors,
     ::testing::Values(
         UsageCase{"unknown_option", {"--colour"}, "The following argument was not expected: --colour"},
-        UsageCase{"unknown_format", {"--format", "pdf"}, "--format: pdf not in {table,tests,csv,jsonl,html}"},
+        UsageCase{"unknown_format", {"--format", "pdf"}, "--format: pdf not in {table,tests,facts,csv,jsonl,html}"},
         UsageCase{"no_such_date", {"--since", "2024-02-30"}, "--since: not a date of the form YYYY-MM-DD: 2024-02-30"},
         UsageCase{
             "date_of_another_form", {"--until", "4 March"}, "--until: not a date of the form YYYY-MM-DD: 4 March"},

@@ -23,6 +23,7 @@ struct FormatCase {
     std::vector<std::string> arguments;
     std::string expected;  // the file that holds the expected report
     bool output_shows_utf8;
+    bool reads_answers = false;  // the answers.txt beside the records
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.what; }
@@ -50,19 +51,29 @@ TEST_P(Formats, WriteTheFixtureAsExpected) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, fixture(GetParam().expected));
     const std::string file = CLASS_RECORDS + ":";
-    EXPECT_EQ(run.errors, file + "28: skipped: text outside a record\n" + file +
-                              "65: skipped: malformed factor range at line 71\n9 tests read, 2 skipped\n");
+    const std::string records_warnings =
+        file + "28: skipped: text outside a record\n" + file + "65: skipped: malformed factor range at line 71\n";
+    EXPECT_EQ(run.errors, GetParam().reads_answers ? records_warnings +
+                                                         "answers.txt:26: skipped: answer not that of the question\n"
+                                                         "9 tests read, 2 skipped; 63 answers read, 1 skipped\n"
+                                                   : records_warnings + "9 tests read, 2 skipped\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OneFixture, Formats,
-    ::testing::Values(FormatCase{"table", {}, "class_records.table", false},
-                      FormatCase{"table_with_sparklines", {}, "class_records.sparklines.table", true},
-                      FormatCase{"table_with_folded_names", {"--fold-names"}, "class_records.folded.table", false},
-                      FormatCase{"tests", {"--format", "tests"}, "class_records.tests", false},
-                      FormatCase{"csv", {"--format", "csv"}, "class_records.csv", false},
-                      FormatCase{"jsonl", {"--format", "jsonl"}, "class_records.jsonl", false},
-                      FormatCase{"html", {"--format", "html"}, "class_records.html", false}),
+    ::testing::Values(
+        FormatCase{"table", {}, "class_records.table", false},
+        FormatCase{"table_with_sparklines", {}, "class_records.sparklines.table", true},
+        FormatCase{"table_with_folded_names", {"--fold-names"}, "class_records.folded.table", false},
+        FormatCase{"tests", {"--format", "tests"}, "class_records.tests", false},
+        FormatCase{"csv", {"--format", "csv"}, "class_records.csv", false},
+        FormatCase{"jsonl", {"--format", "jsonl"}, "class_records.jsonl", false},
+        FormatCase{"html", {"--format", "html"}, "class_records.html", false, true},
+        FormatCase{"facts", {"--format", "facts"}, "class_records.facts", false, true},
+        FormatCase{"csv_answers", {"--format", "csv", "--rows", "answers"}, "class_answers.csv", false, true},
+        FormatCase{"jsonl_answers", {"--format", "jsonl", "--rows", "answers"}, "class_answers.jsonl", false, true},
+        FormatCase{"csv_facts", {"--format", "csv", "--rows", "facts"}, "class_facts.csv", false, true},
+        FormatCase{"jsonl_facts", {"--format", "jsonl", "--rows", "facts"}, "class_facts.jsonl", false, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -123,7 +124,44 @@ TEST_F(ReportPage, IsKeptAsAScreenshot) {
     keep("report-page-student.png", from_base64(student["data"]));
 }
 
-// The class overview first, then each student from a page of their own.
+// Every cell of a grid tells its fact's state by a mark and by its tooltip's
+// counts, and its colour says the same as its mark.
+TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
+    const nlohmann::json cells = browser().evaluate(
+        "[...document.querySelectorAll('table.grid td')].map(c => [c.textContent, c.title, "
+        "getComputedStyle(c).backgroundColor])");
+    ASSERT_TRUE(cells.is_array());
+    ASSERT_FALSE(cells.empty());
+    std::map<std::string, std::set<std::string>> marks_by_colour;
+    std::set<std::string> marks;
+    for (const auto& cell : cells) {
+        const std::string mark = cell[0];
+        const std::string title = cell[1];
+        EXPECT_FALSE(mark.empty());
+        EXPECT_NE(title.find(" * "), std::string::npos) << title;
+        marks_by_colour[cell[2]].insert(mark);
+        marks.insert(mark);
+    }
+    // Fluent, slow, missed and not asked, each with a mark of its own.
+    EXPECT_EQ(marks_by_colour.size(), 4U);
+    EXPECT_EQ(marks.size(), 4U);
+    for (const auto& [colour, shown] : marks_by_colour) {
+        EXPECT_EQ(shown.size(), 1U) << colour;
+    }
+    EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').title"),
+              "8 * 7: missed; asked 2, wrong 1, sign slips 0, median 4.2 s");
+    EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').textContent"), "✗");
+    const nlohmann::json widest = browser().evaluate(
+        "Math.max(...[...document.querySelectorAll('div.diagnosis')].map(d => d.getBoundingClientRect().right))");
+    EXPECT_LE(widest.get<double>(), WIDTH);
+    browser().evaluate("document.querySelector('#student-3 div.diagnosis').scrollIntoView()");
+    const nlohmann::json shot = browser().call("Page.captureScreenshot", {{"format", "png"}});
+    ASSERT_TRUE(shot.is_object());
+    keep("report-page-facts.png", from_base64(shot["data"]));
+}
+
+// The class overview and the class's facts first, then each student from a
+// page of their own: the two students with answers take two pages each.
 TEST_F(ReportPage, PrintsEachStudentOnAPageOfItsOwn) {
     const nlohmann::json printed = browser().call("Page.printToPDF", {{"printBackground", true}});
     ASSERT_TRUE(printed.is_object());
@@ -131,7 +169,7 @@ TEST_F(ReportPage, PrintsEachStudentOnAPageOfItsOwn) {
     keep("report-page.pdf", pdf);
     const std::regex page_object(R"(/Type\s*/Page[^s])");
     const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page_object), std::sregex_iterator());
-    EXPECT_EQ(pages, 7);
+    EXPECT_EQ(pages, 9);
 }
 
 }  // namespace

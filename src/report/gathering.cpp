@@ -5,8 +5,11 @@
 
 namespace {
 
-RowWriter row_writer_for(ReportFormat format) {
-    switch (format) {
+RowWriter row_writer_for(const ReportOptions& options) {
+    if (options.rows != ReportRows::tests) {
+        return nullptr;
+    }
+    switch (options.format) {
         case ReportFormat::csv:
             return append_csv_row;
         case ReportFormat::jsonl:
@@ -18,14 +21,25 @@ RowWriter row_writer_for(ReportFormat format) {
     }
 }
 
+AnswerRowWriter answer_row_writer_for(const ReportOptions& options) {
+    if (options.rows != ReportRows::answers) {
+        return nullptr;
+    }
+    return options.format == ReportFormat::csv ? append_csv_answer_row : append_jsonl_answer_row;
+}
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 TestGatherer::TestGatherer(const ReportOptions& options)
-    : write_row_(row_writer_for(options.format)),
-      keep_summaries_(options.format != ReportFormat::csv && options.format != ReportFormat::jsonl),
+    : write_row_(row_writer_for(options)),
+      write_answer_row_(answer_row_writer_for(options)),
+      keep_summaries_((options.format != ReportFormat::csv && options.format != ReportFormat::jsonl) ||
+                      options.rows == ReportRows::facts),
       keep_points_(options.format == ReportFormat::html),
+      keep_answers_(options.format == ReportFormat::facts || options.format == ReportFormat::html ||
+                    options.rows == ReportRows::facts),
       fold_names_(options.fold_names),
       since_day_(options.since_day),
       until_day_(options.until_day) {
@@ -53,17 +67,17 @@ void TestGatherer::student_key(std::string_view name, std::string& key) const {
     }
 }
 
-bool TestGatherer::is_reported(const TestRecord& test, const std::string& key) const {
+bool TestGatherer::is_reported(const std::optional<LocalTime>& start, const std::string& key) const {
     if (!students_.empty() && students_.count(key) == 0) {
         return false;
     }
     if (!since_day_ && !until_day_) {
         return true;
     }
-    if (!test.start_time) {
+    if (!start) {
         return false;
     }
-    const std::int64_t day = day_number(test.start_time->year, test.start_time->month, test.start_time->day);
+    const std::int64_t day = day_number(start->year, start->month, start->day);
     return (!since_day_ || day >= *since_day_) && (!until_day_ || day <= *until_day_);
 }
 
@@ -71,13 +85,33 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, Gather
     ++gathered.tests_read;
     thread_local std::string key;
     student_key(test.student_name, key);
-    if (!is_reported(test, key)) {
+    if (!is_reported(test.start_time, key)) {
         return;
     }
     if (write_row_ != nullptr) {
         write_row_(test, gathered.rows);
     }
     if (keep_summaries_) {
-        gathered.students[key].add(test, order_key(test, read_order), keep_points_);
+        StudentSummary& student = gathered.students[key];
+        const OrderKey order = order_key(test, read_order);
+        student.add(test, order, keep_points_);
+        if (keep_answers_) {
+            student.starts.push_back(order.start_seconds);
+        }
+    }
+}
+
+void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_order, Gathered& gathered) const {
+    ++gathered.answers_read;
+    thread_local std::string key;
+    student_key(answer.student_name, key);
+    if (!is_reported(answer.start_time, key)) {
+        return;
+    }
+    if (write_answer_row_ != nullptr) {
+        write_answer_row_(answer, gathered.rows);
+    }
+    if (keep_answers_) {
+        gathered.answers.add(key, answer, {start_seconds_of(answer.start_time), answer.number, read_order});
     }
 }

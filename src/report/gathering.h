@@ -5,16 +5,21 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "records/answers_reader.h"
 #include "records/block_reader.h"
+#include "report/answer_rows.h"
 #include "report/report_options.h"
+#include "report/student_facts.h"
 #include "report/student_summary.h"
 #include "report/test_rows.h"
 
-// What the report keeps of the tests of one piece of a file.
+// What the report keeps of the tests or answers of one piece of a file.
 struct Gathered {
     std::string rows;
     StudentBook students;
+    AnswerBatch answers;
     std::int64_t tests_read = 0;
+    std::int64_t answers_read = 0;
 };
 
 // Takes each test read: leaves out those the options leave out, and keeps
@@ -25,6 +30,7 @@ public:
     explicit TestGatherer(const ReportOptions& options);
 
     void take(const TestRecord& test, std::uint64_t read_order, Gathered& gathered) const;
+    void take_answer(const AnswerRecord& answer, std::uint64_t read_order, Gathered& gathered) const;
 
     // The key a name is told apart by: the name itself, or with
     // --fold-names the name without blanks at either end and with A-Z in
@@ -32,11 +38,13 @@ public:
     void student_key(std::string_view name, std::string& key) const;
 
 private:
-    bool is_reported(const TestRecord& test, const std::string& key) const;
+    bool is_reported(const std::optional<LocalTime>& start, const std::string& key) const;
 
     RowWriter write_row_;
+    AnswerRowWriter write_answer_row_;
     bool keep_summaries_;
     bool keep_points_;
+    bool keep_answers_;
     bool fold_names_;
     std::unordered_set<std::string> students_;
     std::optional<std::int64_t> since_day_;

@@ -1,9 +1,11 @@
 #include "report/html_page.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "build_config.h"
 #include "platform/calendar_clock.h"
+#include "report/facts_section.h"
 #include "report/html_text.h"
 #include "report/number_text.h"
 #include "report/page_style.h"
@@ -15,7 +17,8 @@
 
 namespace {
 
-void student_section(Page& page, const StudentSummary& student, std::size_t number_in_class) {
+void student_section(Page& page, const StudentSummary& student, const Diagnosis* diagnosis,
+                     std::size_t number_in_class) {
     const std::string from_to = student.first_day ? ", from " + iso_date(*student.first_day) + " to " +
                                                         iso_date(student.last_day.value_or(*student.first_day))
                                                   : std::string();
@@ -28,8 +31,19 @@ void student_section(Page& page, const StudentSummary& student, std::size_t numb
          << percent_chart(student.points) << "</figure><figure><figcaption>Timed score</figcaption>"
          << score_chart(student.points) << "</figure><figure><figcaption>Days practised</figcaption>"
          << practice_calendar(student.points) << "</figure></div>";
+    if (diagnosis != nullptr) {
+        page << "<h3>Facts</h3>";
+        facts_section(page, *diagnosis);
+    }
     tests_table(page, student.points);
     page << "</section>";
+}
+
+const Diagnosis* diagnosis_of(const std::vector<Diagnosis>& diagnoses, const std::string& name) {
+    const auto found =
+        std::lower_bound(diagnoses.begin(), diagnoses.end(), name,
+                         [](const Diagnosis& d, const std::string& n) { return name_comes_before(d.name, n); });
+    return found != diagnoses.end() && found->name == name ? &*found : nullptr;
 }
 
 std::string made_on(CalendarTime made_at) {
@@ -56,8 +70,8 @@ std::string counted(std::size_t count, const char* one, const char* more) {
 
 }  // namespace
 
-void write_html_page(const StudentBook& students, const std::vector<std::string>& files, CalendarTime made_at,
-                     const PageWriter& write) {
+void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write) {
+    const StudentBook& students = content.students;
     std::size_t tests = 0;
     for (const auto& entry : students) {
         tests += static_cast<std::size_t>(entry.second.tests);
@@ -68,13 +82,16 @@ void write_html_page(const StudentBook& students, const std::vector<std::string>
     page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
             "content=\"width=device-width, initial-scale=1\"><title>Test records: "
          << what << "</title><style>" << PAGE_STYLE << "</style></head><body><header><h1>Multiplication and division "
-         << "tests</h1><p>" << what << ", from " << file_list(files) << "</p></header>";
+         << "tests</h1><p>" << what << ", from " << file_list(content.files) << "</p></header>";
     if (sorted.empty()) {
         page << "<p class=\"empty\">No tests were found.</p>";
     } else {
         overview_table(page, sorted);
+        page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
+        facts_section(page, content.whole_class);
+        page << "</section>";
         for (std::size_t i = 0; i < sorted.size(); ++i) {
-            student_section(page, *sorted[i], i + 1);
+            student_section(page, *sorted[i], diagnosis_of(content.diagnoses, sorted[i]->name), i + 1);
         }
     }
     page << "<footer>Made by quorvil-report " << PROGRAM_VERSION << made_on(made_at) << ".</footer></body></html>\n";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/calendar_clock.h"
+#include "report/diagnosis.h"
 #include "report/page_writer.h"
 #include "report/student_summary.h"
 
@@ -11,5 +12,11 @@
 // SVG charts, no script, nothing fetched, fit for printing with one student
 // to a page. Every recorded text is escaped.
 // The page is handed to `write` piece by piece.
-void write_html_page(const StudentBook& students, const std::vector<std::string>& files, CalendarTime made_at,
-                     const PageWriter& write);
+struct PageContent {
+    const StudentBook& students;
+    const std::vector<Diagnosis>& diagnoses;  // by name
+    const Diagnosis& whole_class;
+    const std::vector<std::string>& files;
+};
+
+void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write);

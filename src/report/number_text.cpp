@@ -40,3 +40,22 @@ std::string whole_number(double value) {
     std::snprintf(text, sizeof text, "%.0f", value);
     return text;
 }
+
+void append_seconds_in_tenths(std::int64_t tenths, std::string& text) {
+    append_number(tenths / 10, text);
+    text += '.';
+    text += static_cast<char>('0' + tenths % 10);
+}
+
+std::string seconds_in_hundredths(std::int64_t hundredths) {
+    std::string text;
+    if (hundredths % 10 == 0) {
+        append_seconds_in_tenths(hundredths / 10, text);
+        return text;
+    }
+    append_number(hundredths / 100, text);
+    text += '.';
+    text += static_cast<char>('0' + hundredths / 10 % 10);
+    text += static_cast<char>('0' + hundredths % 10);
+    return text;
+}

@@ -16,3 +16,8 @@ std::string one_decimal(double value);
 
 // Rounded to a whole number.
 std::string whole_number(double value);
+
+// Seconds given in tenths or hundredths, as exactly as they are known:
+// 2.4, 2.45.
+void append_seconds_in_tenths(std::int64_t tenths, std::string& text);
+std::string seconds_in_hundredths(std::int64_t hundredths);

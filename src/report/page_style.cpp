@@ -27,10 +27,24 @@ svg text { font: 11px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-
 table.tests { font-size: 13px; margin-top: 18px; }
 table.tests td, table.tests th { padding: 3px 8px; }
 .empty { margin-top: 24px; font-size: 17px; }
+h3 { font-size: 16px; margin: 14px 0 4px; }
+.facts-beside { display: flex; flex-wrap: wrap; gap: 12px 28px; align-items: flex-start; }
+table.grid { width: auto; border-collapse: collapse; font-size: 12px; }
+table.grid caption { caption-side: top; text-align: left; font-weight: 600; margin-bottom: 4px; white-space: nowrap; }
+.legend { font-size: 12px; color: var(--muted); margin: 4px 0 0; max-width: 24em; }
+table.grid th, table.grid td { width: 1.9em; height: 1.9em; padding: 0; text-align: center; border: 1px solid var(--line); }
+table.grid th { color: var(--muted); font-weight: 600; }
+td.fluent, .mark.fluent { background: #cfe9d4; color: #14532d; }
+td.slow, .mark.slow { background: #fbe3a6; color: #6b4400; }
+td.missed, .mark.missed { background: #f5b8b8; color: #7f1d1d; }
+.mark { display: inline-block; width: 1.5em; text-align: center; border-radius: 3px; }
+.fact-lists { flex: 1 1 280px; min-width: 0; }
+.fact-list ul { margin: 0; padding-left: 0; list-style: none; }
+.fact-list li { margin: 2px 0; }
 @media print {
   body { max-width: none; padding: 0; font-size: 12px; }
   section.student { break-before: page; border-top: none; padding-top: 0; }
-  figure, tr { break-inside: avoid; }
+  figure, tr, div.grid { break-inside: avoid; }
   thead { display: table-header-group; }
   a { color: inherit; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }

@@ -5,13 +5,7 @@
 #include <string_view>
 
 #include "records/block_reader.h"
-
-// Where a test, or text that was skipped, begins: its line, counted from 1
-// at the start of the text parsed, and its byte offset in the file.
-struct Place {
-    std::int64_t line;
-    std::int64_t offset;
-};
+#include "report/text_parser.h"
 
 // Receives what the parser finds, in the order of the file.
 class RecordsSink {
@@ -29,17 +23,15 @@ protected:
 // Splits the bytes of a records file into lines and the lines into blocks.
 // It may be given a whole file or a piece of one that begins at a separator
 // line; pieces parsed apart give what the whole file gives.
-class RecordsParser {
+class RecordsParser : public TextParser {
 public:
     RecordsParser(RecordsSink& sink, std::int64_t first_offset);
 
-    void feed(const char* data, std::size_t size);
-    // At the end of the file, a last line without its line end is a record
-    // still being written; elsewhere the text parsed ends before a separator.
-    void finish(bool at_end_of_file);
-
-    // The line ends seen so far.
-    std::int64_t line_ends() const { return line_ends_; }
+    void feed(const char* data, std::size_t size) override;
+    // Elsewhere than at the end of the file the text parsed ends before a
+    // separator.
+    void finish(bool at_end_of_file) override;
+    std::int64_t line_ends() const override { return line_ends_; }
 
 private:
     void take_line(std::string_view line);

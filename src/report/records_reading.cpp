@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "platform/file_access.h"
+#include "report/answers_parser.h"
 #include "report/ordered_pool.h"
 #include "report/records_parser.h"
 
@@ -37,7 +39,7 @@ std::uint64_t read_order(std::size_t file_index, std::int64_t offset) {
     return static_cast<std::uint64_t>(file_index) << 48 | static_cast<std::uint64_t>(offset);
 }
 
-class FindingsSink : public RecordsSink {
+class FindingsSink : public RecordsSink, public AnswersSink {
 public:
     FindingsSink(const TestGatherer& gatherer, std::size_t file_index, Findings& findings)
         : gatherer_(gatherer), file_index_(file_index), findings_(findings) {}
@@ -50,11 +52,26 @@ public:
         findings_.skipped.push_back({place.line, what, wrong_line, detail});
     }
 
+    void take_answer(const AnswerRecord& answer, const Place& place) override {
+        gatherer_.take_answer(answer, read_order(file_index_, place.offset), findings_.gathered);
+    }
+
+    void take_skipped_line(const Place& place, const char* what) override {
+        findings_.skipped.push_back({place.line, what, 0, nullptr});
+    }
+
 private:
     const TestGatherer& gatherer_;
     std::size_t file_index_;
     Findings& findings_;
 };
+
+std::unique_ptr<TextParser> parser_for(FileKind kind, FindingsSink& sink, std::int64_t first_offset) {
+    if (kind == FileKind::answers) {
+        return std::make_unique<AnswersParser>(sink, first_offset);
+    }
+    return std::make_unique<RecordsParser>(sink, first_offset);
+}
 
 std::string reason_of_error() { return std::strerror(errno); }
 
@@ -73,7 +90,13 @@ public:
 
     void start_file(const std::string& name) {
         name_ = &name;
+        kind_ = FileKind::records;
         lines_before_ = 0;
+    }
+
+    void set_kind(FileKind kind) {
+        kind_ = kind;
+        totals_.answers_files += kind == FileKind::answers ? 1 : 0;
     }
 
     void emit(Findings& findings) {
@@ -87,8 +110,10 @@ public:
             }
             callbacks_.skipped(*name_, lines_before_ + skipped.line, what);
         }
-        totals_.skipped += static_cast<std::int64_t>(findings.skipped.size());
+        (kind_ == FileKind::answers ? totals_.answers_skipped : totals_.skipped) +=
+            static_cast<std::int64_t>(findings.skipped.size());
         totals_.tests_read += findings.gathered.tests_read;
+        totals_.answers_read += findings.gathered.answers_read;
         callbacks_.take(findings.gathered);
         findings.skipped.clear();
         findings.gathered = Gathered{};
@@ -105,31 +130,42 @@ private:
     const ReadingCallbacks& callbacks_;
     ReadingTotals& totals_;
     const std::string* name_ = nullptr;
+    FileKind kind_ = FileKind::records;
     std::int64_t lines_before_ = 0;
 };
 
 // A stream read to its end in one piece, handing over what was found as it
-// goes, so that rows are written while the stream is still being read.
-void read_stream(std::FILE* stream, std::size_t file_index, const TestGatherer& gatherer, Emitter& emitter) {
+// goes, so that rows are written while the stream is still being read. A
+// stream of a kind not known is told by its first bytes.
+void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, const TestGatherer& gatherer,
+                 Emitter& emitter) {
     Findings findings;
     FindingsSink sink(gatherer, file_index, findings);
-    RecordsParser parser(sink, 0);
+    std::unique_ptr<TextParser> parser;
     std::vector<char> buffer(READ_SIZE);
     for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
-        parser.feed(buffer.data(), got);
+        if (!parser) {
+            kind = kind == FileKind::by_content ? kind_of_text(std::string_view(buffer.data(), got)) : kind;
+            emitter.set_kind(kind);
+            parser = parser_for(kind, sink, 0);
+        }
+        parser->feed(buffer.data(), got);
         emitter.emit(findings);
     }
     if (std::ferror(stream)) {
         emitter.fail(reason_of_error());
         return;
     }
-    parser.finish(true);
-    emitter.emit(findings);
+    if (parser) {
+        parser->finish(true);
+        emitter.emit(findings);
+    }
 }
 
-// The start of the first line at or after `from` that is a separator, found
-// within a stretch of the file; none where there is none.
-std::optional<std::int64_t> separator_line_after(std::FILE* file, std::int64_t from, std::int64_t size) {
+// The start of the first line at or after `from` that may begin a piece:
+// any line of answers, a separator of records. It is looked for within a
+// stretch of the file; none where there is none.
+std::optional<std::int64_t> piece_start_after(std::FILE* file, FileKind kind, std::int64_t from, std::int64_t size) {
     const std::int64_t look_from = from - 1;
     std::vector<char> window(SEPARATOR_SEARCH);
     if (!seek_file(file, look_from)) {
@@ -146,7 +182,7 @@ std::optional<std::int64_t> separator_line_after(std::FILE* file, std::int64_t f
         if (end == std::string_view::npos) {
             return std::nullopt;
         }
-        if (find_separator(without_carriage_return(text.substr(start, end - start)))) {
+        if (kind == FileKind::answers || find_separator(without_carriage_return(text.substr(start, end - start)))) {
             const std::int64_t at = look_from + static_cast<std::int64_t>(start);
             return at < size ? std::optional<std::int64_t>(at) : std::nullopt;
         }
@@ -156,30 +192,31 @@ std::optional<std::int64_t> separator_line_after(std::FILE* file, std::int64_t f
 }
 
 // Where the pieces of a file begin: the first at the start, every other at
-// a separator, so that each piece is read as the whole file would be.
-std::vector<std::int64_t> piece_starts(std::FILE* file, std::int64_t size, std::int64_t piece_size) {
+// a separator of records or a line of answers, so that each piece is read
+// as the whole file would be.
+std::vector<std::int64_t> piece_starts(std::FILE* file, FileKind kind, std::int64_t size, std::int64_t piece_size) {
     std::vector<std::int64_t> starts{0};
     for (std::int64_t nominal = piece_size; nominal < size; nominal += piece_size) {
         if (nominal <= starts.back()) {
             continue;
         }
-        if (const auto start = separator_line_after(file, nominal, size)) {
+        if (const auto start = piece_start_after(file, kind, nominal, size)) {
             starts.push_back(*start);
         }
     }
     return starts;
 }
 
-Findings read_piece(const std::string& name, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
+Findings read_piece(const InputFile& input, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
                     const TestGatherer& gatherer) {
     Findings findings;
-    const OpenedFile file = open_for_reading(name);
+    const OpenedFile file = open_for_reading(input.name);
     if (!file || !seek_file(file.get(), start)) {
         findings.failure = reason_of_error();
         return findings;
     }
     FindingsSink sink(gatherer, file_index, findings);
-    RecordsParser parser(sink, start);
+    const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, start);
     std::vector<char> buffer(READ_SIZE);
     for (std::int64_t left = end - start; left > 0;) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, READ_SIZE));
@@ -188,11 +225,11 @@ Findings read_piece(const std::string& name, std::size_t file_index, std::int64_
             findings.failure = std::ferror(file.get()) ? reason_of_error() : "the file was cut short while read";
             return findings;
         }
-        parser.feed(buffer.data(), got);
+        parser->feed(buffer.data(), got);
         left -= static_cast<std::int64_t>(got);
     }
-    parser.finish(last);
-    findings.line_ends = parser.line_ends();
+    parser->finish(last);
+    findings.line_ends = parser->line_ends();
     return findings;
 }
 
@@ -203,9 +240,9 @@ unsigned threads_for(const ReadingPlan& plan) {
     return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
 }
 
-void read_file(const std::string& name, std::size_t file_index, const TestGatherer& gatherer, const ReadingPlan& plan,
+void read_file(const InputFile& input, std::size_t file_index, const TestGatherer& gatherer, const ReadingPlan& plan,
                Emitter& emitter) {
-    const OpenedFile file = open_for_reading(name);
+    const OpenedFile file = open_for_reading(input.name);
     if (!file) {
         emitter.fail(reason_of_error());
         return;
@@ -213,14 +250,15 @@ void read_file(const std::string& name, std::size_t file_index, const TestGather
     const std::optional<std::int64_t> size = regular_file_size(file.get());
     const unsigned threads = threads_for(plan);
     if (!size || threads == 1 || *size < 2 * plan.piece_size) {
-        read_stream(file.get(), file_index, gatherer, emitter);
+        read_stream(file.get(), input.kind, file_index, gatherer, emitter);
         return;
     }
-    const std::vector<std::int64_t> starts = piece_starts(file.get(), *size, plan.piece_size);
+    emitter.set_kind(input.kind);
+    const std::vector<std::int64_t> starts = piece_starts(file.get(), input.kind, *size, plan.piece_size);
     const auto read = [&](std::size_t piece) {
         const bool last = piece + 1 == starts.size();
         const std::int64_t end = last ? *size : starts[piece + 1];
-        return read_piece(name, file_index, starts[piece], end, last, gatherer);
+        return read_piece(input, file_index, starts[piece], end, last, gatherer);
     };
     // Only a few pieces wait at any time, so that memory stays bounded.
     std::vector<std::optional<Findings>> found(starts.size());
@@ -240,15 +278,15 @@ void read_file(const std::string& name, std::size_t file_index, const TestGather
 
 }  // namespace
 
-ReadingTotals read_records_files(const std::vector<std::string>& files, std::FILE* standard_input,
+ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE* standard_input,
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
                                  const ReadingPlan& plan) {
     ReadingTotals totals;
     Emitter emitter(callbacks, totals);
     for (std::size_t index = 0; index < files.size(); ++index) {
-        emitter.start_file(files[index]);
-        if (files[index] == "-") {
-            read_stream(standard_input, index, gatherer, emitter);
+        emitter.start_file(files[index].name);
+        if (files[index].name == "-") {
+            read_stream(standard_input, files[index].kind, index, gatherer, emitter);
         } else {
             read_file(files[index], index, gatherer, plan, emitter);
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/gathering.h"
+#include "report/input_files.h"
 
 // Hands over, in the order of the files and of their lines, what was read.
 struct ReadingCallbacks {
@@ -17,7 +18,10 @@ struct ReadingCallbacks {
 
 struct ReadingTotals {
     std::int64_t tests_read = 0;
-    std::int64_t skipped = 0;
+    std::int64_t skipped = 0;  // in records files
+    std::int64_t answers_files = 0;
+    std::int64_t answers_read = 0;
+    std::int64_t answers_skipped = 0;
     bool every_file_read = true;
 };
 
@@ -30,6 +34,6 @@ struct ReadingPlan {
 
 // Reads the files in order, "-" being standard input; a file that cannot be
 // opened or read is reported and the others are read all the same.
-ReadingTotals read_records_files(const std::vector<std::string>& files, std::FILE* standard_input,
+ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE* standard_input,
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
                                  const ReadingPlan& plan = {});

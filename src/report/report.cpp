@@ -5,8 +5,12 @@
 #include <string>
 
 #include "platform/file_access.h"
+#include "report/answer_rows.h"
+#include "report/diagnosis.h"
+#include "report/facts_view.h"
 #include "report/gathering.h"
 #include "report/html_page.h"
+#include "report/input_files.h"
 #include "report/records_reading.h"
 #include "report/report_options.h"
 #include "report/summary_views.h"
@@ -20,13 +24,14 @@ std::string shown_file_name(const std::string& name) { return name == "-" ? "(st
 
 // Whether -o names a file that is read, by any name or as standard input:
 // opening it for writing would empty it before it is read.
-bool is_an_input(const ReportOptions& options, std::FILE* standard_input) {
+bool is_an_input(const ReportOptions& options, const std::vector<InputFile>& inputs, std::FILE* standard_input) {
     const std::optional<FileIdentity> output = identity_of(options.output_path);
     if (!output) {
         return false;
     }
-    for (const std::string& file : options.files) {
-        const std::optional<FileIdentity> input = file == "-" ? identity_of(standard_input) : identity_of(file);
+    for (const InputFile& file : inputs) {
+        const std::optional<FileIdentity> input =
+            file.name == "-" ? identity_of(standard_input) : identity_of(file.name);
         if (input == output) {
             return true;
         }
@@ -71,9 +76,22 @@ private:
     OpenedFile owned_;
 };
 
+// What was read, kept for what the format writes once every file is.
+struct Kept {
+    StudentBook students;
+    FactBook facts;
+};
+
 // What the format writes once every file has been read.
-void write_closing(const ReportOptions& options, StudentBook& students, const ReportStreams& streams, Clock clock,
+void write_closing(const ReportOptions& options, Kept& kept, const ReportStreams& streams, Clock clock,
                    const ReportOutput& output) {
+    StudentBook& students = kept.students;
+    finish_fact_book(kept.facts);
+    if (options.rows == ReportRows::facts) {
+        const std::vector<Diagnosis> diagnoses = diagnose_students(kept.facts, students, options.fluent_tenths);
+        output.write(options.format == ReportFormat::csv ? csv_fact_rows(diagnoses) : jsonl_fact_rows(diagnoses));
+        return;
+    }
     switch (options.format) {
         case ReportFormat::table:
             output.write(class_table(students, streams.output_shows_utf8));
@@ -83,26 +101,48 @@ void write_closing(const ReportOptions& options, StudentBook& students, const Re
                 output.write("\n" + student_totals(students));
             }
             break;
+        case ReportFormat::facts: {
+            const std::vector<Diagnosis> diagnoses = diagnose_students(kept.facts, students, options.fluent_tenths);
+            output.write(facts_view(diagnoses, diagnose_class(diagnoses, options.fluent_tenths)));
+            break;
+        }
         case ReportFormat::html:
             for (auto& entry : students) {
                 entry.second.order_points();
             }
-            write_html_page(students, options.files, clock(), [&](std::string_view piece) { output.write(piece); });
-            break;
+            {
+                const std::vector<Diagnosis> diagnoses = diagnose_students(kept.facts, students, options.fluent_tenths);
+                const Diagnosis whole_class = diagnose_class(diagnoses, options.fluent_tenths);
+                write_html_page({students, diagnoses, whole_class, options.files}, clock(),
+                                [&](std::string_view piece) { output.write(piece); });
+                break;
+            }
         default:
             break;
     }
 }
 
-std::string opening_text(ReportFormat format) {
-    switch (format) {
+std::string opening_text(const ReportOptions& options) {
+    switch (options.format) {
         case ReportFormat::csv:
-            return CSV_HEADER;
+            return options.rows == ReportRows::answers ? ANSWERS_CSV_HEADER
+                   : options.rows == ReportRows::facts ? FACTS_CSV_HEADER
+                                                       : CSV_HEADER;
         case ReportFormat::tests:
             return tests_heading();
         default:
             return {};
     }
+}
+
+std::string closing_count(const ReadingTotals& totals) {
+    std::string text =
+        std::to_string(totals.tests_read) + " tests read, " + std::to_string(totals.skipped) + " skipped";
+    if (totals.answers_files > 0) {
+        text += "; " + std::to_string(totals.answers_read) + " answers read, " +
+                std::to_string(totals.answers_skipped) + " skipped";
+    }
+    return text + "\n";
 }
 
 }  // namespace
@@ -113,7 +153,8 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         return command.exit_status;
     }
     const ReportOptions& options = *command.options;
-    if (!options.output_path.empty() && is_an_input(options, streams.input)) {
+    const std::vector<InputFile> inputs = input_files(options.files, shows_answers(options));
+    if (!options.output_path.empty() && is_an_input(options, inputs, streams.input)) {
         std::fprintf(streams.errors, "quorvil-report: -o %s would overwrite a records file it reads\n%s",
                      options.output_path.c_str(), USAGE_LINE);
         return EXIT_USAGE;
@@ -123,13 +164,14 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", options.output_path.c_str(), std::strerror(errno));
         return EXIT_TROUBLE;
     }
-    output.write(opening_text(options.format));
+    output.write(opening_text(options));
 
-    StudentBook students;
+    Kept kept;
     ReadingCallbacks callbacks;
     callbacks.take = [&](Gathered& gathered) {
         output.write(gathered.rows);
-        merge_books(students, std::move(gathered.students));
+        merge_books(kept.students, std::move(gathered.students));
+        add_answers(kept.facts, std::move(gathered.answers));
     };
     callbacks.skipped = [&](const std::string& file, std::int64_t line, const std::string& what) {
         if (!options.quiet) {
@@ -141,17 +183,17 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", shown_file_name(file).c_str(), reason.c_str());
     };
     const TestGatherer gatherer(options);
-    const ReadingTotals totals = read_records_files(options.files, streams.input, gatherer, callbacks);
+    const ReadingTotals totals = read_records_files(inputs, streams.input, gatherer, callbacks);
 
-    write_closing(options, students, streams, clock, output);
-    if (totals.skipped > 0 && !options.quiet) {
-        std::fprintf(streams.errors, "%lld tests read, %lld skipped\n", static_cast<long long>(totals.tests_read),
-                     static_cast<long long>(totals.skipped));
+    write_closing(options, kept, streams, clock, output);
+    const std::int64_t skipped = totals.skipped + totals.answers_skipped;
+    if (skipped > 0 && !options.quiet) {
+        std::fputs(closing_count(totals).c_str(), streams.errors);
     }
     if (!output.finish()) {
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", output.name().c_str(), std::strerror(errno));
         return EXIT_TROUBLE;
     }
-    const bool skipped_in_strict = options.strict && totals.skipped > 0;
+    const bool skipped_in_strict = options.strict && skipped > 0;
     return totals.every_file_read && !skipped_in_strict ? 0 : EXIT_TROUBLE;
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <map>
 
 #include "build_config.h"
@@ -10,35 +11,57 @@
 
 namespace {
 
-const std::map<std::string, ReportFormat> FORMATS = {{"table", ReportFormat::table},
-                                                     {"tests", ReportFormat::tests},
-                                                     {"csv", ReportFormat::csv},
-                                                     {"jsonl", ReportFormat::jsonl},
-                                                     {"html", ReportFormat::html}};
+const std::map<std::string, ReportFormat> FORMATS = {{"table", ReportFormat::table}, {"tests", ReportFormat::tests},
+                                                     {"facts", ReportFormat::facts}, {"csv", ReportFormat::csv},
+                                                     {"jsonl", ReportFormat::jsonl}, {"html", ReportFormat::html}};
+
+const std::map<std::string, ReportRows> ROWS = {
+    {"tests", ReportRows::tests}, {"answers", ReportRows::answers}, {"facts", ReportRows::facts}};
+
+// The longest fluency limit, an hour: longer is no limit a teacher means.
+constexpr double LONGEST_FLUENT_SECONDS = 3600;
+
+// The texts of options that are read once every option is.
+struct OptionTexts {
+    std::string format = "table";
+    std::string rows = "tests";
+    std::string since;
+    std::string until;
+    double fluent_seconds = DEFAULT_FLUENT_TENTHS / 10.0;
+};
 
 // Checks a date on the command line; an empty text means the date is valid.
 std::string date_problem(const std::string& text) {
     return read_date(text) ? std::string() : "not a date of the form YYYY-MM-DD: " + text;
 }
 
-void describe(CLI::App& app, ReportOptions& options, std::string& format, std::string& since, std::string& until) {
+void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
     app.description(
-        "Shows the tests that quorvil recorded: a table of students, every test, CSV or JSON lines for a "
-        "spreadsheet, or a page with charts.");
-    app.add_option("FILE", options.files,
-                   "records files to read, in order and merged (default: records.txt here; - is standard input)")
+        "Shows the tests that quorvil recorded: a table of students, every test, the facts each student should "
+        "practise, CSV or JSON lines for a spreadsheet, or a page with charts.");
+    app.add_option(
+           "FILE", options.files,
+           "records or answers files to read, in order and merged, each records file with the answers.txt beside "
+           "it (default: records.txt here; - is standard input)")
         ->type_name("");
-    app.add_option("--format", format, "what to show: table, tests, csv, jsonl or html (default: table)")
-        ->check(CLI::IsMember({"table", "tests", "csv", "jsonl", "html"}))
+    app.add_option("--format", texts.format, "what to show: table, tests, facts, csv, jsonl or html (default: table)")
+        ->check(CLI::IsMember({"table", "tests", "facts", "csv", "jsonl", "html"}))
         ->type_name("FORMAT");
+    app.add_option("--rows", texts.rows, "what a row of csv or jsonl is: tests, answers or facts (default: tests)")
+        ->check(CLI::IsMember({"tests", "answers", "facts"}))
+        ->type_name("ROWS");
+    app.add_option("--fluent", texts.fluent_seconds,
+                   "a fact is fluent when its recent answers were right within SECONDS (default: 3)")
+        ->check(CLI::Range(0.1, LONGEST_FLUENT_SECONDS))
+        ->type_name("SECONDS");
     app.add_option("-o", options.output_path, "write to FILE instead of standard output")->type_name("FILE");
     app.add_option("--student", options.students, "only this student; may be given again for more")
         ->type_name("NAME")
         ->allow_extra_args(false);
-    app.add_option("--since", since, "only tests started on DATE or later")
+    app.add_option("--since", texts.since, "only tests started on DATE or later")
         ->type_name("YYYY-MM-DD")
         ->check(date_problem);
-    app.add_option("--until", until, "only tests started on DATE or earlier")
+    app.add_option("--until", texts.until, "only tests started on DATE or earlier")
         ->type_name("YYYY-MM-DD")
         ->check(date_problem);
     app.add_flag("--fold-names", options.fold_names,
@@ -49,6 +72,11 @@ void describe(CLI::App& app, ReportOptions& options, std::string& format, std::s
 }
 
 }  // namespace
+
+bool shows_answers(const ReportOptions& options) {
+    return options.format == ReportFormat::facts || options.format == ReportFormat::html ||
+           options.rows != ReportRows::tests;
+}
 
 std::optional<std::int64_t> read_date(const std::string& text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
@@ -72,10 +100,8 @@ std::optional<std::int64_t> read_date(const std::string& text) {
 CommandLine read_command_line(int argc, const char* const* argv, std::FILE* output, std::FILE* errors) {
     CLI::App app("", "quorvil-report");
     ReportOptions options;
-    std::string format = "table";
-    std::string since;
-    std::string until;
-    describe(app, options, format, since, until);
+    OptionTexts texts;
+    describe(app, options, texts);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -88,12 +114,20 @@ CommandLine read_command_line(int argc, const char* const* argv, std::FILE* outp
         std::fprintf(errors, "quorvil-report: %s\n%s", error.what(), USAGE_LINE);
         return {std::nullopt, EXIT_USAGE};
     }
-    options.format = FORMATS.at(format);
-    if (!since.empty()) {
-        options.since_day = read_date(since);
+    options.format = FORMATS.at(texts.format);
+    options.rows = ROWS.at(texts.rows);
+    options.fluent_tenths = std::llround(texts.fluent_seconds * 10);
+    const bool rows_written = options.format == ReportFormat::csv || options.format == ReportFormat::jsonl;
+    if (options.rows != ReportRows::tests && !rows_written) {
+        std::fprintf(errors, "quorvil-report: --rows %s needs --format csv or --format jsonl\n%s", texts.rows.c_str(),
+                     USAGE_LINE);
+        return {std::nullopt, EXIT_USAGE};
     }
-    if (!until.empty()) {
-        options.until_day = read_date(until);
+    if (!texts.since.empty()) {
+        options.since_day = read_date(texts.since);
+    }
+    if (!texts.until.empty()) {
+        options.until_day = read_date(texts.until);
     }
     if (options.files.empty()) {
         options.files.emplace_back("records.txt");

@@ -6,11 +6,19 @@
 #include <string>
 #include <vector>
 
-enum class ReportFormat { table, tests, csv, jsonl, html };
+enum class ReportFormat { table, tests, facts, csv, jsonl, html };
+
+// What each row of CSV and JSON lines is.
+enum class ReportRows { tests, answers, facts };
+
+// Answered right within this limit, a fact is fluent.
+constexpr std::int64_t DEFAULT_FLUENT_TENTHS = 30;
 
 struct ReportOptions {
     ReportFormat format = ReportFormat::table;
-    std::string output_path;  // empty for standard output
+    ReportRows rows = ReportRows::tests;
+    std::int64_t fluent_tenths = DEFAULT_FLUENT_TENTHS;  // of a second
+    std::string output_path;                             // empty for standard output
     std::vector<std::string> files;
     std::vector<std::string> students;
     // Day numbers of the first and last starting day to report, inclusive.
@@ -20,6 +28,9 @@ struct ReportOptions {
     bool strict = false;
     bool quiet = false;
 };
+
+// Whether the answers beside the records are read for what is shown.
+bool shows_answers(const ReportOptions& options);
 
 constexpr int EXIT_USAGE = 2;
 constexpr const char* USAGE_LINE = "Usage: quorvil-report [OPTIONS] [FILE...]\n";

@@ -11,18 +11,7 @@ namespace {
 
 constexpr std::int64_t UNKNOWN_START = std::numeric_limits<std::int64_t>::min();
 
-bool before_by_name(const StudentSummary* a, const StudentSummary* b) {
-    const auto fold_less = [](char x, char y) {
-        return static_cast<unsigned char>(ascii_lower(x)) < static_cast<unsigned char>(ascii_lower(y));
-    };
-    if (std::lexicographical_compare(a->name.begin(), a->name.end(), b->name.begin(), b->name.end(), fold_less)) {
-        return true;
-    }
-    if (std::lexicographical_compare(b->name.begin(), b->name.end(), a->name.begin(), a->name.end(), fold_less)) {
-        return false;
-    }
-    return a->name < b->name;
-}
+bool before_by_name(const StudentSummary* a, const StudentSummary* b) { return name_comes_before(a->name, b->name); }
 
 void keep_earliest(std::optional<std::int64_t>& kept, const std::optional<std::int64_t>& day) {
     if (day && (!kept || *day < *kept)) {
@@ -38,14 +27,31 @@ void keep_latest(std::optional<std::int64_t>& kept, const std::optional<std::int
 
 }  // namespace
 
+bool name_comes_before(const std::string& a, const std::string& b) {
+    const auto fold_less = [](char x, char y) {
+        return static_cast<unsigned char>(ascii_lower(x)) < static_cast<unsigned char>(ascii_lower(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), fold_less)) {
+        return true;
+    }
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), fold_less)) {
+        return false;
+    }
+    return a < b;
+}
+
 bool comes_before(const OrderKey& a, const OrderKey& b) {
     return a.start_seconds != b.start_seconds ? a.start_seconds < b.start_seconds : a.read_order < b.read_order;
 }
 
 bool start_is_known(const OrderKey& key) { return key.start_seconds != UNKNOWN_START; }
 
+std::int64_t start_seconds_of(const std::optional<LocalTime>& start) {
+    return start ? wall_clock_seconds(*start) : UNKNOWN_START;
+}
+
 OrderKey order_key(const TestRecord& test, std::uint64_t read_order) {
-    return {test.start_time ? wall_clock_seconds(*test.start_time) : UNKNOWN_START, read_order};
+    return {start_seconds_of(test.start_time), read_order};
 }
 
 void StudentSummary::add(const TestRecord& test, const OrderKey& key, bool keep_point) {
@@ -140,6 +146,7 @@ void StudentSummary::merge(StudentSummary&& other) {
         add_recent(other.recent[i].first, other.recent[i].second);
     }
     points.insert(points.end(), other.points.begin(), other.points.end());
+    starts.insert(starts.end(), other.starts.begin(), other.starts.end());
 }
 
 double StudentSummary::mean_percent() const {

@@ -23,6 +23,9 @@ bool start_is_known(const OrderKey& key);
 
 OrderKey order_key(const TestRecord& test, std::uint64_t read_order);
 
+// The seconds that order a start, the least of all where it is not known.
+std::int64_t start_seconds_of(const std::optional<LocalTime>& start);
+
 // What the page keeps of each test; its start is the key's.
 struct TestPoint {
     OrderKey key;
@@ -60,6 +63,8 @@ struct StudentSummary {
     std::array<std::pair<OrderKey, std::int32_t>, TREND_LENGTH> recent{};
     std::size_t recent_count = 0;
     std::vector<TestPoint> points;  // only where the page is made
+    // Each test's start_seconds, only where answers are diagnosed.
+    std::vector<std::int64_t> starts;
 
     void add(const TestRecord& test, const OrderKey& key, bool keep_point);
     void merge(StudentSummary&& other);
@@ -75,6 +80,10 @@ private:
 using StudentBook = std::unordered_map<std::string, StudentSummary>;
 
 void merge_books(StudentBook& into, StudentBook&& from);
+
+// Names sorted as a class list has them: letters A to Z alike in either
+// case, then by the bytes.
+bool name_comes_before(const std::string& a, const std::string& b);
 
 // The summaries sorted by name: letters A to Z alike in either case, then by
 // the bytes.

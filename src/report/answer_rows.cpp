@@ -1,0 +1,105 @@
+#include "report/answer_rows.h"
+
+#include <nlohmann/json.hpp>
+
+#include "report/display_text.h"
+#include "report/number_text.h"
+#include "report/row_text.h"
+
+namespace {
+
+void append_question(const AnswerRecord& answer, std::string& rows) {
+    append_number(answer.left, rows);
+    rows += ' ';
+    rows += answer.operation;
+    rows += ' ';
+    append_number(answer.right, rows);
+}
+
+std::string json_text(std::string_view text) { return nlohmann::json(valid_utf8(text)).dump(); }
+
+}  // namespace
+
+// Names go in as the tests rows have them.
+void append_csv_answer_row(const AnswerRecord& answer, std::string& rows) {
+    append_csv_text(printable_text(answer.student_name), rows);
+    rows += ',';
+    if (answer.start_time) {
+        append_iso_time(*answer.start_time, 'T', rows);
+    }
+    rows += ',';
+    append_number(answer.number, rows);
+    rows += ',';
+    // A question begins with a minus, which a spreadsheet would run.
+    std::string question;
+    append_question(answer, question);
+    append_csv_text(question, rows);
+    rows += ',';
+    append_number(answer.answer, rows);
+    rows += ',';
+    if (answer.given) {
+        append_number(*answer.given, rows);
+    }
+    rows += answer.was_right ? ",true," : ",false,";
+    append_seconds_in_tenths(answer.tenths, rows);
+    rows += "\r\n";
+}
+
+void append_jsonl_answer_row(const AnswerRecord& answer, std::string& rows) {
+    rows += "{\"student\":";
+    rows += json_text(answer.student_name);
+    rows += ",\"start\":";
+    append_json_time(answer.start_time, rows);
+    rows += ",\"number\":";
+    append_number(answer.number, rows);
+    rows += ",\"question\":\"";
+    append_question(answer, rows);
+    rows += "\",\"answer\":";
+    append_number(answer.answer, rows);
+    rows += ",\"given\":";
+    if (answer.given) {
+        append_number(*answer.given, rows);
+    } else {
+        rows += "null";
+    }
+    rows += answer.was_right ? ",\"right\":true" : ",\"right\":false";
+    rows += ",\"seconds\":";
+    append_seconds_in_tenths(answer.tenths, rows);
+    rows += "}\n";
+}
+
+std::string csv_fact_rows(const std::vector<Diagnosis>& students) {
+    std::string rows;
+    for (const Diagnosis& student : students) {
+        const std::string name = printable_text(student.name);
+        for (const FactRow& row : student.facts) {
+            append_csv_text(name, rows);
+            rows += ',' + fact_text(row.fact);
+            for (const std::int64_t count : {row.tally.asked, row.tally.wrong, row.tally.sign_slips}) {
+                rows += ',';
+                append_number(count, rows);
+            }
+            rows += ',' + seconds_in_hundredths(row.tally.times.median_hundredths()) + "\r\n";
+        }
+    }
+    return rows;
+}
+
+std::string jsonl_fact_rows(const std::vector<Diagnosis>& students) {
+    std::string rows;
+    for (const Diagnosis& student : students) {
+        const std::string name = json_text(student.name);
+        for (const FactRow& row : student.facts) {
+            rows += "{\"student\":" + name + ",\"fact\":\"" + fact_text(row.fact) + "\"";
+            const std::pair<const char*, std::int64_t> counts[] = {{",\"asked\":", row.tally.asked},
+                                                                   {",\"wrong\":", row.tally.wrong},
+                                                                   {",\"sign_slips\":", row.tally.sign_slips}};
+            for (const auto& [key, count] : counts) {
+                rows += key;
+                append_number(count, rows);
+            }
+            rows += ",\"median_seconds\":" + seconds_in_hundredths(row.tally.times.median_hundredths()) + "}\n";
+        }
+    }
+    return rows;
+}

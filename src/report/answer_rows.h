@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records/answers_reader.h"
+#include "report/diagnosis.h"
+
+// Rows of CSV and JSON lines for every answer, and for each student's facts.
+
+constexpr const char* ANSWERS_CSV_HEADER = "student,start,number,question,answer,given,right,seconds\r\n";
+constexpr const char* FACTS_CSV_HEADER = "student,fact,asked,wrong,sign_slips,median_seconds\r\n";
+
+using AnswerRowWriter = void (*)(const AnswerRecord& answer, std::string& rows);
+
+void append_csv_answer_row(const AnswerRecord& answer, std::string& rows);
+void append_jsonl_answer_row(const AnswerRecord& answer, std::string& rows);
+
+// A row per student and fact, students by name, facts multiplication
+// first; the CSV without its header.
+std::string csv_fact_rows(const std::vector<Diagnosis>& students);
+std::string jsonl_fact_rows(const std::vector<Diagnosis>& students);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "records/answers_reader.h"
+#include "report/text_parser.h"
+
+// Receives what the parser finds, in the order of the file.
+class AnswersSink {
+public:
+    virtual void take_answer(const AnswerRecord& answer, const Place& place) = 0;
+    virtual void take_skipped_line(const Place& place, const char* what) = 0;
+
+protected:
+    ~AnswersSink() = default;
+};
+
+// Splits the bytes of an answers file into lines, each an answer or skipped
+// alone. It may be given a piece of a file that begins at a line.
+class AnswersParser : public TextParser {
+public:
+    AnswersParser(AnswersSink& sink, std::int64_t first_offset);
+
+    void feed(const char* data, std::size_t size) override;
+    void finish(bool at_end_of_file) override;
+    std::int64_t line_ends() const override { return line_ends_; }
+
+private:
+    void take_line(std::string_view line, const Place& place);
+
+    AnswersSink& sink_;
+    std::int64_t line_ends_ = 0;
+    std::int64_t offset_;  // of the next byte fed
+    std::string partial_line_;
+    std::int64_t partial_line_offset_ = 0;
+    bool partial_line_too_long_ = false;
+    AnswerRecord answer_;
+};

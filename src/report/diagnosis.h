@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/student_facts.h"
+#include "report/student_summary.h"
+
+// A fact as a student, or the class, answered it.
+struct FactRow {
+    Fact fact;
+    FactTally tally;
+    FactState state;
+};
+
+// What the answers tell of a student or of the class.
+struct Diagnosis {
+    std::string name;            // as most recently recorded; empty for the class
+    std::vector<FactRow> facts;  // every fact answered, multiplication first
+    // Indices into facts: those missed, most often wrong first, then those
+    // right but slow, slowest first.
+    std::vector<std::size_t> to_practise;
+    FactTally multiplication;  // every answer of each operation
+    FactTally division;
+    std::int64_t tests_answered = 0;
+    std::int64_t tests_not_diagnosed = 0;  // recorded before answers were kept
+};
+
+// Every student who has tests or answers, by name.
+std::vector<Diagnosis> diagnose_students(const FactBook& facts, const StudentBook& students,
+                                         std::int64_t fluent_tenths);
+
+Diagnosis diagnose_class(const std::vector<Diagnosis>& students, std::int64_t fluent_tenths);

@@ -1,0 +1,143 @@
+#include "report/fact_tally.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+namespace {
+
+// Ten minutes; longer times are rare enough to be kept one by one.
+constexpr std::int64_t SHORT_TENTHS = 6000;
+
+std::uint32_t magnitude(std::int32_t value) {
+    return value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+std::size_t FactHash::operator()(const Fact& fact) const {
+    const std::uint64_t packed = static_cast<std::uint64_t>(fact.left) << 32 | fact.right;
+    return std::hash<std::uint64_t>()(packed * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::size_t>(fact.operation);
+}
+
+Fact fact_of(const AnswerRecord& answer) {
+    const std::uint32_t left = magnitude(answer.left);
+    const std::uint32_t right = magnitude(answer.right);
+    if (answer.operation == '/') {
+        return {'/', left, right};
+    }
+    return {'*', std::min(left, right), std::max(left, right)};
+}
+
+bool comes_before(const Fact& a, const Fact& b) {
+    // '*' sorts before '/'.
+    return std::tie(a.operation, a.left, a.right) < std::tie(b.operation, b.left, b.right);
+}
+
+std::string fact_text(const Fact& fact) {
+    return std::to_string(fact.left) + " " + fact.operation + " " + std::to_string(fact.right);
+}
+
+bool comes_before(const AnswerOrder& a, const AnswerOrder& b) {
+    return std::tie(a.start_seconds, a.number, a.read_order) < std::tie(b.start_seconds, b.number, b.read_order);
+}
+
+bool is_sign_slip(const AnswerRecord& answer) {
+    return !answer.was_right && answer.given &&
+           static_cast<std::int64_t>(*answer.given) == -std::int64_t{answer.answer};
+}
+
+void TimeCounts::add(std::int64_t tenths, std::int64_t count) {
+    total_ += count;
+    if (tenths >= SHORT_TENTHS) {
+        long_times_[tenths] += count;
+        return;
+    }
+    const auto index = static_cast<std::size_t>(tenths);
+    if (index >= short_times_.size()) {
+        short_times_.resize(index + 1);
+    }
+    short_times_[index] += static_cast<std::uint32_t>(count);
+}
+
+void TimeCounts::add(const TimeCounts& other) {
+    if (other.short_times_.size() > short_times_.size()) {
+        short_times_.resize(other.short_times_.size());
+    }
+    for (std::size_t i = 0; i < other.short_times_.size(); ++i) {
+        short_times_[i] += other.short_times_[i];
+    }
+    for (const auto& [tenths, count] : other.long_times_) {
+        long_times_[tenths] += count;
+    }
+    total_ += other.total_;
+}
+
+std::int64_t TimeCounts::time_at(std::int64_t index) const {
+    for (std::size_t tenths = 0; tenths < short_times_.size(); ++tenths) {
+        index -= short_times_[tenths];
+        if (index < 0) {
+            return static_cast<std::int64_t>(tenths);
+        }
+    }
+    for (const auto& [tenths, count] : long_times_) {
+        index -= count;
+        if (index < 0) {
+            return tenths;
+        }
+    }
+    return 0;
+}
+
+std::int64_t TimeCounts::median_hundredths() const {
+    if (total_ == 0) {
+        return 0;
+    }
+    return (time_at((total_ - 1) / 2) + time_at(total_ / 2)) * 5;
+}
+
+void FactTally::add(const AnswerOrder& order, bool was_right, bool sign_slip, std::int64_t tenths) {
+    ++asked;
+    wrong += was_right ? 0 : 1;
+    sign_slips += sign_slip ? 1 : 0;
+    times.add(tenths);
+    add_recent({order, was_right, tenths});
+}
+
+void FactTally::merge(const FactTally& other) {
+    asked += other.asked;
+    wrong += other.wrong;
+    sign_slips += other.sign_slips;
+    times.add(other.times);
+    for (std::size_t i = 0; i < other.recent_count; ++i) {
+        add_recent(other.recent[i]);
+    }
+}
+
+void FactTally::add_recent(const RecentAnswer& answer) {
+    if (recent_count == RECENT_ANSWERS) {
+        if (!comes_before(recent[0].order, answer.order)) {
+            return;
+        }
+        std::move(recent.begin() + 1, recent.end(), recent.begin());
+        --recent_count;
+    }
+    std::size_t at = recent_count;
+    while (at > 0 && comes_before(answer.order, recent[at - 1].order)) {
+        recent[at] = recent[at - 1];
+        --at;
+    }
+    recent[at] = answer;
+    ++recent_count;
+}
+
+FactState FactTally::state(std::int64_t fluent_tenths) const {
+    bool slow = false;
+    for (std::size_t i = 0; i < recent_count; ++i) {
+        if (!recent[i].was_right) {
+            return FactState::missed;
+        }
+        slow = slow || recent[i].tenths > fluent_tenths;
+    }
+    return slow ? FactState::slow : FactState::fluent;
+}

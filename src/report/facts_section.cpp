@@ -1,0 +1,135 @@
+#include "report/facts_section.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "report/html_text.h"
+#include "report/number_text.h"
+
+namespace {
+
+// Longer lists are left to the facts rows of CSV and JSON lines.
+constexpr std::size_t LISTED = 12;
+
+struct StateLook {
+    const char* css_class;
+    const char* mark;
+    const char* word;
+};
+
+StateLook look_of(FactState state) {
+    switch (state) {
+        case FactState::missed:
+            return {"missed", "✗", "missed"};
+        case FactState::slow:
+            return {"slow", "~", "slow"};
+        default:
+            return {"fluent", "✓", "fluent"};
+    }
+}
+
+std::string counts_text(const FactRow& row) {
+    return "asked " + std::to_string(row.tally.asked) + ", wrong " + std::to_string(row.tally.wrong) + ", sign slips " +
+           std::to_string(row.tally.sign_slips) + ", median " +
+           seconds_in_hundredths(row.tally.times.median_hundredths()) + " s";
+}
+
+std::uint32_t largest_factor(const Diagnosis& diagnosis) {
+    std::uint32_t largest = 0;
+    for (const FactRow& row : diagnosis.facts) {
+        if (row.fact.operation == '*') {
+            largest = std::max(largest, row.fact.right);
+        }
+    }
+    return largest;
+}
+
+void grid(Page& page, const Diagnosis& diagnosis, std::uint32_t side) {
+    std::unordered_map<Fact, const FactRow*, FactHash> rows;
+    for (const FactRow& row : diagnosis.facts) {
+        rows[row.fact] = &row;
+    }
+    page << "<div class=\"grid\"><table class=\"grid\"><caption>Multiplication facts</caption><thead><tr><th "
+            "scope=\"col\">×</th>";
+    for (std::uint32_t right = 1; right <= side; ++right) {
+        page << "<th scope=\"col\">" << std::to_string(right) << "</th>";
+    }
+    page << "</tr></thead><tbody>";
+    for (std::uint32_t left = 1; left <= side; ++left) {
+        page << "<tr><th scope=\"row\">" << std::to_string(left) << "</th>";
+        for (std::uint32_t right = 1; right <= side; ++right) {
+            const Fact fact{'*', std::min(left, right), std::max(left, right)};
+            const auto found = rows.find(fact);
+            const std::string name = std::to_string(left) + " * " + std::to_string(right);
+            if (found == rows.end()) {
+                page << "<td title=\"" << name << ": not asked\">·</td>";
+                continue;
+            }
+            const StateLook look = look_of(found->second->state);
+            page << "<td class=\"" << look.css_class << "\" title=\"" << name << ": " << look.word << "; "
+                 << counts_text(*found->second) << "\">" << look.mark << "</td>";
+        }
+        page << "</tr>";
+    }
+    page << "</tbody></table><p class=\"legend\">✓ fluent, ~ right but slow, ✗ missed, · not asked</p></div>";
+}
+
+void fact_list(Page& page, const std::vector<const FactRow*>& rows, const char* heading, const char* none) {
+    page << "<div class=\"fact-list\"><h3>" << heading << "</h3>";
+    if (rows.empty()) {
+        page << "<p>" << none << "</p></div>";
+        return;
+    }
+    page << "<ul>";
+    for (std::size_t i = 0; i < std::min(LISTED, rows.size()); ++i) {
+        const StateLook look = look_of(rows[i]->state);
+        page << "<li><span class=\"mark " << look.css_class << "\">" << look.mark << "</span> "
+             << fact_text(rows[i]->fact) << ": " << look.word << "; " << counts_text(*rows[i]) << "</li>";
+    }
+    if (rows.size() > LISTED) {
+        page << "<li>and " << std::to_string(rows.size() - LISTED) << " more</li>";
+    }
+    page << "</ul></div>";
+}
+
+}  // namespace
+
+void facts_section(Page& page, const Diagnosis& diagnosis) {
+    page << "<div class=\"diagnosis\"><p class=\"facts\">" << std::to_string(diagnosis.tests_answered)
+         << (diagnosis.tests_answered == 1 ? " test" : " tests") << " with answers";
+    if (diagnosis.tests_not_diagnosed > 0) {
+        page << "; " << std::to_string(diagnosis.tests_not_diagnosed)
+             << " not diagnosed (recorded before answers were kept)";
+    }
+    page << ".</p>";
+    if (diagnosis.facts.empty()) {
+        page << "</div>";
+        return;
+    }
+    page << "<div class=\"facts-beside\">";
+    const std::uint32_t side = largest_factor(diagnosis);
+    if (side > 0 && side <= LARGEST_GRID) {
+        grid(page, diagnosis, side);
+    }
+    std::vector<const FactRow*> practise;
+    for (const std::size_t index : diagnosis.to_practise) {
+        practise.push_back(&diagnosis.facts[index]);
+    }
+    std::vector<const FactRow*> division;
+    std::vector<const FactRow*> slips;
+    for (const FactRow& row : diagnosis.facts) {
+        if (row.fact.operation == '/') {
+            division.push_back(&row);
+        }
+        if (row.tally.sign_slips > 0) {
+            slips.push_back(&row);
+        }
+    }
+    std::stable_sort(slips.begin(), slips.end(),
+                     [](const FactRow* a, const FactRow* b) { return a->tally.sign_slips > b->tally.sign_slips; });
+    page << "<div class=\"fact-lists\">";
+    fact_list(page, practise, "To practise first", "None: every fact answered is fluent.");
+    fact_list(page, division, "Division facts", "No division was asked.");
+    fact_list(page, slips, "Sign slips", "None: every wrong answer was wrong in its number.");
+    page << "</div></div></div>";
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "report/diagnosis.h"
+#include "report/page_writer.h"
+
+// The page's part for what a student's answers, or the class's, tell: a
+// grid of the multiplication facts up to the largest factor practised, and
+// beside it the facts to practise, the division facts and the sign slips.
+void facts_section(Page& page, const Diagnosis& diagnosis);
+
+// The longest side of the grid; above it the facts are listed alone.
+constexpr std::uint32_t LARGEST_GRID = 20;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a file holds, as its first line shows; standard input is told only
+// as it is read.
+enum class FileKind { records, answers, by_content };
+
+struct InputFile {
+    std::string name;  // "-" for standard input
+    FileKind kind;
+};
+
+// The kind of a file whose text begins with `first_bytes`.
+FileKind kind_of_text(std::string_view first_bytes);
+
+// The files named, each with its kind, and with `with_answers` after each
+// records file the answers.txt beside it, where there is one that is not
+// read already.
+std::vector<InputFile> input_files(const std::vector<std::string>& named, bool with_answers);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Where a test, an answer, or text that was skipped, begins: its line,
+// counted from 1 at the start of the text parsed, and its byte offset in
+// the file.
+struct Place {
+    std::int64_t line;
+    std::int64_t offset;
+};
+
+// Splits the bytes of a file, or of a piece of one, into what it holds.
+class TextParser {
+public:
+    virtual ~TextParser() = default;
+
+    virtual void feed(const char* data, std::size_t size) = 0;
+    // At the end of the file, a last line without its line end is one still
+    // being written; elsewhere the text parsed ends where a piece ends.
+    virtual void finish(bool at_end_of_file) = 0;
+    // The line ends seen so far.
+    virtual std::int64_t line_ends() const = 0;
+};
