@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"no_such_date", {"--since", "2024-02-30"}, "--since: not a date of the form YYYY-MM-DD: 2024-02-30"},
         UsageCase{
             "date_of_another_form", {"--until", "4 March"}, "--until: not a date of the form YYYY-MM-DD: 4 March"},
-        UsageCase{"student_without_a_name", {"--student"}, "--student: 1 required NAME missing"}),
+        UsageCase{"student_without_a_name", {"--student"}, "--student: 1 required NAME missing"},
+        UsageCase{"rows_of_a_view", {"--rows", "answers"}, "--rows answers needs --format csv or --format jsonl"},
+        UsageCase{"fluent_at_no_time", {"--fluent", "0"}, "--fluent: not a number of seconds from 0.1 to 3600: 0"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ReportCommand, RefusesToWriteOverARecordsFileItReads) {
@@ -277,17 +279,37 @@ void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.what; }
 
 class Filters : public ReportCommand, public ::testing::WithParamInterface<FilterCase> {};
 
-TEST_P(Filters, LeaveOutTheTestsTheyDoNotSelect) {
-    write_file("records.txt", class_file());
-    std::vector<std::string> arguments = GetParam().arguments;
-    arguments.insert(arguments.end(), {"--format", "csv"});
-    const ReportRun run = run_report_with(arguments);
-    ASSERT_EQ(run.status, 0) << run.errors;
-    std::vector<std::string> students;
-    for (std::size_t at = run.output.find('\n') + 1; at < run.output.size(); at = run.output.find('\n', at) + 1) {
-        students.push_back(run.output.substr(at, run.output.find(',', at) - at));
+// An answer for each test of class_file(), the names escaped as the drill
+// writes them.
+std::string class_answers() {
+    std::string text;
+    for (const char* test :
+         {"Ann\tMon Mar 04 09:05:07 2024", "ann \tMon Mar 04 09:05:07 2024", "Bob\tMon Mar 04 09:05:07 2024",
+          "Bob\t??? ??? ?? ??:??:?? ????", " ANN\tTue Mar 05 09:05:07 2024"}) {
+        text += std::string(test) + "\t1\t7 * 8\t56\t56\tright\t1.5\n";
     }
-    EXPECT_EQ(students, GetParam().students);
+    return text;
+}
+
+// The first field of each row after the header.
+std::vector<std::string> students_of(const std::string& csv) {
+    std::vector<std::string> students;
+    for (std::size_t at = csv.find('\n') + 1; at < csv.size(); at = csv.find('\n', at) + 1) {
+        students.push_back(csv.substr(at, csv.find(',', at) - at));
+    }
+    return students;
+}
+
+TEST_P(Filters, LeaveOutTheTestsAndAnswersTheyDoNotSelect) {
+    write_file("records.txt", class_file());
+    write_file("answers.txt", class_answers());
+    for (const char* rows : {"tests", "answers"}) {
+        std::vector<std::string> arguments = GetParam().arguments;
+        arguments.insert(arguments.end(), {"--format", "csv", "--rows", rows});
+        const ReportRun run = run_report_with(arguments);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(students_of(run.output), GetParam().students) << rows;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,6 +322,94 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"until_the_day_inclusive", {"--until", "2024-03-04"}, {"Ann", "ann ", "Bob"}},
                       FilterCase{"a_period_without_tests", {"--since", "2024-03-06", "--until", "2024-04-01"}, {}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+const std::string ANSWERS_HEAD = "student,start,number,question,answer,given,right,seconds\r\n";
+const std::string ANSWER_LINE = "Ann\tMon Mar 04 09:05:07 2024\t1\t7 * 8\t56\t56\tright\t1.5\n";
+const std::string ANSWER_ROW = "Ann,2024-03-04T09:05:07,1,7 * 8,56,56,true,1.5\r\n";
+
+// However the answers beside the records are named, or given on standard
+// input, each line is read once; a file is told by what it holds.
+TEST_F(ReportCommand, ReadsTheAnswersBesideTheRecordsOnceWhereverTheyAreNamed) {
+    std::filesystem::create_directory("class");
+    write_file("class/records.txt", block());
+    write_file("class/answers.txt", ANSWER_LINE);
+    write_file("class/week 1.txt", ANSWER_LINE);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"class/records.txt"}, ANSWER_ROW},
+        {{"class/records.txt", "class/answers.txt"}, ANSWER_ROW},
+        {{"class/answers.txt", "./class/records.txt"}, ANSWER_ROW},
+        {{"class/answers.txt"}, ANSWER_ROW},
+        {{"class/week 1.txt"}, ANSWER_ROW},
+        {{"class/records.txt", "class/week 1.txt"}, ANSWER_ROW + ANSWER_ROW},
+        {{"-"}, ANSWER_ROW},
+    };
+    for (const auto& [files, rows] : cases) {
+        std::vector<std::string> arguments = {"--format", "csv", "--rows", "answers"};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        const ReportRun run = run_report_with(arguments, ANSWER_LINE);
+        EXPECT_EQ(run.status, 0) << files[0];
+        EXPECT_EQ(run.output, ANSWERS_HEAD + rows) << files[0];
+        EXPECT_EQ(run.errors, "") << files[0];
+    }
+    std::filesystem::current_path("class");
+    EXPECT_EQ(run_report_with({"--format", "csv", "--rows", "answers"}).output, ANSWERS_HEAD + ANSWER_ROW);
+    // Views that show no answers leave the file beside alone.
+    EXPECT_EQ(run_report_with({"--format", "csv"}).output, CSV_HEAD + ANN_ROW);
+}
+
+TEST_F(ReportCommand, RefusesToWriteOverTheAnswersBesideTheRecords) {
+    write_file("records.txt", block());
+    write_file("answers.txt", ANSWER_LINE);
+    const ReportRun run = run_report_with({"--format", "html", "-o", "answers.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "quorvil-report: -o answers.txt would overwrite an answers file it reads\n" + USAGE);
+    EXPECT_EQ(contents_of("answers.txt"), ANSWER_LINE);
+}
+
+// Every bad line is named with its line; the answers are counted apart.
+TEST_F(ReportCommand, WarnsOfEachSkippedAnswerAndFailsAStrictReport) {
+    write_file("records.txt", block());
+    write_file("answers.txt", ANSWER_LINE + "Ann\tMon Mar 04 09:05:07 2024\t2\t7 * 8\t57\t57\tright\t1.5\n" +
+                                  ANSWER_LINE + ANSWER_LINE.substr(0, 30));
+    const std::string warnings =
+        "answers.txt:2: skipped: answer not that of the question\n"
+        "answers.txt:4: skipped: unfinished answer line at end of file\n"
+        "1 tests read, 0 skipped; 2 answers read, 2 skipped\n";
+    for (const auto& [strict, status] : {std::pair{false, 0}, std::pair{true, 1}}) {
+        std::vector<std::string> arguments = {"--format", "csv", "--rows", "answers"};
+        if (strict) {
+            arguments.push_back("--strict");
+        }
+        const ReportRun run = run_report_with(arguments);
+        EXPECT_EQ(run.status, status);
+        EXPECT_EQ(run.output, ANSWERS_HEAD + ANSWER_ROW + ANSWER_ROW);
+        EXPECT_EQ(run.errors, warnings);
+    }
+}
+
+// 6 * 7 answered right in 4 seconds each time is slow, but fluent when the
+// limit is 4 seconds; a test recorded without answers is named.
+TEST_F(ReportCommand, JudgesFluencyByTheLimitGivenAndNamesTestsNotDiagnosed) {
+    BlockLines earlier;
+    earlier.start = "Starting time:  Sun Mar 03 09:05:07 2024";
+    write_file("records.txt", earlier.text() + block());
+    std::string answers;
+    for (const char* question :
+         {"1\t6 * 7\t42\t42\tright\t4.0", "2\t-7 * 6\t-42\t-42\tright\t4.0", "3\t-7 * -8\t56\t-56\twrong\t2.0"}) {
+        answers += std::string("Ann\tMon Mar 04 09:05:07 2024\t") + question + "\n";
+    }
+    write_file("answers.txt", answers);
+    const std::string heading =
+        "Ann\n"
+        "  Tests: 1 with answers, 1 not diagnosed (recorded before answers were kept)\n"
+        "  To practise first:\n"
+        "    Fact   Asked  Wrong  Median s  Why\n"
+        "    7 * 8      1      1       2.0  missed\n";
+    const std::string slow = heading + "    6 * 7      2      0       4.0  slow\n  Sign slips: 1 of 1";
+    EXPECT_EQ(run_report_with({"--format", "facts"}).output.substr(0, slow.size()), slow);
+    const std::string fluent = heading + "  Sign slips: 1 of 1";
+    EXPECT_EQ(run_report_with({"--format", "facts", "--fluent", "4"}).output.substr(0, fluent.size()), fluent);
+}
 
 // Folded names count as one student, shown as most recently recorded.
 TEST_F(ReportCommand, FoldedNamesAreOneStudentInTheTable) {

@@ -22,21 +22,22 @@ constexpr std::size_t OUTPUT_BUFFER = 64 * 1024;
 
 std::string shown_file_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
 
-// Whether -o names a file that is read, by any name or as standard input:
+// The file read that -o names, by any name or as standard input, or none:
 // opening it for writing would empty it before it is read.
-bool is_an_input(const ReportOptions& options, const std::vector<InputFile>& inputs, std::FILE* standard_input) {
-    const std::optional<FileIdentity> output = identity_of(options.output_path);
+const InputFile* input_at(const std::string& output_path, const std::vector<InputFile>& inputs,
+                          std::FILE* standard_input) {
+    const std::optional<FileIdentity> output = identity_of(output_path);
     if (!output) {
-        return false;
+        return nullptr;
     }
     for (const InputFile& file : inputs) {
         const std::optional<FileIdentity> input =
             file.name == "-" ? identity_of(standard_input) : identity_of(file.name);
         if (input == output) {
-            return true;
+            return &file;
         }
     }
-    return false;
+    return nullptr;
 }
 
 // Where the report goes: standard output, or the file named by -o.
@@ -154,9 +155,12 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     }
     const ReportOptions& options = *command.options;
     const std::vector<InputFile> inputs = input_files(options.files, shows_answers(options));
-    if (!options.output_path.empty() && is_an_input(options, inputs, streams.input)) {
-        std::fprintf(streams.errors, "quorvil-report: -o %s would overwrite a records file it reads\n%s",
-                     options.output_path.c_str(), USAGE_LINE);
+    const InputFile* overwritten =
+        options.output_path.empty() ? nullptr : input_at(options.output_path, inputs, streams.input);
+    if (overwritten != nullptr) {
+        std::fprintf(streams.errors, "quorvil-report: -o %s would overwrite %s it reads\n%s",
+                     options.output_path.c_str(),
+                     overwritten->kind == FileKind::answers ? "an answers file" : "a records file", USAGE_LINE);
         return EXIT_USAGE;
     }
     ReportOutput output(options.output_path, streams.output);

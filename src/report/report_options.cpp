@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "build_config.h"
@@ -35,6 +36,13 @@ std::string date_problem(const std::string& text) {
     return read_date(text) ? std::string() : "not a date of the form YYYY-MM-DD: " + text;
 }
 
+std::string fluent_problem(const std::string& text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    const bool valid = !text.empty() && *end == '\0' && seconds >= 0.1 && seconds <= LONGEST_FLUENT_SECONDS;
+    return valid ? std::string() : "not a number of seconds from 0.1 to 3600: " + text;
+}
+
 void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
     app.description(
         "Shows the tests that quorvil recorded: a table of students, every test, the facts each student should "
@@ -52,7 +60,7 @@ void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
         ->type_name("ROWS");
     app.add_option("--fluent", texts.fluent_seconds,
                    "a fact is fluent when its recent answers were right within SECONDS (default: 3)")
-        ->check(CLI::Range(0.1, LONGEST_FLUENT_SECONDS))
+        ->check(fluent_problem)
         ->type_name("SECONDS");
     app.add_option("-o", options.output_path, "write to FILE instead of standard output")->type_name("FILE");
     app.add_option("--student", options.students, "only this student; may be given again for more")
