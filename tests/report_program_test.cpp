@@ -2,15 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dialogue.h"
+#include "expected_problems.h"
 #include "program_runner.h"
 #include "records_text.h"
 #include "scratch_directory.h"
 
 namespace {
+
+// The built report run in the scratch folder.
+Outcome report(const std::vector<std::string>& arguments) {
+    Launch launch;
+    launch.command = report_command();
+    launch.command.insert(launch.command.end(), arguments.begin(), arguments.end());
+    launch.environment = {"TZ=UTC0"};
+    return run_program(launch);
+}
 
 class ReportOnDrillRecords : public InScratchDirectory {
 protected:
@@ -26,17 +40,10 @@ protected:
         }
         ASSERT_EQ(records(), as_written(ann.records() + bob.records()));
     }
-
-    static Outcome report(const std::vector<std::string>& arguments) {
-        Launch launch;
-        launch.command = report_command();
-        launch.command.insert(launch.command.end(), arguments.begin(), arguments.end());
-        launch.environment = {"TZ=UTC0"};
-        return run_program(launch);
-    }
 };
 
 const std::string AT = "2024-03-04T09:05:07";
+const std::string ANSWERS_HEAD = "student,start,number,question,answer,given,right,seconds\r\n";
 
 // The report writes the same bytes on every platform.
 TEST_F(ReportOnDrillRecords, AsCsvAndJsonLines) {
@@ -109,6 +116,96 @@ TEST_F(ReportOnDrillRecords, ForTheRecordsOfOneStudentFromStandardInput) {
               "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score\r\n"
               "Bob," +
                   AT + "," + AT + ",0,5,0,20,0,F,0\r\n");
+}
+
+class ReportOnDrillAnswers : public InScratchDirectory {};
+
+// The fact a problem asks: magnitudes, the factors smaller first.
+std::string fact_asked(std::int64_t left, char operation, std::int64_t right) {
+    left = std::abs(left);
+    right = std::abs(right);
+    if (operation == '*' && left > right) {
+        std::swap(left, right);
+    }
+    return std::to_string(left) + " " + operation + " " + std::to_string(right);
+}
+
+// The rows without their last field, the seconds, which the real monotonic
+// clock gives; each must be seconds to a tenth.
+std::string without_seconds(const std::string& rows) {
+    std::string kept;
+    for (std::size_t at = 0; at < rows.size();) {
+        const std::size_t end = rows.find("\r\n", at);
+        const std::string row = rows.substr(at, end - at);
+        const std::size_t comma = row.rfind(',');
+        EXPECT_TRUE(std::regex_match(row.substr(comma + 1), std::regex("[0-9]+\\.[0-9]"))) << row;
+        kept += row.substr(0, comma) + "\n";
+        at = end + 2;
+    }
+    return kept;
+}
+
+// The facts listed first for a student in the facts view, as many as asked.
+std::vector<std::string> first_facts(const std::string& view, const std::string& student, std::size_t count) {
+    std::size_t at = view.find(student + "\n");
+    at = view.find("    Fact ", at);
+    std::vector<std::string> facts;
+    for (at = view.find('\n', at) + 1; facts.size() < count && view.compare(at, 4, "    ") == 0;
+         at = view.find('\n', at) + 1) {
+        facts.push_back(view.substr(at + 4, view.find("  ", at + 4) - at - 4));
+    }
+    return facts;
+}
+
+// Cy misses chosen problems of two tests: exactly those are the answers
+// rows that are wrong, and the facts they make are the first to practise.
+TEST_F(ReportOnDrillAnswers, FindsTheProblemsMissedInTheRowsAndTheirFactsFirstToPractise) {
+    std::vector<bool> first(20, true);
+    std::vector<bool> second(20, true);
+    // Among them 9 * -2 and -9 * -7, facts written larger factor first;
+    // -7 * 8 and -36 / 6, asked again and answered right in the second test;
+    // and -36 / 9, another fact than 36 / 6.
+    for (const int number : {3, 11, 14, 17}) {
+        first[number - 1] = false;
+    }
+    for (const int number : {1, 6}) {
+        second[number - 1] = false;
+    }
+    Dialogue dialogue("Cy", 9, NOW, NOW_STAMP);
+    dialogue.take_test(first, "B").reply("y").take_test(second, "A");
+    dialogue.reply("n");
+    ASSERT_EQ(run_program(scripted(dialogue.script(), clock_held_at(NOW, "UTC0"))).status, 0);
+
+    ExpectedProblems problems(NOW, 9);
+    std::string rows;
+    std::set<std::string> missed;
+    for (int test = 0; test < 2; ++test) {
+        for (int number = 1; number <= 20; ++number) {
+            const ExpectedProblem problem = problems.next();
+            long long left = 0;
+            char operation = 0;
+            long long right = 0;
+            ASSERT_EQ(std::sscanf(problem.prompt.c_str(), "%lld %c %lld", &left, &operation, &right), 3);
+            const bool was_right = (test == 0 ? first : second)[number - 1];
+            const std::string question = std::to_string(left) + " " + operation + " " + std::to_string(right);
+            rows += "Cy," + AT + "," + std::to_string(number) + "," + (left < 0 ? "'" : "") + question + "," +
+                    problem.answer + "," + problem.answer + (was_right ? ",true\n" : "1,false\n");
+            if (!was_right) {
+                missed.insert(fact_asked(left, operation, right));
+            }
+        }
+    }
+    const Outcome csv = report({"--format", "csv", "--rows", "answers"});
+    EXPECT_EQ(csv.status, 0);
+    ASSERT_EQ(csv.output.rfind(ANSWERS_HEAD, 0), 0U);
+    EXPECT_EQ(without_seconds(csv.output.substr(ANSWERS_HEAD.size())), rows);
+
+    const Outcome facts = report({"--format", "facts"});
+    EXPECT_EQ(facts.status, 0);
+    const std::vector<std::string> listed = first_facts(facts.output, "Cy", missed.size());
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), missed) << facts.output;
+    EXPECT_EQ(listed.size(), missed.size());
+    EXPECT_EQ(missed, std::set<std::string>({"1 * 3", "2 * 9", "7 * 8", "36 / 6", "7 * 9", "36 / 9"}));
 }
 
 class ReportOnALargeFile : public InScratchDirectory {};
