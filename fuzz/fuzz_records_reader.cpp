@@ -1,4 +1,5 @@
-// Arbitrary bytes as a records file: the reader never fails, every test it
+// Arbitrary bytes as a records file, or as an answers file where the first
+// line has an answer's fields: the reader never fails, every test it
 // returns is written back by the drill's writer to a block that reads again
 // as the same test, a file split at a separator reads as the whole does,
 // and every format of the report is well formed: each CSV row has its
@@ -98,15 +99,16 @@ void require(bool condition) {
     }
 }
 
-// The report on text given as standard input, in one format.
-std::string report(const std::string& text, const char* format) {
+// The report on text given as standard input, in one format, its rows
+// being `rows`.
+std::string report(const std::string& text, const char* format, const char* rows = "tests") {
     std::FILE* input = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
     char* written = nullptr;
     std::size_t length = 0;
     std::FILE* output = open_memstream(&written, &length);
     std::FILE* errors = std::fopen("/dev/null", "wb");
-    const char* const argv[] = {"quorvil-report", "--format", format, "--quiet", "-"};
-    const int status = run_report(5, argv, {input, output, errors, true}, [] { return CalendarTime{1709543107}; });
+    const char* const argv[] = {"quorvil-report", "--format", format, "--rows", rows, "--quiet", "-"};
+    const int status = run_report(7, argv, {input, output, errors, true}, [] { return CalendarTime{1709543107}; });
     std::fclose(output);
     std::fclose(input);
     std::fclose(errors);
@@ -193,7 +195,27 @@ void require_balanced_page(std::string_view page) {
     require(open.empty());
 }
 
+// Rows of CSV and JSON lines alike: as many, each with `fields` fields.
+void require_same_rows(const std::string& text, const char* rows, std::size_t fields) {
+    const std::vector<std::size_t> csv = csv_field_counts(report(text, "csv", rows));
+    require(!csv.empty());
+    for (const std::size_t count : csv) {
+        require(count == fields);
+    }
+    const std::string jsonl = report(text, "jsonl", rows);
+    const std::vector<std::string_view> json = lines_of(jsonl, "\n");
+    require(json.size() == csv.size() - 1);
+    for (const std::string_view line : json) {
+        const nlohmann::json row = nlohmann::json::parse(line, nullptr, false);
+        require(row.is_object() && row.size() == fields);
+    }
+}
+
 void require_well_formed_formats(const std::string& text) {
+    require_same_rows(text, "answers", 8);
+    require_same_rows(text, "facts", 6);
+    const std::string facts = report(text, "facts");
+    require(facts.empty() || facts.back() == '\n');
     const std::string csv_text = report(text, "csv");
     const std::vector<std::size_t> csv = csv_field_counts(csv_text);
     require(!csv.empty());

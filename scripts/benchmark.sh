@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures the drill against a plain C stdio build of the same dialogue, and
-# the report against wc -l and an awk summary of a records file of a million
-# tests. It prints figures only; it does not judge them.
+# Measures the drill against a plain C stdio build of the same dialogue, the
+# report against wc -l and an awk summary of a records file of a million
+# tests, and the facts view against wc -l of those tests' answers. It prints
+# figures only; it does not judge them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
@@ -132,3 +133,18 @@ for format in table tests csv jsonl html; do
   [[ $format == table ]] && table_ms=$ms
 done
 echo "awk takes $(ratio "$awk_ms" "$table_ms") times as long as the table."
+
+echo
+answers=$bench/answers-1m.txt
+if [[ ! -s $answers ]]; then
+  awk -v tests=1000000 -v answers=1 -f scripts/make-records.awk >"$answers"
+fi
+cat "$answers" >/dev/null
+echo "The facts view on $(du -m "$answers" | cut -f1) MB of the answers of a million tests," \
+  "$(wc -l <"$answers") lines, read from the page cache"
+wc_ms=$(median_ms 5 sh -c 'wc -l "$1" >/dev/null' - "$answers")
+facts_ms=$(median_ms 3 sh -c '"$1" --format facts "$2" >/dev/null 2>&1' - "$report" "$answers")
+/usr/bin/time -f %M -o "$ram/peak" "$report" --format facts "$answers" >/dev/null 2>&1
+printf '%-24s %10s %12s %14s\n' "" "ms" "peak KiB" "against wc -l"
+printf '%-24s %10s %12s %14s\n' "wc -l" "$wc_ms" "" ""
+printf '%-24s %10s %12s %14s\n' "quorvil-report facts" "$facts_ms" "$(cat "$ram/peak")" "$(ratio "$facts_ms" "$wc_ms")"

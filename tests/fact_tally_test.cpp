@@ -65,7 +65,7 @@ TEST(TimeCounts, GiveTheExactMedianOfShortAndLongTimes) {
     }
 }
 
-AnswerOrder at(std::int64_t start, std::int32_t number) { return {start, number, 0}; }
+AnswerOrder at(std::int64_t start, std::int32_t number) { return {start, 0, number}; }
 
 TEST(FactTallies, JudgeAFactByItsLastThreeAnswersInTimeOrder) {
     struct Answer {

@@ -64,7 +64,7 @@ Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, Rep
     callbacks.take = [&](Gathered& gathered) {
         reading.rows += gathered.rows;
         merge_books(students, std::move(gathered.students));
-        add_answers(facts, std::move(gathered.answers));
+        merge_fact_books(facts, std::move(gathered.facts));
     };
     callbacks.skipped = [&](const std::string& file, std::int64_t line, const std::string& what) {
         reading.messages.push_back(file + ":" + std::to_string(line) + ": " + what);
@@ -167,11 +167,11 @@ TEST_F(PiecesOfAFile, OfAnswersReadOnSeveralThreadsGiveWhatOneReadingGives) {
     for (const auto& [format, rows] :
          {std::pair{ReportFormat::csv, ReportRows::answers}, std::pair{ReportFormat::jsonl, ReportRows::answers},
           std::pair{ReportFormat::facts, ReportRows::tests}}) {
-        const Reading whole = read(files, {1 << 20, 1}, format, rows);
+        const Reading whole = read(files, {1 << 20, 1, 1 << 20}, format, rows);
         ASSERT_EQ(whole.totals.answers_read, 200 * 20);
         ASSERT_EQ(whole.totals.answers_skipped, 2 * 6 + 1);
         for (const std::int64_t piece_size : {100, 997, 4096}) {
-            const Reading pieces = read(files, {piece_size, 4}, format, rows);
+            const Reading pieces = read(files, {piece_size, 4, piece_size}, format, rows);
             EXPECT_EQ(pieces.rows, whole.rows) << piece_size;
             EXPECT_EQ(pieces.closing, whole.closing) << piece_size;
             EXPECT_EQ(pieces.messages, whole.messages) << piece_size;

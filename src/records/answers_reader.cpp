@@ -1,7 +1,6 @@
 #include "records/answers_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "records/answers_format.h"
@@ -14,17 +13,42 @@ constexpr int FIELD_COUNT = 8;
 constexpr std::size_t LONGEST_NAME = 255;
 
 // An integer as %d or %lld writes it: no plus, no leading zero, no -0.
+// Read by hand, as millions of lines are read at once.
 template <typename Integer>
 bool read_integer(std::string_view text, Integer& value) {
-    const std::string_view digits = !text.empty() && text[0] == '-' ? text.substr(1) : text;
-    if (digits.empty() || (digits[0] == '0' && text.size() > 1) || !is_ascii_digit(digits[0])) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > std::numeric_limits<Integer>::digits10 + 1 ||
+        (digits[0] == '0' && text.size() > 1)) {
         return false;
     }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+    // Summed negative, which holds the least value too.
+    std::int64_t sum = 0;
+    for (const char c : digits) {
+        if (!is_ascii_digit(c)) {
+            return false;
+        }
+        if (sum < (std::numeric_limits<std::int64_t>::min() + (c - '0')) / 10) {
+            return false;
+        }
+        sum = sum * 10 - (c - '0');
+    }
+    if (!negative && sum == std::numeric_limits<std::int64_t>::min()) {
+        return false;
+    }
+    const std::int64_t result = negative ? sum : -sum;
+    if (result < std::numeric_limits<Integer>::min() || result > std::numeric_limits<Integer>::max()) {
+        return false;
+    }
+    value = static_cast<Integer>(result);
+    return true;
 }
 
 bool unescape_name(std::string_view text, std::string& name) {
+    if (text.find_first_of("\\\r") == std::string_view::npos) {
+        name.assign(text);
+        return name.size() <= LONGEST_NAME;
+    }
     name.clear();
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text[at] == '\r') {
@@ -81,19 +105,28 @@ bool has_answer_fields(std::string_view line) { return std::count(line.begin(), 
 const char* read_answer_line(std::string_view line, AnswerRecord& record) {
     std::string_view fields[FIELD_COUNT];
     int count = 0;
-    if (!has_answer_fields(line)) {
-        return "not the 8 fields of an answer";
-    }
-    for (std::size_t start = 0; count < FIELD_COUNT; ++count) {
-        const std::size_t tab = std::min(line.find('\t', start), line.size());
+    std::size_t start = 0;
+    for (; count < FIELD_COUNT - 1; ++count) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            return "not the 8 fields of an answer";
+        }
         fields[count] = line.substr(start, tab - start);
         start = tab + 1;
+    }
+    fields[count] = line.substr(start);
+    if (fields[count].find('\t') != std::string_view::npos) {
+        return "not the 8 fields of an answer";
     }
     if (!unescape_name(fields[0], record.student_name)) {
         return "malformed name";
     }
-    if (!read_time_stamp(fields[1], record.start_time)) {
-        return "malformed starting time";
+    if (fields[1] != record.stamp_text) {
+        record.stamp_text.clear();
+        if (!read_time_stamp(fields[1], record.start_time)) {
+            return "malformed starting time";
+        }
+        record.stamp_text = fields[1];
     }
     if (!read_integer(fields[2], record.number) || record.number < 1 || record.number > MOST_PROBLEMS) {
         return "malformed problem number";

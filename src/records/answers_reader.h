@@ -19,6 +19,9 @@ struct AnswerRecord {
     std::optional<std::int32_t> given;
     bool was_right = false;
     std::int64_t tenths = 0;  // of a second
+    // The stamp last read into start_time: a test's lines come together, so
+    // a record read again into this one need not read it again.
+    std::string stamp_text;
 };
 
 // Whether a line, without its line end, has the fields of an answers line:

@@ -32,9 +32,13 @@ void finish(Diagnosis& diagnosis, std::int64_t fluent_tenths) {
 }
 
 std::int64_t tests_not_answered(const StudentSummary& summary, const std::vector<std::int64_t>& answered) {
-    return std::count_if(summary.starts.begin(), summary.starts.end(), [&](std::int64_t start) {
+    const auto not_answered = [&](std::int64_t start) {
         return !std::binary_search(answered.begin(), answered.end(), start);
-    });
+    };
+    const std::int64_t by_points =
+        std::count_if(summary.points.begin(), summary.points.end(),
+                      [&](const TestPoint& point) { return not_answered(point.key.start_seconds); });
+    return by_points + std::count_if(summary.starts.begin(), summary.starts.end(), not_answered);
 }
 
 Diagnosis diagnose(const StudentFacts* facts, const StudentSummary* summary, std::int64_t fluent_tenths) {
@@ -42,7 +46,7 @@ Diagnosis diagnose(const StudentFacts* facts, const StudentSummary* summary, std
     Diagnosis diagnosis;
     diagnosis.name = summary != nullptr ? summary->name : facts->name;
     if (facts != nullptr) {
-        for (const auto& [fact, tally] : facts->facts) {
+        for (const auto& [fact, tally] : facts->facts.entries()) {
             diagnosis.facts.push_back({fact, tally, FactState::fluent});
         }
         diagnosis.tests_answered = static_cast<std::int64_t>(facts->tests_answered.size());
@@ -74,7 +78,7 @@ std::vector<Diagnosis> diagnose_students(const FactBook& facts, const StudentBoo
 }
 
 Diagnosis diagnose_class(const std::vector<Diagnosis>& students, std::int64_t fluent_tenths) {
-    std::unordered_map<Fact, FactTally, FactHash> tallies;
+    FactTable tallies;
     Diagnosis diagnosis;
     for (const Diagnosis& student : students) {
         for (const FactRow& row : student.facts) {
@@ -83,7 +87,7 @@ Diagnosis diagnose_class(const std::vector<Diagnosis>& students, std::int64_t fl
         diagnosis.tests_answered += student.tests_answered;
         diagnosis.tests_not_diagnosed += student.tests_not_diagnosed;
     }
-    for (const auto& [fact, tally] : tallies) {
+    for (const auto& [fact, tally] : tallies.entries()) {
         diagnosis.facts.push_back({fact, tally, FactState::fluent});
     }
     finish(diagnosis, fluent_tenths);

@@ -47,41 +47,68 @@ bool is_sign_slip(const AnswerRecord& answer) {
            static_cast<std::int64_t>(*answer.given) == -std::int64_t{answer.answer};
 }
 
-void TimeCounts::add(std::int64_t tenths, std::int64_t count) {
-    total_ += count;
+TimeCounts::TimeCounts(const TimeCounts& other)
+    : kept_(other.kept_), counted_(other.counted_ ? std::make_unique<Counted>(*other.counted_) : nullptr) {}
+
+TimeCounts& TimeCounts::operator=(const TimeCounts& other) {
+    if (this != &other) {
+        kept_ = other.kept_;
+        counted_ = other.counted_ ? std::make_unique<Counted>(*other.counted_) : nullptr;
+    }
+    return *this;
+}
+
+TimeCounts::Counted& TimeCounts::counted() {
+    if (!counted_) {
+        counted_ = std::make_unique<Counted>();
+    }
+    return *counted_;
+}
+
+void TimeCounts::count(std::int64_t tenths, std::int64_t times) {
+    Counted& counts = counted();
+    counts.total += times;
     if (tenths >= SHORT_TENTHS) {
-        long_times_[tenths] += count;
+        counts.long_times[tenths] += times;
         return;
     }
     const auto index = static_cast<std::size_t>(tenths);
-    if (index >= short_times_.size()) {
-        short_times_.resize(index + 1);
+    if (index >= counts.short_times.size()) {
+        counts.short_times.resize(index + 1);
     }
-    short_times_[index] += static_cast<std::uint32_t>(count);
+    counts.short_times[index] += static_cast<std::uint32_t>(times);
 }
 
 void TimeCounts::add(const TimeCounts& other) {
-    if (other.short_times_.size() > short_times_.size()) {
-        short_times_.resize(other.short_times_.size());
+    for (const std::int64_t tenths : other.kept_) {
+        count(tenths, 1);
     }
-    for (std::size_t i = 0; i < other.short_times_.size(); ++i) {
-        short_times_[i] += other.short_times_[i];
+    if (!other.counted_) {
+        return;
     }
-    for (const auto& [tenths, count] : other.long_times_) {
-        long_times_[tenths] += count;
+    Counted& counts = counted();
+    const Counted& more = *other.counted_;
+    if (more.short_times.size() > counts.short_times.size()) {
+        counts.short_times.resize(more.short_times.size());
     }
-    total_ += other.total_;
+    for (std::size_t i = 0; i < more.short_times.size(); ++i) {
+        counts.short_times[i] += more.short_times[i];
+    }
+    for (const auto& [tenths, times] : more.long_times) {
+        counts.long_times[tenths] += times;
+    }
+    counts.total += more.total;
 }
 
 std::int64_t TimeCounts::time_at(std::int64_t index) const {
-    for (std::size_t tenths = 0; tenths < short_times_.size(); ++tenths) {
-        index -= short_times_[tenths];
+    for (std::size_t tenths = 0; tenths < counted_->short_times.size(); ++tenths) {
+        index -= counted_->short_times[tenths];
         if (index < 0) {
             return static_cast<std::int64_t>(tenths);
         }
     }
-    for (const auto& [tenths, count] : long_times_) {
-        index -= count;
+    for (const auto& [tenths, times] : counted_->long_times) {
+        index -= times;
         if (index < 0) {
             return tenths;
         }
@@ -90,10 +117,15 @@ std::int64_t TimeCounts::time_at(std::int64_t index) const {
 }
 
 std::int64_t TimeCounts::median_hundredths() const {
-    if (total_ == 0) {
+    if (!kept_.empty()) {
+        TimeCounts counted;
+        counted.add(*this);
+        return counted.median_hundredths();
+    }
+    if (!counted_ || counted_->total == 0) {
         return 0;
     }
-    return (time_at((total_ - 1) / 2) + time_at(total_ / 2)) * 5;
+    return (time_at((counted_->total - 1) / 2) + time_at(counted_->total / 2)) * 5;
 }
 
 void FactTally::add(const AnswerOrder& order, bool was_right, bool sign_slip, std::int64_t tenths) {
@@ -101,7 +133,7 @@ void FactTally::add(const AnswerOrder& order, bool was_right, bool sign_slip, st
     wrong += was_right ? 0 : 1;
     sign_slips += sign_slip ? 1 : 0;
     times.add(tenths);
-    add_recent({order, was_right, tenths});
+    add_recent({order, tenths, was_right});
 }
 
 void FactTally::merge(const FactTally& other) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ std::string fact_text(const Fact& fact);
 // then its number in the test, then where it was read.
 struct AnswerOrder {
     std::int64_t start_seconds;
-    std::int32_t number;
     std::uint64_t read_order;
+    std::int32_t number;
 };
 
 bool comes_before(const AnswerOrder& a, const AnswerOrder& b);
@@ -45,22 +46,39 @@ bool comes_before(const AnswerOrder& a, const AnswerOrder& b);
 // A wrong answer of the right magnitude.
 bool is_sign_slip(const AnswerRecord& answer);
 
-// Counts of answer times to a tenth of a second, for an exact median in
-// memory that grows with the longest time rather than with the answers.
+// Answer times to a tenth of a second, for an exact median. Times added one
+// by one are kept as they are, which costs least for the few answers of a
+// piece of a file; times merged are counted by their value, in memory that
+// grows with the longest time rather than with the answers.
 class TimeCounts {
 public:
-    void add(std::int64_t tenths, std::int64_t count = 1);
+    TimeCounts() = default;
+    TimeCounts(const TimeCounts& other);
+    TimeCounts& operator=(const TimeCounts& other);
+    TimeCounts(TimeCounts&&) = default;
+    TimeCounts& operator=(TimeCounts&&) = default;
+    ~TimeCounts() = default;
+
+    void add(std::int64_t tenths) { kept_.push_back(tenths); }
     void add(const TimeCounts& other);
     // The median in hundredths of a second (the mean of the middle two of an
     // even count); 0 when empty.
     std::int64_t median_hundredths() const;
 
 private:
+    struct Counted {
+        std::int64_t total = 0;
+        std::vector<std::uint32_t> short_times;  // counts by tenths, below SHORT_TENTHS
+        std::map<std::int64_t, std::int64_t> long_times;
+    };
+
+    Counted& counted();
+    void count(std::int64_t tenths, std::int64_t times);
     std::int64_t time_at(std::int64_t index) const;
 
-    std::int64_t total_ = 0;
-    std::vector<std::uint32_t> short_times_;  // counts by tenths, below SHORT_TENTHS
-    std::map<std::int64_t, std::int64_t> long_times_;
+    std::vector<std::int64_t> kept_;
+    // Apart, so that the times of a piece of a file take little room.
+    std::unique_ptr<Counted> counted_;
 };
 
 // How many of a fact's last answers tell whether it is fluent.
@@ -68,8 +86,8 @@ constexpr std::size_t RECENT_ANSWERS = 3;
 
 struct RecentAnswer {
     AnswerOrder order;
-    bool was_right;
     std::int64_t tenths;
+    bool was_right;
 };
 
 // Where a fact stands for a student: a wrong answer among its recent ones,

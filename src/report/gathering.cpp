@@ -95,7 +95,8 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, Gather
         StudentSummary& student = gathered.students[key];
         const OrderKey order = order_key(test, read_order);
         student.add(test, order, keep_points_);
-        if (keep_answers_) {
+        // The page's points hold the starts already.
+        if (keep_answers_ && !keep_points_) {
             student.starts.push_back(order.start_seconds);
         }
     }
@@ -112,6 +113,10 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
         write_answer_row_(answer, gathered.rows);
     }
     if (keep_answers_) {
-        gathered.answers.add(key, answer, {start_seconds_of(answer.start_time), answer.number, read_order});
+        if (gathered.last_student == nullptr || gathered.last_key != key) {
+            gathered.last_student = &gathered.facts[key];
+            gathered.last_key = key;
+        }
+        gathered.last_student->add(answer, {start_seconds_of(answer.start_time), read_order, answer.number});
     }
 }

@@ -17,7 +17,11 @@
 struct Gathered {
     std::string rows;
     StudentBook students;
-    AnswerBatch answers;
+    FactBook facts;
+    // The student of the last answer taken, whom the other answers of the
+    // test follow.
+    std::string last_key;
+    StudentFacts* last_student = nullptr;
     std::int64_t tests_read = 0;
     std::int64_t answers_read = 0;
 };

@@ -249,12 +249,13 @@ void read_file(const InputFile& input, std::size_t file_index, const TestGathere
     }
     const std::optional<std::int64_t> size = regular_file_size(file.get());
     const unsigned threads = threads_for(plan);
-    if (!size || threads == 1 || *size < 2 * plan.piece_size) {
+    const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
+    if (!size || threads == 1 || *size < 2 * piece_size) {
         read_stream(file.get(), input.kind, file_index, gatherer, emitter);
         return;
     }
     emitter.set_kind(input.kind);
-    const std::vector<std::int64_t> starts = piece_starts(file.get(), input.kind, *size, plan.piece_size);
+    const std::vector<std::int64_t> starts = piece_starts(file.get(), input.kind, *size, piece_size);
     const auto read = [&](std::size_t piece) {
         const bool last = piece + 1 == starts.size();
         const std::int64_t end = last ? *size : starts[piece + 1];

@@ -26,10 +26,12 @@ struct ReadingTotals {
 };
 
 // How a large file is split up: pieces of about piece_size bytes, read on
-// up to `threads` threads at once.
+// up to `threads` threads at once. Pieces of answers are larger, so that
+// each adds up many answers to every fact before it is merged.
 struct ReadingPlan {
     std::int64_t piece_size = 512 * 1024;
     unsigned threads = 0;  // 0: as many as the machine has cores, up to 8
+    std::int64_t answers_piece_size = 4 * 1024 * 1024;
 };
 
 // Reads the files in order, "-" being standard input; a file that cannot be

@@ -175,7 +175,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     callbacks.take = [&](Gathered& gathered) {
         output.write(gathered.rows);
         merge_books(kept.students, std::move(gathered.students));
-        add_answers(kept.facts, std::move(gathered.answers));
+        merge_fact_books(kept.facts, std::move(gathered.facts));
     };
     callbacks.skipped = [&](const std::string& file, std::int64_t line, const std::string& what) {
         if (!options.quiet) {
@@ -187,7 +187,13 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", shown_file_name(file).c_str(), reason.c_str());
     };
     const TestGatherer gatherer(options);
-    const ReadingTotals totals = read_records_files(inputs, streams.input, gatherer, callbacks);
+    // Large pieces of answers pay only where their facts are added up; rows
+    // of answers are written as they are read.
+    ReadingPlan plan;
+    if (options.rows == ReportRows::answers) {
+        plan.answers_piece_size = plan.piece_size;
+    }
+    const ReadingTotals totals = read_records_files(inputs, streams.input, gatherer, callbacks, plan);
 
     write_closing(options, kept, streams, clock, output);
     const std::int64_t skipped = totals.skipped + totals.answers_skipped;

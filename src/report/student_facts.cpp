@@ -2,44 +2,48 @@
 
 #include <algorithm>
 
-void AnswerBatch::add(const std::string& key, const AnswerRecord& answer, const AnswerOrder& order) {
-    // A test's answers come together, so the last student is most often the one.
-    std::uint32_t student = static_cast<std::uint32_t>(students.size());
-    if (!students.empty() && students.back().name == answer.student_name) {
-        student = student - 1;
-    } else {
-        const auto [found, added] = index_by_name_.try_emplace(answer.student_name, student);
-        if (added) {
-            students.push_back({key, answer.student_name});
+void StudentFacts::add(const AnswerRecord& answer, const AnswerOrder& order) {
+    if (answers++ == 0 || !comes_before(order, name_order)) {
+        if (name != answer.student_name) {
+            name = answer.student_name;
         }
-        student = found->second;
+        name_order = order;
     }
-    entries.push_back({student, fact_of(answer), answer.was_right, is_sign_slip(answer), answer.tenths, order});
+    facts[fact_of(answer)].add(order, answer.was_right, is_sign_slip(answer), answer.tenths);
+    // A test's answers come together.
+    if (tests_answered.empty() || tests_answered.back() != order.start_seconds) {
+        tests_answered.push_back(order.start_seconds);
+    }
 }
 
-void add_answers(FactBook& book, AnswerBatch&& batch) {
-    std::vector<StudentFacts*> students;
-    students.reserve(batch.students.size());
-    for (const AnswerBatch::Student& student : batch.students) {
-        students.push_back(&book[student.key]);
+void StudentFacts::merge(StudentFacts&& other) {
+    if (other.answers == 0) {
+        return;
     }
-    for (const AnswerBatch::Entry& entry : batch.entries) {
-        StudentFacts& student = *students[entry.student];
-        student.facts[entry.fact].add(entry.order, entry.was_right, entry.sign_slip, entry.tenths);
-        if (student.answers++ == 0 || !comes_before(entry.order, student.name_order)) {
-            student.name = batch.students[entry.student].name;
-            student.name_order = entry.order;
-        }
-        if (student.tests_answered.empty() || student.tests_answered.back() != entry.order.start_seconds) {
-            student.tests_answered.push_back(entry.order.start_seconds);
-        }
+    if (answers == 0 || !comes_before(other.name_order, name_order)) {
+        name = std::move(other.name);
+        name_order = other.name_order;
+    }
+    answers += other.answers;
+    for (const auto& [fact, tally] : other.facts.entries()) {
+        facts[fact].merge(tally);
+    }
+    tests_answered.insert(tests_answered.end(), other.tests_answered.begin(), other.tests_answered.end());
+}
+
+void StudentFacts::finish() {
+    std::sort(tests_answered.begin(), tests_answered.end());
+    tests_answered.erase(std::unique(tests_answered.begin(), tests_answered.end()), tests_answered.end());
+}
+
+void merge_fact_books(FactBook& into, FactBook&& from) {
+    for (auto& [key, student] : from) {
+        into[key].merge(std::move(student));
     }
 }
 
 void finish_fact_book(FactBook& book) {
     for (auto& entry : book) {
-        std::vector<std::int64_t>& tests = entry.second.tests_answered;
-        std::sort(tests.begin(), tests.end());
-        tests.erase(std::unique(tests.begin(), tests.end()), tests.end());
+        entry.second.finish();
     }
 }

@@ -2,51 +2,30 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "report/fact_tally.h"
+#include "report/fact_table.h"
 
-// The answers of a piece of a file, kept compact until they are added up.
-struct AnswerBatch {
-    struct Entry {
-        std::uint32_t student;  // an index into the students below
-        Fact fact;
-        bool was_right;
-        bool sign_slip;
-        std::int64_t tenths;
-        AnswerOrder order;
-    };
-    // Each key with one of its spellings, as many as were read.
-    struct Student {
-        std::string key;
-        std::string name;
-    };
-
-    void add(const std::string& key, const AnswerRecord& answer, const AnswerOrder& order);
-
-    std::vector<Student> students;
-    std::vector<Entry> entries;
-
-private:
-    std::unordered_map<std::string, std::uint32_t> index_by_name_;
-};
-
-// A student's answers, fact by fact.
+// A student's answers, fact by fact; those of pieces of the files merge into
+// the same in any order.
 struct StudentFacts {
     std::string name;  // as most recently recorded in an answer
     AnswerOrder name_order{};
     std::int64_t answers = 0;
-    std::unordered_map<Fact, FactTally, FactHash> facts;
-    // The starts of the tests answered, sorted once every answer is added.
+    FactTable facts;
+    // The starts of the tests answered, sorted and each once when finished.
     std::vector<std::int64_t> tests_answered;
+
+    void add(const AnswerRecord& answer, const AnswerOrder& order);
+    void merge(StudentFacts&& other);
+    void finish();
 };
 
 // Students by the key their names are told apart by.
 using FactBook = std::unordered_map<std::string, StudentFacts>;
 
-void add_answers(FactBook& book, AnswerBatch&& batch);
+void merge_fact_books(FactBook& into, FactBook&& from);
 
-// Sorts each student's tests answered, once every answer is added.
+// Finishes each student once every answer is added.
 void finish_fact_book(FactBook& book);

@@ -63,7 +63,8 @@ struct StudentSummary {
     std::array<std::pair<OrderKey, std::int32_t>, TREND_LENGTH> recent{};
     std::size_t recent_count = 0;
     std::vector<TestPoint> points;  // only where the page is made
-    // Each test's start_seconds, only where answers are diagnosed.
+    // Each test's start_seconds, only where answers are diagnosed without
+    // the points.
     std::vector<std::int64_t> starts;
 
     void add(const TestRecord& test, const OrderKey& key, bool keep_point);
