@@ -69,6 +69,10 @@ Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, Rep
     callbacks.skipped = [&](const std::string& file, std::int64_t line, const std::string& what) {
         reading.messages.push_back(file + ":" + std::to_string(line) + ": " + what);
     };
+    callbacks.repeated = [&](const std::string& file, std::int64_t count, bool answers, const std::string& other) {
+        reading.messages.push_back(file + ": " + std::to_string(count) + (answers ? " answers" : " tests") +
+                                   " already read from " + other);
+    };
     callbacks.failed = [&](const std::string& file, const std::string& reason) {
         reading.messages.push_back(file + ": " + reason);
     };
@@ -110,7 +114,9 @@ TEST_F(PiecesOfAFile, ReadOnSeveralThreadsGiveWhatOneReadingGives) {
     for (const ReportFormat format :
          {ReportFormat::table, ReportFormat::tests, ReportFormat::csv, ReportFormat::jsonl, ReportFormat::html}) {
         const Reading whole = read(files, {1 << 20, 1}, format);
-        ASSERT_EQ(whole.totals.tests_read, 2 * 300 + 1);
+        // The second reading of mixed.txt counts none of its tests again.
+        ASSERT_EQ(whole.totals.tests_read, 300 + 1);
+        ASSERT_EQ(whole.messages.back(), "mixed.txt: 300 tests already read from mixed.txt");
         for (const std::int64_t piece_size : {100, 997, 4096}) {
             const Reading pieces = read(files, {piece_size, 4}, format);
             EXPECT_EQ(pieces.rows, whole.rows) << piece_size;

@@ -323,6 +323,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"a_period_without_tests", {"--since", "2024-03-06", "--until", "2024-04-01"}, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Weekly copies of one computer's growing records: each test counts once,
+// and each copy tells how many of its tests were read before, which fails
+// no strict report. Within one file every block counts.
+TEST_F(ReportCommand, CountsATestReadAgainFromAnotherFileOnce) {
+    BlockLines later;
+    later.student = "Test results for Bob:";
+    later.end = "Ending time:    Tue Mar 05 09:06:42 2024";
+    later.start = "Starting time:  Tue Mar 05 09:05:07 2024";
+    write_file("week1.txt", block("Bob"));
+    write_file("week2.txt", block("Bob") + later.text());
+    write_file("week3.txt", block("Bob") + later.text() + block("Cy") + block("Cy"));
+    const ReportRun run = run_report_with({"--format", "csv", "--strict", "week1.txt", "week2.txt", "week3.txt"});
+    EXPECT_EQ(run.status, 0);
+    const std::string bob = "Bob,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19\r\n";
+    const std::string cy = "Cy,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19\r\n";
+    EXPECT_EQ(run.output,
+              CSV_HEAD + bob + "Bob,2024-03-05T09:05:07,2024-03-05T09:06:42,95,12,19,20,95,A,19\r\n" + cy + cy);
+    EXPECT_EQ(run.errors,
+              "week2.txt: 1 tests already read from week1.txt\n"
+              "week3.txt: 1 tests already read from week1.txt\n"
+              "week3.txt: 1 tests already read from week2.txt\n");
+    // The table counts Bob's two tests, not five.
+    const ReportRun table = run_report_with({"week1.txt", "week2.txt", "week3.txt"});
+    EXPECT_NE(table.output.find("\nBob          2  "), std::string::npos) << table.output;
+}
+
 const std::string ANSWERS_HEAD = "student,start,number,question,answer,given,right,seconds\r\n";
 const std::string ANSWER_LINE = "Ann\tMon Mar 04 09:05:07 2024\t1\t7 * 8\t56\t56\tright\t1.5\n";
 const std::string ANSWER_ROW = "Ann,2024-03-04T09:05:07,1,7 * 8,56,56,true,1.5\r\n";
@@ -334,22 +360,24 @@ TEST_F(ReportCommand, ReadsTheAnswersBesideTheRecordsOnceWhereverTheyAreNamed) {
     write_file("class/records.txt", block());
     write_file("class/answers.txt", ANSWER_LINE);
     write_file("class/week 1.txt", ANSWER_LINE);
+    // A copy holds the same answers, which count once.
+    const std::string repeated = "class/week 1.txt: 1 answers already read from class/answers.txt\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"class/records.txt"}, ANSWER_ROW},
-        {{"class/records.txt", "class/answers.txt"}, ANSWER_ROW},
-        {{"class/answers.txt", "./class/records.txt"}, ANSWER_ROW},
-        {{"class/answers.txt"}, ANSWER_ROW},
-        {{"class/week 1.txt"}, ANSWER_ROW},
-        {{"class/records.txt", "class/week 1.txt"}, ANSWER_ROW + ANSWER_ROW},
-        {{"-"}, ANSWER_ROW},
+        {{"class/records.txt"}, ""},
+        {{"class/records.txt", "class/answers.txt"}, ""},
+        {{"class/answers.txt", "./class/records.txt"}, ""},
+        {{"class/answers.txt"}, ""},
+        {{"class/week 1.txt"}, ""},
+        {{"class/records.txt", "class/week 1.txt"}, repeated},
+        {{"-"}, ""},
     };
-    for (const auto& [files, rows] : cases) {
+    for (const auto& [files, errors] : cases) {
         std::vector<std::string> arguments = {"--format", "csv", "--rows", "answers"};
         arguments.insert(arguments.end(), files.begin(), files.end());
         const ReportRun run = run_report_with(arguments, ANSWER_LINE);
         EXPECT_EQ(run.status, 0) << files[0];
-        EXPECT_EQ(run.output, ANSWERS_HEAD + rows) << files[0];
-        EXPECT_EQ(run.errors, "") << files[0];
+        EXPECT_EQ(run.output, ANSWERS_HEAD + ANSWER_ROW) << files.back();
+        EXPECT_EQ(run.errors, errors) << files.back();
     }
     std::filesystem::current_path("class");
     EXPECT_EQ(run_report_with({"--format", "csv", "--rows", "answers"}).output, ANSWERS_HEAD + ANSWER_ROW);
@@ -364,6 +392,30 @@ TEST_F(ReportCommand, RefusesToWriteOverTheAnswersBesideTheRecords) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors, "quorvil-report: -o answers.txt would overwrite an answers file it reads\n" + USAGE);
     EXPECT_EQ(contents_of("answers.txt"), ANSWER_LINE);
+}
+
+// A copy made while a test's answers were being written holds some of
+// them; a later copy holds them all, and those read before count once.
+TEST_F(ReportCommand, CountsAnAnswerReadAgainFromAnotherFileOnce) {
+    std::string lines[3];
+    for (int number = 1; number <= 3; ++number) {
+        lines[number - 1] =
+            "Ann\tMon Mar 04 09:05:07 2024\t" + std::to_string(number) + "\t7 * 8\t56\t56\tright\t1.5\n";
+    }
+    write_file("monday.txt", lines[0] + lines[1] + lines[2].substr(0, 20));
+    write_file("friday.txt", lines[0] + lines[1] + lines[2]);
+    const ReportRun run = run_report_with({"--format", "csv", "--rows", "answers", "monday.txt", "friday.txt"});
+    EXPECT_EQ(run.status, 0);
+    const std::string row = "Ann,2024-03-04T09:05:07,N,7 * 8,56,56,true,1.5\r\n";
+    std::string rows = ANSWERS_HEAD;
+    for (const char number : {'1', '2', '3'}) {
+        rows += std::string(row).replace(row.find(",N,"), 3, std::string(",") + number + ",");
+    }
+    EXPECT_EQ(run.output, rows);
+    EXPECT_EQ(run.errors,
+              "monday.txt:3: skipped: unfinished answer line at end of file\n"
+              "friday.txt: 2 answers already read from monday.txt\n"
+              "0 tests read, 0 skipped; 3 answers read, 1 skipped\n");
 }
 
 // Every bad line is named with its line; the answers are counted apart.

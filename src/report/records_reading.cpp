@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "platform/file_access.h"
 #include "report/answers_parser.h"
 #include "report/ordered_pool.h"
+#include "report/read_before.h"
 #include "report/records_parser.h"
 
 namespace {
@@ -31,6 +33,18 @@ struct Findings {
     std::vector<Skipped> skipped;
     std::int64_t line_ends = 0;
     std::string failure;  // why the piece could not be read, if it could not
+    // What was read, for the files after this one; and how many tests or
+    // answers had been read from each earlier file.
+    std::vector<Fingerprint> tests_seen;
+    std::vector<AnswerSighting> answers_seen;
+    std::map<std::size_t, std::int64_t> repeats;
+};
+
+// What takes each test and answer read: the gatherer, and where there are
+// several files, what the files before held, which does not count again.
+struct Taker {
+    const TestGatherer& gatherer;
+    const ReadBefore* read_before;
 };
 
 // Every test of a file is known by its file and its offset there, which
@@ -41,11 +55,19 @@ std::uint64_t read_order(std::size_t file_index, std::int64_t offset) {
 
 class FindingsSink : public RecordsSink, public AnswersSink {
 public:
-    FindingsSink(const TestGatherer& gatherer, std::size_t file_index, Findings& findings)
-        : gatherer_(gatherer), file_index_(file_index), findings_(findings) {}
+    FindingsSink(const Taker& taker, std::size_t file_index, Findings& findings)
+        : taker_(taker), file_index_(file_index), findings_(findings) {}
 
     void take_test(const TestRecord& test, const Place& place) override {
-        gatherer_.take(test, read_order(file_index_, place.offset), findings_.gathered);
+        if (taker_.read_before != nullptr) {
+            const Fingerprint print = fingerprint_of(test);
+            if (const auto file = taker_.read_before->file_with(print)) {
+                ++findings_.repeats[*file];
+                return;
+            }
+            findings_.tests_seen.push_back(print);
+        }
+        taker_.gatherer.take(test, read_order(file_index_, place.offset), findings_.gathered);
     }
 
     void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
@@ -53,7 +75,15 @@ public:
     }
 
     void take_answer(const AnswerRecord& answer, const Place& place) override {
-        gatherer_.take_answer(answer, read_order(file_index_, place.offset), findings_.gathered);
+        if (taker_.read_before != nullptr) {
+            const AnswerSighting sighting{fingerprint_of_test_of(answer), answer.number};
+            if (const auto file = taker_.read_before->file_with(sighting)) {
+                ++findings_.repeats[*file];
+                return;
+            }
+            findings_.answers_seen.push_back(sighting);
+        }
+        taker_.gatherer.take_answer(answer, read_order(file_index_, place.offset), findings_.gathered);
     }
 
     void take_skipped_line(const Place& place, const char* what) override {
@@ -61,7 +91,7 @@ public:
     }
 
 private:
-    const TestGatherer& gatherer_;
+    const Taker& taker_;
     std::size_t file_index_;
     Findings& findings_;
 };
@@ -86,7 +116,8 @@ OpenedFile open_for_reading(const std::string& name) {
 // Hands what was found to the callbacks, with lines counted in the file.
 class Emitter {
 public:
-    Emitter(const ReadingCallbacks& callbacks, ReadingTotals& totals) : callbacks_(callbacks), totals_(totals) {}
+    Emitter(const std::vector<InputFile>& files, const ReadingCallbacks& callbacks, ReadingTotals& totals)
+        : files_(files), callbacks_(callbacks), totals_(totals) {}
 
     void start_file(const std::string& name) {
         name_ = &name;
@@ -117,6 +148,27 @@ public:
         callbacks_.take(findings.gathered);
         findings.skipped.clear();
         findings.gathered = Gathered{};
+        tests_seen_.insert(tests_seen_.end(), findings.tests_seen.begin(), findings.tests_seen.end());
+        answers_seen_.insert(answers_seen_.end(), findings.answers_seen.begin(), findings.answers_seen.end());
+        for (const auto& [file, count] : findings.repeats) {
+            repeats_[file] += count;
+        }
+        findings.tests_seen.clear();
+        findings.answers_seen.clear();
+        findings.repeats.clear();
+    }
+
+    // Once a file is read, what it held is read before the next, and how
+    // much of it was read before is told.
+    void end_file(ReadBefore& read_before, std::size_t file_index) {
+        read_before.add(tests_seen_, file_index);
+        read_before.add(answers_seen_, file_index);
+        for (const auto& [file, count] : repeats_) {
+            callbacks_.repeated(*name_, count, kind_ == FileKind::answers, files_[file].name);
+        }
+        tests_seen_.clear();
+        answers_seen_.clear();
+        repeats_.clear();
     }
 
     void end_piece(std::int64_t line_ends) { lines_before_ += line_ends; }
@@ -127,8 +179,12 @@ public:
     }
 
 private:
+    const std::vector<InputFile>& files_;
     const ReadingCallbacks& callbacks_;
     ReadingTotals& totals_;
+    std::vector<Fingerprint> tests_seen_;
+    std::vector<AnswerSighting> answers_seen_;
+    std::map<std::size_t, std::int64_t> repeats_;
     const std::string* name_ = nullptr;
     FileKind kind_ = FileKind::records;
     std::int64_t lines_before_ = 0;
@@ -137,10 +193,9 @@ private:
 // A stream read to its end in one piece, handing over what was found as it
 // goes, so that rows are written while the stream is still being read. A
 // stream of a kind not known is told by its first bytes.
-void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, const TestGatherer& gatherer,
-                 Emitter& emitter) {
+void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, const Taker& taker, Emitter& emitter) {
     Findings findings;
-    FindingsSink sink(gatherer, file_index, findings);
+    FindingsSink sink(taker, file_index, findings);
     std::unique_ptr<TextParser> parser;
     std::vector<char> buffer(READ_SIZE);
     for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
@@ -208,14 +263,14 @@ std::vector<std::int64_t> piece_starts(std::FILE* file, FileKind kind, std::int6
 }
 
 Findings read_piece(const InputFile& input, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
-                    const TestGatherer& gatherer) {
+                    const Taker& taker) {
     Findings findings;
     const OpenedFile file = open_for_reading(input.name);
     if (!file || !seek_file(file.get(), start)) {
         findings.failure = reason_of_error();
         return findings;
     }
-    FindingsSink sink(gatherer, file_index, findings);
+    FindingsSink sink(taker, file_index, findings);
     const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, start);
     std::vector<char> buffer(READ_SIZE);
     for (std::int64_t left = end - start; left > 0;) {
@@ -240,7 +295,7 @@ unsigned threads_for(const ReadingPlan& plan) {
     return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
 }
 
-void read_file(const InputFile& input, std::size_t file_index, const TestGatherer& gatherer, const ReadingPlan& plan,
+void read_file(const InputFile& input, std::size_t file_index, const Taker& taker, const ReadingPlan& plan,
                Emitter& emitter) {
     const OpenedFile file = open_for_reading(input.name);
     if (!file) {
@@ -251,7 +306,7 @@ void read_file(const InputFile& input, std::size_t file_index, const TestGathere
     const unsigned threads = threads_for(plan);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
     if (!size || threads == 1 || *size < 2 * piece_size) {
-        read_stream(file.get(), input.kind, file_index, gatherer, emitter);
+        read_stream(file.get(), input.kind, file_index, taker, emitter);
         return;
     }
     emitter.set_kind(input.kind);
@@ -259,7 +314,7 @@ void read_file(const InputFile& input, std::size_t file_index, const TestGathere
     const auto read = [&](std::size_t piece) {
         const bool last = piece + 1 == starts.size();
         const std::int64_t end = last ? *size : starts[piece + 1];
-        return read_piece(input, file_index, starts[piece], end, last, gatherer);
+        return read_piece(input, file_index, starts[piece], end, last, taker);
     };
     // Only a few pieces wait at any time, so that memory stays bounded.
     std::vector<std::optional<Findings>> found(starts.size());
@@ -283,14 +338,18 @@ ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE*
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
                                  const ReadingPlan& plan) {
     ReadingTotals totals;
-    Emitter emitter(callbacks, totals);
+    Emitter emitter(files, callbacks, totals);
+    ReadBefore read_before;
+    // One file cannot repeat another.
+    const Taker taker{gatherer, files.size() > 1 ? &read_before : nullptr};
     for (std::size_t index = 0; index < files.size(); ++index) {
         emitter.start_file(files[index].name);
         if (files[index].name == "-") {
-            read_stream(standard_input, files[index].kind, index, gatherer, emitter);
+            read_stream(standard_input, files[index].kind, index, taker, emitter);
         } else {
-            read_file(files[index], index, gatherer, plan, emitter);
+            read_file(files[index], index, taker, plan, emitter);
         }
+        emitter.end_file(read_before, index);
     }
     return totals;
 }

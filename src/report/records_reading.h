@@ -14,6 +14,8 @@ struct ReadingCallbacks {
     std::function<void(Gathered& gathered)> take;
     std::function<void(const std::string& file, std::int64_t line, const std::string& what)> skipped;
     std::function<void(const std::string& file, const std::string& reason)> failed;
+    // Of a file, how many tests, or answers, had been read from `other`.
+    std::function<void(const std::string& file, std::int64_t count, bool answers, const std::string& other)> repeated;
 };
 
 struct ReadingTotals {
@@ -35,7 +37,8 @@ struct ReadingPlan {
 };
 
 // Reads the files in order, "-" being standard input; a file that cannot be
-// opened or read is reported and the others are read all the same.
+// opened or read is reported and the others are read all the same. A test
+// or an answer read again from a later file counts once.
 ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE* standard_input,
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
                                  const ReadingPlan& plan = {});

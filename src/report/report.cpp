@@ -183,6 +183,12 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
                          static_cast<long long>(line), what.c_str());
         }
     };
+    // Told whatever the options, as no warning: copies of growing files are
+    // the usual way a class's records arrive.
+    callbacks.repeated = [&](const std::string& file, std::int64_t count, bool answers, const std::string& other) {
+        std::fprintf(streams.errors, "%s: %lld %s already read from %s\n", shown_file_name(file).c_str(),
+                     static_cast<long long>(count), answers ? "answers" : "tests", shown_file_name(other).c_str());
+    };
     callbacks.failed = [&](const std::string& file, const std::string& reason) {
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", shown_file_name(file).c_str(), reason.c_str());
     };
