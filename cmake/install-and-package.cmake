@@ -66,4 +66,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console drill in integer multiplication a
 set(CPACK_PACKAGE_CONTACT "quorvil developers <developers@corvalle.example>")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+if(NOT TARGET quorvil-report)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/refuse-package.cmake)
+endif()
 include(CPack)
