@@ -17,8 +17,9 @@ class Findings : public RecordsSink {
 public:
     void take_test(const TestRecord& test, const Place& place) override {
         std::string row;
-        append_csv_row(test, row);
-        found.push_back(std::to_string(place.line) + ": " + row.substr(0, row.size() - 2));
+        append_csv_row(test, "", row);
+        // Without the empty source and the line end.
+        found.push_back(std::to_string(place.line) + ": " + row.substr(0, row.size() - 3));
     }
 
     void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {

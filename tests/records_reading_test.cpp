@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
                 entry.second.order_points();
             }
             const std::vector<Diagnosis> no_answers;
-            write_html_page({students, no_answers, Diagnosis{}, files}, NOW,
+            write_html_page({students, no_answers, Diagnosis{}, files, nullptr}, NOW,
                             [&](std::string_view piece) { page += piece; });
             return page;
         }
@@ -196,12 +197,10 @@ TEST_F(PiecesOfAFile, SumTheSecondsExactlyFromAFileInPiecesOrFromStandardInput) 
         const ReportRun from_file = run_report_with({"--format", format, "tenths.txt"});
         const ReportRun from_input = run_report_with({"--format", format, "-"}, text);
         EXPECT_EQ(from_file.status, 0);
-        // The page names where it read from.
-        std::string shown_as_file = from_input.output;
-        const std::size_t named = shown_as_file.find("standard input");
-        if (named != std::string::npos) {
-            shown_as_file.replace(named, std::string("standard input").size(), "tenths.txt");
-        }
+        // The page and the rows name where they read from.
+        std::string shown_as_file =
+            std::regex_replace(from_input.output, std::regex("\\(standard input\\)"), "tenths.txt");
+        shown_as_file = std::regex_replace(shown_as_file, std::regex("standard input"), "tenths.txt");
         EXPECT_EQ(from_file.output, shown_as_file) << format;
     }
     const std::string totals = run_report_with({"--format", "tests", "tenths.txt"}).output;

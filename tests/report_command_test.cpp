@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@
 namespace {
 
 const std::string USAGE = "Usage: quorvil-report [OPTIONS] [FILE...]\n";
-const std::string CSV_HEAD = "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score\r\n";
-const std::string ANN_ROW = "Ann,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19\r\n";
+const std::string CSV_HEAD =
+    "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
+const std::string ANN_ROW = "Ann,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19,records.txt\r\n";
 
 class ReportCommand : public InScratchDirectory {
 protected:
@@ -195,7 +197,8 @@ TEST_F(ReportCommand, ReadsRecordsTxtHereWhenNoFileIsNamed) {
 TEST_F(ReportCommand, ReadsStandardInputForADash) {
     const ReportRun run = run_report_with({"--format", "csv", "-"}, "junk\n" + block());
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, CSV_HEAD + ANN_ROW);
+    EXPECT_EQ(run.output,
+              CSV_HEAD + "Ann,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19,(standard input)\r\n");
     EXPECT_EQ(run.errors, "(standard input):1: skipped: text outside a record\n1 tests read, 1 skipped\n");
 }
 
@@ -336,10 +339,11 @@ TEST_F(ReportCommand, CountsATestReadAgainFromAnotherFileOnce) {
     write_file("week3.txt", block("Bob") + later.text() + block("Cy") + block("Cy"));
     const ReportRun run = run_report_with({"--format", "csv", "--strict", "week1.txt", "week2.txt", "week3.txt"});
     EXPECT_EQ(run.status, 0);
-    const std::string bob = "Bob,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19\r\n";
-    const std::string cy = "Cy,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19\r\n";
-    EXPECT_EQ(run.output,
-              CSV_HEAD + bob + "Bob,2024-03-05T09:05:07,2024-03-05T09:06:42,95,12,19,20,95,A,19\r\n" + cy + cy);
+    const std::string bob = "Bob,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19,week1.txt\r\n";
+    const std::string cy = "Cy,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19,week3.txt\r\n";
+    EXPECT_EQ(
+        run.output,
+        CSV_HEAD + bob + "Bob,2024-03-05T09:05:07,2024-03-05T09:06:42,95,12,19,20,95,A,19,week2.txt\r\n" + cy + cy);
     EXPECT_EQ(run.errors,
               "week2.txt: 1 tests already read from week1.txt\n"
               "week3.txt: 1 tests already read from week1.txt\n"
@@ -349,9 +353,25 @@ TEST_F(ReportCommand, CountsATestReadAgainFromAnotherFileOnce) {
     EXPECT_NE(table.output.find("\nBob          2  "), std::string::npos) << table.output;
 }
 
-const std::string ANSWERS_HEAD = "student,start,number,question,answer,given,right,seconds\r\n";
+// With several files the page's tests say where each was read from.
+TEST_F(ReportCommand, ShowsTheSourceOfEachTestOnThePageOfSeveralFiles) {
+    BlockLines later;
+    later.start = "Starting time:  Tue Mar 05 09:05:07 2024";
+    later.end = "Ending time:    Tue Mar 05 09:06:42 2024";
+    write_file("lab.txt", block());
+    write_file("library.txt", later.text());
+    const std::string two = run_report_with({"--format", "html", "lab.txt", "library.txt"}).output;
+    EXPECT_NE(two.find("<th class=\"n\">Score</th><th>Source</th></tr>"), std::string::npos);
+    const std::size_t first = two.find("<td class=\"name\">lab.txt</td></tr>");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(two.find("<td class=\"name\">library.txt</td></tr>", first), std::string::npos);
+    const std::string one = run_report_with({"--format", "html", "lab.txt"}).output;
+    EXPECT_EQ(one.find("<th>Source</th>"), std::string::npos);
+}
+
+const std::string ANSWERS_HEAD = "student,start,number,question,answer,given,right,seconds,source\r\n";
 const std::string ANSWER_LINE = "Ann\tMon Mar 04 09:05:07 2024\t1\t7 * 8\t56\t56\tright\t1.5\n";
-const std::string ANSWER_ROW = "Ann,2024-03-04T09:05:07,1,7 * 8,56,56,true,1.5\r\n";
+const std::string ANSWER_ROW = "Ann,2024-03-04T09:05:07,1,7 * 8,56,56,true,1.5,";
 
 // However the answers beside the records are named, or given on standard
 // input, each line is read once; a file is told by what it holds.
@@ -362,25 +382,31 @@ TEST_F(ReportCommand, ReadsTheAnswersBesideTheRecordsOnceWhereverTheyAreNamed) {
     write_file("class/week 1.txt", ANSWER_LINE);
     // A copy holds the same answers, which count once.
     const std::string repeated = "class/week 1.txt: 1 answers already read from class/answers.txt\n";
-    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"class/records.txt"}, ""},
-        {{"class/records.txt", "class/answers.txt"}, ""},
-        {{"class/answers.txt", "./class/records.txt"}, ""},
-        {{"class/answers.txt"}, ""},
-        {{"class/week 1.txt"}, ""},
-        {{"class/records.txt", "class/week 1.txt"}, repeated},
-        {{"-"}, ""},
+    struct Case {
+        std::vector<std::string> files;
+        std::string source;  // of the one row
+        std::string errors;
     };
-    for (const auto& [files, errors] : cases) {
+    const std::vector<Case> cases = {
+        {{"class/records.txt"}, "class/answers.txt", ""},
+        {{"class/records.txt", "class/answers.txt"}, "class/answers.txt", ""},
+        {{"class/answers.txt", "./class/records.txt"}, "class/answers.txt", ""},
+        {{"class/answers.txt"}, "class/answers.txt", ""},
+        {{"class/week 1.txt"}, "class/week 1.txt", ""},
+        {{"class/records.txt", "class/week 1.txt"}, "class/answers.txt", repeated},
+        {{"-"}, "(standard input)", ""},
+    };
+    for (const Case& c : cases) {
         std::vector<std::string> arguments = {"--format", "csv", "--rows", "answers"};
-        arguments.insert(arguments.end(), files.begin(), files.end());
+        arguments.insert(arguments.end(), c.files.begin(), c.files.end());
         const ReportRun run = run_report_with(arguments, ANSWER_LINE);
-        EXPECT_EQ(run.status, 0) << files[0];
-        EXPECT_EQ(run.output, ANSWERS_HEAD + ANSWER_ROW) << files.back();
-        EXPECT_EQ(run.errors, errors) << files.back();
+        EXPECT_EQ(run.status, 0) << c.files.back();
+        EXPECT_EQ(run.output, ANSWERS_HEAD + ANSWER_ROW + c.source + "\r\n") << c.files.back();
+        EXPECT_EQ(run.errors, c.errors) << c.files.back();
     }
     std::filesystem::current_path("class");
-    EXPECT_EQ(run_report_with({"--format", "csv", "--rows", "answers"}).output, ANSWERS_HEAD + ANSWER_ROW);
+    EXPECT_EQ(run_report_with({"--format", "csv", "--rows", "answers"}).output,
+              ANSWERS_HEAD + ANSWER_ROW + "answers.txt\r\n");
     // Views that show no answers leave the file beside alone.
     EXPECT_EQ(run_report_with({"--format", "csv"}).output, CSV_HEAD + ANN_ROW);
 }
@@ -406,11 +432,13 @@ TEST_F(ReportCommand, CountsAnAnswerReadAgainFromAnotherFileOnce) {
     write_file("friday.txt", lines[0] + lines[1] + lines[2]);
     const ReportRun run = run_report_with({"--format", "csv", "--rows", "answers", "monday.txt", "friday.txt"});
     EXPECT_EQ(run.status, 0);
-    const std::string row = "Ann,2024-03-04T09:05:07,N,7 * 8,56,56,true,1.5\r\n";
+    const std::string row = "Ann,2024-03-04T09:05:07,N,7 * 8,56,56,true,1.5,friday.txt\r\n";
     std::string rows = ANSWERS_HEAD;
-    for (const char number : {'1', '2', '3'}) {
+    for (const char number : {'1', '2'}) {
         rows += std::string(row).replace(row.find(",N,"), 3, std::string(",") + number + ",");
     }
+    rows =
+        std::regex_replace(rows, std::regex("friday"), "monday") + std::string(row).replace(row.find(",N,"), 3, ",3,");
     EXPECT_EQ(run.output, rows);
     EXPECT_EQ(run.errors,
               "monday.txt:3: skipped: unfinished answer line at end of file\n"
@@ -434,7 +462,7 @@ TEST_F(ReportCommand, WarnsOfEachSkippedAnswerAndFailsAStrictReport) {
         }
         const ReportRun run = run_report_with(arguments);
         EXPECT_EQ(run.status, status);
-        EXPECT_EQ(run.output, ANSWERS_HEAD + ANSWER_ROW + ANSWER_ROW);
+        EXPECT_EQ(run.output, ANSWERS_HEAD + ANSWER_ROW + "answers.txt\r\n" + ANSWER_ROW + "answers.txt\r\n");
         EXPECT_EQ(run.errors, warnings);
     }
 }

@@ -43,34 +43,36 @@ protected:
 };
 
 const std::string AT = "2024-03-04T09:05:07";
-const std::string ANSWERS_HEAD = "student,start,number,question,answer,given,right,seconds\r\n";
+const std::string ANSWERS_HEAD = "student,start,number,question,answer,given,right,seconds,source\r\n";
 
 // The report writes the same bytes on every platform.
 TEST_F(ReportOnDrillRecords, AsCsvAndJsonLines) {
     const Outcome csv = report({"--format", "csv"});
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.output,
-              "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score\r\n"
+              "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n"
               "Ann," +
                   AT + "," + AT +
-                  ",0,12,10,20,50,F,500\r\n"
+                  ",0,12,10,20,50,F,500,records.txt\r\n"
                   "Ann," +
                   AT + "," + AT +
-                  ",0,12,20,20,100,A+,2000\r\n"
+                  ",0,12,20,20,100,A+,2000,records.txt\r\n"
                   "Bob," +
-                  AT + "," + AT + ",0,5,0,20,0,F,0\r\n");
+                  AT + "," + AT + ",0,5,0,20,0,F,0,records.txt\r\n");
     const Outcome jsonl = report({"--format", "jsonl", "records.txt"});
     EXPECT_EQ(jsonl.status, 0);
     const std::string times = "\"start\":\"" + AT + "\",\"end\":\"" + AT + "\",\"elapsed_seconds\":0,";
-    EXPECT_EQ(jsonl.output,
-              "{\"student\":\"Ann\"," + times +
-                  "\"factor_bound\":12,\"right\":10,\"problems\":20,\"percent\":50,\"grade\":\"F\",\"score\":500}\n"
-                  "{\"student\":\"Ann\"," +
-                  times +
-                  "\"factor_bound\":12,\"right\":20,\"problems\":20,\"percent\":100,\"grade\":\"A+\",\"score\":2000}\n"
-                  "{\"student\":\"Bob\"," +
-                  times +
-                  "\"factor_bound\":5,\"right\":0,\"problems\":20,\"percent\":0,\"grade\":\"F\",\"score\":0}\n");
+    EXPECT_EQ(jsonl.output, "{\"student\":\"Ann\"," + times +
+                                "\"factor_bound\":12,\"right\":10,\"problems\":20,\"percent\":50,\"grade\":\"F\","
+                                "\"score\":500,\"source\":\"records.txt\"}\n"
+                                "{\"student\":\"Ann\"," +
+                                times +
+                                "\"factor_bound\":12,\"right\":20,\"problems\":20,\"percent\":100,\"grade\":\"A+\","
+                                "\"score\":2000,\"source\":\"records.txt\"}\n"
+                                "{\"student\":\"Bob\"," +
+                                times +
+                                "\"factor_bound\":5,\"right\":0,\"problems\":20,\"percent\":0,\"grade\":\"F\","
+                                "\"score\":0,\"source\":\"records.txt\"}\n");
 }
 
 TEST_F(ReportOnDrillRecords, AsTheClassTable) {
@@ -113,9 +115,9 @@ TEST_F(ReportOnDrillRecords, ForTheRecordsOfOneStudentFromStandardInput) {
     const Outcome csv = run_program(launch);
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.output,
-              "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score\r\n"
+              "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n"
               "Bob," +
-                  AT + "," + AT + ",0,5,0,20,0,F,0\r\n");
+                  AT + "," + AT + ",0,5,0,20,0,F,0,(standard input)\r\n");
 }
 
 class ReportOnDrillAnswers : public InScratchDirectory {};
@@ -130,13 +132,17 @@ std::string fact_asked(std::int64_t left, char operation, std::int64_t right) {
     return std::to_string(left) + " " + operation + " " + std::to_string(right);
 }
 
-// The rows without their last field, the seconds, which the real monotonic
-// clock gives; each must be seconds to a tenth.
+// The rows without their seconds, which the real monotonic clock gives,
+// and their source, which must be answers.txt; the seconds must be to a
+// tenth.
 std::string without_seconds(const std::string& rows) {
     std::string kept;
     for (std::size_t at = 0; at < rows.size();) {
         const std::size_t end = rows.find("\r\n", at);
-        const std::string row = rows.substr(at, end - at);
+        std::string row = rows.substr(at, end - at);
+        const std::size_t source = row.rfind(',');
+        EXPECT_EQ(row.substr(source + 1), "answers.txt");
+        row.resize(source);
         const std::size_t comma = row.rfind(',');
         EXPECT_TRUE(std::regex_match(row.substr(comma + 1), std::regex("[0-9]+\\.[0-9]"))) << row;
         kept += row.substr(0, comma) + "\n";
@@ -214,7 +220,7 @@ class ReportOnALargeFile : public InScratchDirectory {};
 // rows and the warnings of one reading from the start.
 TEST_F(ReportOnALargeFile, ReadsItInPiecesAsAWhole) {
     std::string records;
-    std::string rows = "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score\r\n";
+    std::string rows = "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
     std::string warnings;
     std::int64_t line = 1;
     for (int i = 0; i < 12000; ++i) {
@@ -222,7 +228,7 @@ TEST_F(ReportOnALargeFile, ReadsItInPiecesAsAWhole) {
         const std::string name = "student " + std::to_string(i % 60);
         lines.student = "Test results for " + name + ":";
         records += i % 10 == 0 ? lines.text("\r\n") : lines.text();
-        rows += name + ",2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19\r\n";
+        rows += name + ",2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19,records.txt\r\n";
         line += 9;
         if (i % 5000 == 4999) {
             records += "a stray line\n";

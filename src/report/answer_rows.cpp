@@ -21,7 +21,7 @@ std::string json_text(std::string_view text) { return nlohmann::json(valid_utf8(
 }  // namespace
 
 // Names go in as the tests rows have them.
-void append_csv_answer_row(const AnswerRecord& answer, std::string& rows) {
+void append_csv_answer_row(const AnswerRecord& answer, const std::string& source, std::string& rows) {
     append_csv_text(printable_text(answer.student_name), rows);
     rows += ',';
     if (answer.start_time) {
@@ -42,10 +42,12 @@ void append_csv_answer_row(const AnswerRecord& answer, std::string& rows) {
     }
     rows += answer.was_right ? ",true," : ",false,";
     append_seconds_in_tenths(answer.tenths, rows);
+    rows += ',';
+    append_csv_text(printable_text(source), rows);
     rows += "\r\n";
 }
 
-void append_jsonl_answer_row(const AnswerRecord& answer, std::string& rows) {
+void append_jsonl_answer_row(const AnswerRecord& answer, const std::string& source, std::string& rows) {
     rows += "{\"student\":";
     rows += json_text(answer.student_name);
     rows += ",\"start\":";
@@ -65,6 +67,8 @@ void append_jsonl_answer_row(const AnswerRecord& answer, std::string& rows) {
     rows += answer.was_right ? ",\"right\":true" : ",\"right\":false";
     rows += ",\"seconds\":";
     append_seconds_in_tenths(answer.tenths, rows);
+    rows += ",\"source\":";
+    rows += json_text(source);
     rows += "}\n";
 }
 

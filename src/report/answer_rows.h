@@ -8,13 +8,14 @@
 
 // Rows of CSV and JSON lines for every answer, and for each student's facts.
 
-constexpr const char* ANSWERS_CSV_HEADER = "student,start,number,question,answer,given,right,seconds\r\n";
+constexpr const char* ANSWERS_CSV_HEADER = "student,start,number,question,answer,given,right,seconds,source\r\n";
 constexpr const char* FACTS_CSV_HEADER = "student,fact,asked,wrong,sign_slips,median_seconds\r\n";
 
-using AnswerRowWriter = void (*)(const AnswerRecord& answer, std::string& rows);
+// `source` is the file the answer was read from, as named.
+using AnswerRowWriter = void (*)(const AnswerRecord& answer, const std::string& source, std::string& rows);
 
-void append_csv_answer_row(const AnswerRecord& answer, std::string& rows);
-void append_jsonl_answer_row(const AnswerRecord& answer, std::string& rows);
+void append_csv_answer_row(const AnswerRecord& answer, const std::string& source, std::string& rows);
+void append_jsonl_answer_row(const AnswerRecord& answer, const std::string& source, std::string& rows);
 
 // A row per student and fact, students by name, facts multiplication
 // first; the CSV without its header.

@@ -81,7 +81,8 @@ bool TestGatherer::is_reported(const std::optional<LocalTime>& start, const std:
     return (!since_day_ || day >= *since_day_) && (!until_day_ || day <= *until_day_);
 }
 
-void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, Gathered& gathered) const {
+void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const std::string& source,
+                        Gathered& gathered) const {
     ++gathered.tests_read;
     thread_local std::string key;
     student_key(test.student_name, key);
@@ -89,7 +90,7 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, Gather
         return;
     }
     if (write_row_ != nullptr) {
-        write_row_(test, gathered.rows);
+        write_row_(test, source, gathered.rows);
     }
     if (keep_summaries_) {
         StudentSummary& student = gathered.students[key];
@@ -102,7 +103,8 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, Gather
     }
 }
 
-void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_order, Gathered& gathered) const {
+void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
+                               Gathered& gathered) const {
     ++gathered.answers_read;
     thread_local std::string key;
     student_key(answer.student_name, key);
@@ -110,7 +112,7 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
         return;
     }
     if (write_answer_row_ != nullptr) {
-        write_answer_row_(answer, gathered.rows);
+        write_answer_row_(answer, source, gathered.rows);
     }
     if (keep_answers_) {
         if (gathered.last_student == nullptr || gathered.last_key != key) {

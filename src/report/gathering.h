@@ -33,8 +33,10 @@ class TestGatherer {
 public:
     explicit TestGatherer(const ReportOptions& options);
 
-    void take(const TestRecord& test, std::uint64_t read_order, Gathered& gathered) const;
-    void take_answer(const AnswerRecord& answer, std::uint64_t read_order, Gathered& gathered) const;
+    // `source` is the file read, as named.
+    void take(const TestRecord& test, std::uint64_t read_order, const std::string& source, Gathered& gathered) const;
+    void take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
+                     Gathered& gathered) const;
 
     // The key a name is told apart by: the name itself, or with
     // --fold-names the name without blanks at either end and with A-Z in

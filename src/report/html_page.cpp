@@ -18,7 +18,7 @@
 namespace {
 
 void student_section(Page& page, const StudentSummary& student, const Diagnosis* diagnosis,
-                     std::size_t number_in_class) {
+                     const std::vector<std::string>* sources, std::size_t number_in_class) {
     const std::string from_to = student.first_day ? ", from " + iso_date(*student.first_day) + " to " +
                                                         iso_date(student.last_day.value_or(*student.first_day))
                                                   : std::string();
@@ -35,7 +35,7 @@ void student_section(Page& page, const StudentSummary& student, const Diagnosis*
         page << "<h3>Facts</h3>";
         facts_section(page, *diagnosis);
     }
-    tests_table(page, student.points);
+    tests_table(page, student.points, sources);
     page << "</section>";
 }
 
@@ -91,7 +91,7 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pag
         facts_section(page, content.whole_class);
         page << "</section>";
         for (std::size_t i = 0; i < sorted.size(); ++i) {
-            student_section(page, *sorted[i], diagnosis_of(content.diagnoses, sorted[i]->name), i + 1);
+            student_section(page, *sorted[i], diagnosis_of(content.diagnoses, sorted[i]->name), content.sources, i + 1);
         }
     }
     page << "<footer>Made by quorvil-report " << PROGRAM_VERSION << made_on(made_at) << ".</footer></body></html>\n";

@@ -17,6 +17,9 @@ struct PageContent {
     const std::vector<Diagnosis>& diagnoses;  // by name
     const Diagnosis& whole_class;
     const std::vector<std::string>& files;
+    // Each file read, by its index; shown by each test where several files
+    // held tests.
+    const std::vector<std::string>* sources;
 };
 
 void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write);

@@ -36,6 +36,14 @@ std::string answers_beside(const std::string& records) {
 
 }  // namespace
 
+std::vector<std::string> sources_of(const std::vector<InputFile>& files) {
+    std::vector<std::string> sources;
+    for (const InputFile& file : files) {
+        sources.push_back(file.name == "-" ? "(standard input)" : file.name);
+    }
+    return sources;
+}
+
 FileKind kind_of_text(std::string_view first_bytes) {
     const std::string_view first_line = first_bytes.substr(0, first_bytes.find('\n'));
     const bool answers = has_answer_fields(without_carriage_return(first_line)) && !find_separator(first_line);

@@ -13,6 +13,10 @@ struct InputFile {
     FileKind kind;
 };
 
+// Each file as rows and the page name it: as named, and standard input as
+// "(standard input)".
+std::vector<std::string> sources_of(const std::vector<InputFile>& files);
+
 // The kind of a file whose text begins with `first_bytes`.
 FileKind kind_of_text(std::string_view first_bytes);
 

@@ -56,10 +56,11 @@ void overview_table(Page& page, const std::vector<const StudentSummary*>& studen
     page << "</tbody></table></section>";
 }
 
-void tests_table(Page& page, const std::vector<TestPoint>& points) {
+void tests_table(Page& page, const std::vector<TestPoint>& points, const std::vector<std::string>* sources) {
     page << "<table class=\"tests\"><thead><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
             "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "
-            "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th></tr></thead><tbody>";
+            "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th>"
+         << (sources != nullptr ? "<th>Source</th>" : "") << "</tr></thead><tbody>";
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TestPoint& point = points[i];
         const std::string start = start_is_known(point.key) ? start_of(point).substr(11) : "&ndash;";
@@ -68,7 +69,11 @@ void tests_table(Page& page, const std::vector<TestPoint>& points) {
              << cell(plain_text(point.elapsed), true) << cell(range_text(point.factor_low, point.factor_bound))
              << cell(std::to_string(point.correct_count) + " of " + std::to_string(point.problems), true)
              << cell(std::to_string(point.percent) + "%", true) << cell(shown(point.grade_text))
-             << cell(std::to_string(point.score), true) << "</tr>";
+             << cell(std::to_string(point.score), true);
+        if (sources != nullptr) {
+            page << "<td class=\"name\">" << shown((*sources)[file_index_of(point.key.read_order)]) << "</td>";
+        }
+        page << "</tr>";
     }
     page << "</tbody></table>";
 }

@@ -8,4 +8,5 @@
 // The page's tables: the class overview, a row per student with a link to
 // the student's section, and a student's tests.
 void overview_table(Page& page, const std::vector<const StudentSummary*>& students);
-void tests_table(Page& page, const std::vector<TestPoint>& points);
+// With sources, the file each test was read from, by the file's index.
+void tests_table(Page& page, const std::vector<TestPoint>& points, const std::vector<std::string>* sources);

@@ -43,15 +43,10 @@ struct Findings {
 // What takes each test and answer read: the gatherer, and where there are
 // several files, what the files before held, which does not count again.
 struct Taker {
+    const std::vector<std::string>& sources;  // each file as named, by its index
     const TestGatherer& gatherer;
     const ReadBefore* read_before;
 };
-
-// Every test of a file is known by its file and its offset there, which
-// orders the tests as they were read.
-std::uint64_t read_order(std::size_t file_index, std::int64_t offset) {
-    return static_cast<std::uint64_t>(file_index) << 48 | static_cast<std::uint64_t>(offset);
-}
 
 class FindingsSink : public RecordsSink, public AnswersSink {
 public:
@@ -67,7 +62,8 @@ public:
             }
             findings_.tests_seen.push_back(print);
         }
-        taker_.gatherer.take(test, read_order(file_index_, place.offset), findings_.gathered);
+        taker_.gatherer.take(test, read_order_at(file_index_, place.offset), taker_.sources[file_index_],
+                             findings_.gathered);
     }
 
     void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
@@ -83,7 +79,8 @@ public:
             }
             findings_.answers_seen.push_back(sighting);
         }
-        taker_.gatherer.take_answer(answer, read_order(file_index_, place.offset), findings_.gathered);
+        taker_.gatherer.take_answer(answer, read_order_at(file_index_, place.offset), taker_.sources[file_index_],
+                                    findings_.gathered);
     }
 
     void take_skipped_line(const Place& place, const char* what) override {
@@ -341,7 +338,8 @@ ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE*
     Emitter emitter(files, callbacks, totals);
     ReadBefore read_before;
     // One file cannot repeat another.
-    const Taker taker{gatherer, files.size() > 1 ? &read_before : nullptr};
+    const std::vector<std::string> sources = sources_of(files);
+    const Taker taker{sources, gatherer, files.size() > 1 ? &read_before : nullptr};
     for (std::size_t index = 0; index < files.size(); ++index) {
         emitter.start_file(files[index].name);
         if (files[index].name == "-") {

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -84,8 +85,14 @@ struct Kept {
 };
 
 // What the format writes once every file has been read.
-void write_closing(const ReportOptions& options, Kept& kept, const ReportStreams& streams, Clock clock,
-                   const ReportOutput& output) {
+// Whether tests came from more than one file, so that each says which.
+bool several_records_files(const std::vector<InputFile>& inputs) {
+    return std::count_if(inputs.begin(), inputs.end(),
+                         [](const InputFile& file) { return file.kind != FileKind::answers; }) > 1;
+}
+
+void write_closing(const ReportOptions& options, const std::vector<InputFile>& inputs, Kept& kept,
+                   const ReportStreams& streams, Clock clock, const ReportOutput& output) {
     StudentBook& students = kept.students;
     finish_fact_book(kept.facts);
     if (options.rows == ReportRows::facts) {
@@ -114,8 +121,10 @@ void write_closing(const ReportOptions& options, Kept& kept, const ReportStreams
             {
                 const std::vector<Diagnosis> diagnoses = diagnose_students(kept.facts, students, options.fluent_tenths);
                 const Diagnosis whole_class = diagnose_class(diagnoses, options.fluent_tenths);
-                write_html_page({students, diagnoses, whole_class, options.files}, clock(),
-                                [&](std::string_view piece) { output.write(piece); });
+                const std::vector<std::string> sources = sources_of(inputs);
+                write_html_page({students, diagnoses, whole_class, options.files,
+                                 several_records_files(inputs) ? &sources : nullptr},
+                                clock(), [&](std::string_view piece) { output.write(piece); });
                 break;
             }
         default:
@@ -201,7 +210,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     }
     const ReadingTotals totals = read_records_files(inputs, streams.input, gatherer, callbacks, plan);
 
-    write_closing(options, kept, streams, clock, output);
+    write_closing(options, inputs, kept, streams, clock, output);
     const std::int64_t skipped = totals.skipped + totals.answers_skipped;
     if (skipped > 0 && !options.quiet) {
         std::fputs(closing_count(totals).c_str(), streams.errors);

@@ -40,6 +40,12 @@ bool name_comes_before(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+std::uint64_t read_order_at(std::size_t file_index, std::int64_t offset) {
+    return static_cast<std::uint64_t>(file_index) << 48 | static_cast<std::uint64_t>(offset);
+}
+
+std::size_t file_index_of(std::uint64_t read_order) { return static_cast<std::size_t>(read_order >> 48); }
+
 bool comes_before(const OrderKey& a, const OrderKey& b) {
     return a.start_seconds != b.start_seconds ? a.start_seconds < b.start_seconds : a.read_order < b.read_order;
 }

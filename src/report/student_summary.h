@@ -10,6 +10,12 @@
 
 #include "records/block_reader.h"
 
+// Where a test or an answer was read: the file's index among those read, in
+// the top 16 bits, and its offset in the file below, so that it orders them
+// as they were read.
+std::uint64_t read_order_at(std::size_t file_index, std::int64_t offset);
+std::size_t file_index_of(std::uint64_t read_order);
+
 // Orders tests by their starting time, those without one first, and tests
 // that started in the same second by where they were read.
 struct OrderKey {

@@ -37,7 +37,7 @@ std::string iso_date(std::int64_t day_number) { return iso_time(wall_clock_time(
 
 // Names go in as the table shows them, so that a name can neither drive the
 // terminal a CSV is printed on nor make a reader refuse the file.
-void append_csv_row(const TestRecord& test, std::string& rows) {
+void append_csv_row(const TestRecord& test, const std::string& source, std::string& rows) {
     append_csv_text(printable_text(test.student_name), rows);
     for (const std::optional<LocalTime>* time : {&test.start_time, &test.end_time}) {
         rows += ',';
@@ -55,11 +55,13 @@ void append_csv_row(const TestRecord& test, std::string& rows) {
     append_csv_text(test.grade_text, rows);
     rows += ',';
     append_number(test.score, rows);
+    rows += ',';
+    append_csv_text(printable_text(source), rows);
     rows += "\r\n";
 }
 
 // The keys in the order of the CSV columns; the library escapes the texts.
-void append_jsonl_row(const TestRecord& test, std::string& rows) {
+void append_jsonl_row(const TestRecord& test, const std::string& source, std::string& rows) {
     rows += "{\"student\":";
     rows += nlohmann::json(valid_utf8(test.student_name)).dump();
     rows += ",\"start\":";
@@ -80,6 +82,8 @@ void append_jsonl_row(const TestRecord& test, std::string& rows) {
     rows += nlohmann::json(std::string(test.grade_text)).dump();
     rows += ",\"score\":";
     append_number(test.score, rows);
+    rows += ",\"source\":";
+    rows += nlohmann::json(valid_utf8(source)).dump();
     rows += "}\n";
 }
 
@@ -108,7 +112,7 @@ void append_right(std::string_view text, std::size_t width, std::string& rows) {
 
 }  // namespace
 
-void append_tests_row(const TestRecord& test, std::string& rows) {
+void append_tests_row(const TestRecord& test, const std::string& /*source*/, std::string& rows) {
     append_left(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN, rows);
     append_left(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN, rows);
     append_right(plain_text(test.elapsed), SECONDS_COLUMN, rows);

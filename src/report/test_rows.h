@@ -5,15 +5,17 @@
 
 #include "records/block_reader.h"
 
-// Each test as one row of the per-test formats, appended to rows.
-using RowWriter = void (*)(const TestRecord& test, std::string& rows);
+// Each test as one row of the per-test formats, appended to rows; `source`
+// is the file it was read from, as named.
+using RowWriter = void (*)(const TestRecord& test, const std::string& source, std::string& rows);
 
 constexpr const char* CSV_HEADER =
-    "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score\r\n";
+    "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
 
-void append_csv_row(const TestRecord& test, std::string& rows);
-void append_jsonl_row(const TestRecord& test, std::string& rows);
-void append_tests_row(const TestRecord& test, std::string& rows);
+void append_csv_row(const TestRecord& test, const std::string& source, std::string& rows);
+void append_jsonl_row(const TestRecord& test, const std::string& source, std::string& rows);
+// The tests view shows no source.
+void append_tests_row(const TestRecord& test, const std::string& source, std::string& rows);
 
 // The heading of the `tests` view's rows.
 std::string tests_heading();
