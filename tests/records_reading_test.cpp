@@ -43,7 +43,7 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
                 entry.second.order_points();
             }
             const std::vector<Diagnosis> no_answers;
-            write_html_page({students, no_answers, Diagnosis{}, files, nullptr}, NOW,
+            write_html_page({students, no_answers, Diagnosis{}, files, nullptr, "", ""}, NOW,
                             [&](std::string_view piece) { page += piece; });
             return page;
         }

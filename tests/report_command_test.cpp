@@ -491,6 +491,68 @@ TEST_F(ReportCommand, JudgesFluencyByTheLimitGivenAndNamesTestsNotDiagnosed) {
     EXPECT_EQ(run_report_with({"--format", "facts", "--fluent", "4"}).output.substr(0, fluent.size()), fluent);
 }
 
+struct NothingCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string output;
+    std::string errors;
+};
+
+void PrintTo(const NothingCase& c, std::ostream* os) { *os << c.what; }
+
+class NothingFound : public ReportCommand, public ::testing::WithParamInterface<NothingCase> {};
+
+// Every view says when the filters chose nothing, and which filters; rows
+// keep their header for the program that reads them, and are told so on
+// standard error.
+TEST_P(NothingFound, IsSaidWithTheFiltersThatChoseNoneAndStatusZero) {
+    write_file("records.txt", block());
+    write_file("answers.txt", ANSWER_LINE);
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.insert(arguments.end(), {"--student", "Zed", "--since", "2024-03-01"});
+    const ReportRun run = run_report_with(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, GetParam().output);
+    EXPECT_EQ(run.errors, GetParam().errors);
+}
+
+const std::string NOTHING = "No tests were found for Zed, from 2024-03-01.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, NothingFound,
+    ::testing::Values(NothingCase{"table", {}, NOTHING, ""},
+                      NothingCase{"table_with_a_title", {"--title", "Week 10"}, "Week 10\n" + NOTHING, ""},
+                      NothingCase{"tests", {"--format", "tests"}, NOTHING, ""},
+                      NothingCase{"facts", {"--format", "facts"}, NOTHING, ""},
+                      NothingCase{"csv", {"--format", "csv"}, CSV_HEAD, NOTHING},
+                      NothingCase{"jsonl", {"--format", "jsonl"}, "", NOTHING},
+                      NothingCase{"csv_answers",
+                                  {"--format", "csv", "--rows", "answers"},
+                                  ANSWERS_HEAD,
+                                  "No answers were found for Zed, from 2024-03-01.\n"},
+                      NothingCase{"jsonl_facts", {"--format", "jsonl", "--rows", "facts"}, "", NOTHING}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ReportCommand, HeadsTheViewsAndThePageWithTheTitleAndTheFiltersChosen) {
+    write_file("records.txt", block() + block("Bob"));
+    const std::vector<std::string> chosen = {"--title", "Class <2A>", "--student", "Ann",     "--student",
+                                             "Bob",     "--student",  "Cy",        "--until", "2024-03-31"};
+    std::vector<std::string> table = chosen;
+    const ReportRun run = run_report_with(table);
+    EXPECT_EQ(run.output.substr(0, run.output.find("Student")),
+              "Class <2A>\nTests for Ann, Bob and Cy, until 2024-03-31\n\n");
+    std::vector<std::string> page = chosen;
+    page.insert(page.end(), {"--format", "html"});
+    const std::string html = run_report_with(page).output;
+    EXPECT_NE(html.find("<title>Class &lt;2A&gt;: 2 students, 2 tests for Ann, Bob and Cy, until 2024-03-31</title>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<h1>Class &lt;2A&gt;</h1><p>2 students, 2 tests for Ann, Bob and Cy, until 2024-03-31, from "
+                        "records.txt</p>"),
+              std::string::npos);
+    // Without them, the views are as they were.
+    EXPECT_EQ(run_report_with({}).output.rfind("Student  Tests", 0), 0U);
+}
+
 // Folded names count as one student, shown as most recently recorded.
 TEST_F(ReportCommand, FoldedNamesAreOneStudentInTheTable) {
     write_file("records.txt", class_file());

@@ -104,9 +104,6 @@ std::string section(const std::string& heading, const Diagnosis& diagnosis) {
 }  // namespace
 
 std::string facts_view(const std::vector<Diagnosis>& students, const Diagnosis& whole_class) {
-    if (students.empty()) {
-        return "No tests were found.\n";
-    }
     std::string text;
     for (const Diagnosis& student : students) {
         text += section(printable_text(student.name), student) + "\n";

@@ -77,14 +77,18 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pag
         tests += static_cast<std::size_t>(entry.second.tests);
     }
     const std::vector<const StudentSummary*> sorted = by_name(students);
-    const std::string what = counted(sorted.size(), " student, ", " students, ") + counted(tests, " test", " tests");
+    const std::string chosen = content.chosen.empty() ? std::string() : " " + content.chosen;
+    const std::string what =
+        counted(sorted.size(), " student, ", " students, ") + counted(tests, " test", " tests") + chosen;
+    const std::string heading = content.title.empty() ? "Multiplication and division tests" : content.title;
     Page page(write);
     page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
-            "content=\"width=device-width, initial-scale=1\"><title>Test records: "
-         << what << "</title><style>" << PAGE_STYLE << "</style></head><body><header><h1>Multiplication and division "
-         << "tests</h1><p>" << what << ", from " << file_list(content.files) << "</p></header>";
+            "content=\"width=device-width, initial-scale=1\"><title>"
+         << shown(content.title.empty() ? "Test records" : content.title) << ": " << shown(what) << "</title><style>"
+         << PAGE_STYLE << "</style></head><body><header><h1>" << shown(heading) << "</h1><p>" << shown(what)
+         << ", from " << file_list(content.files) << "</p></header>";
     if (sorted.empty()) {
-        page << "<p class=\"empty\">No tests were found.</p>";
+        page << "<p class=\"empty\">No tests were found" << shown(chosen) << ".</p>";
     } else {
         overview_table(page, sorted);
         page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";

@@ -20,6 +20,8 @@ struct PageContent {
     // Each file read, by its index; shown by each test where several files
     // held tests.
     const std::vector<std::string>* sources;
+    const std::string& title;   // the teacher's, or empty
+    const std::string& chosen;  // the tests the filters chose, as chosen_tests says
 };
 
 void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write);

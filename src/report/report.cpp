@@ -8,6 +8,7 @@
 #include "platform/file_access.h"
 #include "report/answer_rows.h"
 #include "report/diagnosis.h"
+#include "report/display_text.h"
 #include "report/facts_view.h"
 #include "report/gathering.h"
 #include "report/html_page.h"
@@ -15,6 +16,7 @@
 #include "report/records_reading.h"
 #include "report/report_options.h"
 #include "report/summary_views.h"
+#include "report/view_heading.h"
 
 namespace {
 
@@ -94,7 +96,6 @@ bool several_records_files(const std::vector<InputFile>& inputs) {
 void write_closing(const ReportOptions& options, const std::vector<InputFile>& inputs, Kept& kept,
                    const ReportStreams& streams, Clock clock, const ReportOutput& output) {
     StudentBook& students = kept.students;
-    finish_fact_book(kept.facts);
     if (options.rows == ReportRows::facts) {
         const std::vector<Diagnosis> diagnoses = diagnose_students(kept.facts, students, options.fluent_tenths);
         output.write(options.format == ReportFormat::csv ? csv_fact_rows(diagnoses) : jsonl_fact_rows(diagnoses));
@@ -122,9 +123,10 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                 const std::vector<Diagnosis> diagnoses = diagnose_students(kept.facts, students, options.fluent_tenths);
                 const Diagnosis whole_class = diagnose_class(diagnoses, options.fluent_tenths);
                 const std::vector<std::string> sources = sources_of(inputs);
-                write_html_page({students, diagnoses, whole_class, options.files,
-                                 several_records_files(inputs) ? &sources : nullptr},
-                                clock(), [&](std::string_view piece) { output.write(piece); });
+                write_html_page(
+                    {students, diagnoses, whole_class, options.files,
+                     several_records_files(inputs) ? &sources : nullptr, options.title, chosen_tests(options)},
+                    clock(), [&](std::string_view piece) { output.write(piece); });
                 break;
             }
         default:
@@ -139,9 +141,35 @@ std::string opening_text(const ReportOptions& options) {
                    : options.rows == ReportRows::facts ? FACTS_CSV_HEADER
                                                        : CSV_HEADER;
         case ReportFormat::tests:
-            return tests_heading();
+            return view_heading(options) + tests_heading();
+        case ReportFormat::table:
+        case ReportFormat::facts:
+            return view_heading(options);
         default:
             return {};
+    }
+}
+
+// Whether the files held nothing the options chose, so that a view says so
+// instead of showing a bare header.
+bool found_nothing(const ReportOptions& options, const Kept& kept, bool rows_written) {
+    if (options.rows == ReportRows::facts) {
+        return kept.facts.empty();
+    }
+    if (options.format == ReportFormat::csv || options.format == ReportFormat::jsonl ||
+        options.format == ReportFormat::tests) {
+        return !rows_written;
+    }
+    return kept.students.empty() && kept.facts.empty();
+}
+
+// A page says it itself; rows keep their header, and their readers are told
+// on standard error.
+void say_nothing_found(const ReportOptions& options, const ReportStreams& streams, const ReportOutput& output) {
+    if (options.format == ReportFormat::csv || options.format == ReportFormat::jsonl) {
+        std::fputs(nothing_found(options).c_str(), streams.errors);
+    } else {
+        output.write((options.title.empty() ? "" : printable_text(options.title) + "\n") + nothing_found(options));
     }
 }
 
@@ -177,12 +205,28 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", options.output_path.c_str(), std::strerror(errno));
         return EXIT_TROUBLE;
     }
-    output.write(opening_text(options));
+    // The opening waits for the first row, so that a view that finds nothing
+    // can say so instead.
+    bool opened = false;
+    const auto open = [&] {
+        if (!opened) {
+            output.write(opening_text(options));
+            opened = true;
+        }
+    };
+    if (options.format == ReportFormat::csv) {
+        open();
+    }
 
     Kept kept;
+    bool rows_written = false;
     ReadingCallbacks callbacks;
     callbacks.take = [&](Gathered& gathered) {
-        output.write(gathered.rows);
+        if (!gathered.rows.empty()) {
+            open();
+            output.write(gathered.rows);
+            rows_written = true;
+        }
         merge_books(kept.students, std::move(gathered.students));
         merge_fact_books(kept.facts, std::move(gathered.facts));
     };
@@ -210,7 +254,13 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     }
     const ReadingTotals totals = read_records_files(inputs, streams.input, gatherer, callbacks, plan);
 
-    write_closing(options, inputs, kept, streams, clock, output);
+    finish_fact_book(kept.facts);
+    if (options.format != ReportFormat::html && found_nothing(options, kept, rows_written)) {
+        say_nothing_found(options, streams, output);
+    } else {
+        open();
+        write_closing(options, inputs, kept, streams, clock, output);
+    }
     const std::int64_t skipped = totals.skipped + totals.answers_skipped;
     if (skipped > 0 && !options.quiet) {
         std::fputs(closing_count(totals).c_str(), streams.errors);

@@ -63,6 +63,8 @@ void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
         ->check(fluent_problem)
         ->type_name("SECONDS");
     app.add_option("-o", options.output_path, "write to FILE instead of standard output")->type_name("FILE");
+    app.add_option("--title", options.title, "a title to head the table, the other views and the page")
+        ->type_name("TEXT");
     app.add_option("--student", options.students, "only this student; may be given again for more")
         ->type_name("NAME")
         ->allow_extra_args(false);
