@@ -61,6 +61,14 @@ TEST_F(ReportPage, FetchesNothingButItself) {
     EXPECT_EQ(requests[0]["params"]["request"]["url"], file_url(PAGE.string()));
 }
 
+// A main landmark holds the report, and the page's icon is in the page, so
+// that nothing is asked for.
+TEST_F(ReportPage, HasAMainLandmarkAndAnIconOfItsOwn) {
+    EXPECT_EQ(browser().evaluate("document.querySelectorAll('main').length"), 1);
+    EXPECT_EQ(browser().evaluate("document.querySelectorAll('main section.student').length"), 6);
+    EXPECT_EQ(browser().evaluate("document.querySelector('link[rel=icon]').href.slice(0, 19)"), "data:image/svg+xml,");
+}
+
 TEST_F(ReportPage, OpensWithoutAWarningAndRunsNoScript) {
     for (const auto& entry : browser().events("Log.entryAdded")) {
         const std::string level = entry["params"]["entry"]["level"];
@@ -170,6 +178,22 @@ TEST_F(ReportPage, PrintsEachStudentOnAPageOfItsOwn) {
     const std::regex page_object(R"(/Type\s*/Page[^s])");
     const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page_object), std::sregex_iterator());
     EXPECT_EQ(pages, 9);
+}
+
+// On a narrow phone only the wide tables scroll, each in its own box.
+TEST_F(ReportPage, ScrollsNoWiderThanAPhoneOf320Pixels) {
+    browser().call("Emulation.setDeviceMetricsOverride",
+                   {{"width", 320}, {"height", 640}, {"deviceScaleFactor", 1}, {"mobile", false}});
+    EXPECT_LE(browser().evaluate("document.documentElement.scrollWidth"), 320);
+    const nlohmann::json overflowing = browser().evaluate(
+        "[...document.querySelectorAll('main *')].filter(e => e.getBoundingClientRect().right > 321 && "
+        "!e.closest('.wide')).map(e => e.tagName)");
+    EXPECT_EQ(overflowing, nlohmann::json::array());
+    const nlohmann::json shot = browser().call("Page.captureScreenshot", {{"format", "png"}});
+    ASSERT_TRUE(shot.is_object());
+    keep("report-page-320.png", from_base64(shot["data"]));
+    browser().call("Emulation.setDeviceMetricsOverride",
+                   {{"width", WIDTH}, {"height", 900}, {"deviceScaleFactor", 1}, {"mobile", false}});
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void grid(Page& page, const Diagnosis& diagnosis, std::uint32_t side) {
     for (const FactRow& row : diagnosis.facts) {
         rows[row.fact] = &row;
     }
-    page << "<div class=\"grid\"><table class=\"grid\"><caption>Multiplication facts</caption><thead><tr><th "
+    page << "<div class=\"grid wide\"><table class=\"grid\"><caption>Multiplication facts</caption><thead><tr><th "
             "scope=\"col\">×</th>";
     for (std::uint32_t right = 1; right <= side; ++right) {
         page << "<th scope=\"col\">" << std::to_string(right) << "</th>";

@@ -85,8 +85,8 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pag
     page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
             "content=\"width=device-width, initial-scale=1\"><title>"
          << shown(content.title.empty() ? "Test records" : content.title) << ": " << shown(what) << "</title><style>"
-         << PAGE_STYLE << "</style></head><body><header><h1>" << shown(heading) << "</h1><p>" << shown(what)
-         << ", from " << file_list(content.files) << "</p></header>";
+         << PAGE_STYLE << "</style>" << PAGE_ICON << "</head><body><header><h1>" << shown(heading) << "</h1><p>"
+         << shown(what) << ", from " << file_list(content.files) << "</p></header><main>";
     if (sorted.empty()) {
         page << "<p class=\"empty\">No tests were found" << shown(chosen) << ".</p>";
     } else {
@@ -98,5 +98,6 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pag
             student_section(page, *sorted[i], diagnosis_of(content.diagnoses, sorted[i]->name), content.sources, i + 1);
         }
     }
-    page << "<footer>Made by quorvil-report " << PROGRAM_VERSION << made_on(made_at) << ".</footer></body></html>\n";
+    page << "</main><footer>Made by quorvil-report " << PROGRAM_VERSION << made_on(made_at)
+         << ".</footer></body></html>\n";
 }

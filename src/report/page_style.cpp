@@ -1,5 +1,10 @@
 #include "report/page_style.h"
 
+const char* const PAGE_ICON =
+    "<link rel=\"icon\" href=\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E"
+    "%3Crect width='16' height='16' rx='3' fill='%232f5fb3'/%3E%3Cpath d='M4 4l8 8M12 4l-8 8' stroke='white' "
+    "stroke-width='2'/%3E%3C/svg%3E\">";
+
 const char* const PAGE_STYLE = R"(
 :root { color-scheme: light; --ink: #1d2433; --muted: #5b6478; --line: #d8dde6; --accent: #2f5fb3; }
 * { box-sizing: border-box; }
@@ -41,6 +46,7 @@ td.missed, .mark.missed { background: #f5b8b8; color: #7f1d1d; }
 .fact-lists { flex: 1 1 280px; min-width: 0; }
 .fact-list ul { margin: 0; padding-left: 0; list-style: none; }
 .fact-list li { margin: 2px 0; }
+.wide { overflow-x: auto; max-width: 100%; }
 @media print {
   body { max-width: none; padding: 0; font-size: 12px; }
   section.student { break-before: page; border-top: none; padding-top: 0; }

@@ -39,7 +39,8 @@ std::string day_text(const std::optional<std::int64_t>& day) { return day ? iso_
 }  // namespace
 
 void overview_table(Page& page, const std::vector<const StudentSummary*>& students) {
-    page << "<section><h2>Class overview</h2><table><thead><tr><th>Student</th><th class=\"n\">Tests</th><th>First "
+    page << "<section><h2>Class overview</h2><div class=\"wide\"><table><thead><tr><th>Student</th><th "
+            "class=\"n\">Tests</th><th>First "
             "day</th><th>Last day</th><th class=\"n\">Last</th><th>Grade</th><th class=\"n\">Best</th><th "
             "class=\"n\">Mean</th><th class=\"n\">Best score</th><th class=\"n\">Bound</th><th>Trend</th></tr>"
             "</thead><tbody>";
@@ -53,11 +54,11 @@ void overview_table(Page& page, const std::vector<const StudentSummary*>& studen
              << cell(one_decimal(student.mean_percent()) + "%", true) << cell(std::to_string(student.best_score), true)
              << cell(std::to_string(student.last_factor_bound), true) << cell(small_trend(student)) << "</tr>";
     }
-    page << "</tbody></table></section>";
+    page << "</tbody></table></div></section>";
 }
 
 void tests_table(Page& page, const std::vector<TestPoint>& points, const std::vector<std::string>* sources) {
-    page << "<table class=\"tests\"><thead><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
+    page << "<div class=\"wide\"><table class=\"tests\"><thead><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
             "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "
             "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th>"
          << (sources != nullptr ? "<th>Source</th>" : "") << "</tr></thead><tbody>";
@@ -75,5 +76,5 @@ void tests_table(Page& page, const std::vector<TestPoint>& points, const std::ve
         }
         page << "</tr>";
     }
-    page << "</tbody></table>";
+    page << "</tbody></table></div>";
 }
