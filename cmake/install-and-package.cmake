@@ -6,16 +6,32 @@ if(TARGET quorvil-report)
 endif()
 
 if(WIN32)
-  # A folder to unpack anywhere: the programs beside a README and the
-  # license, with Windows line ends.
+  # A folder to unpack anywhere: the programs beside a README for the
+  # teacher and the license, with Windows line ends, and the manual pages as
+  # pages a browser shows.
   install(TARGETS ${programs} RUNTIME DESTINATION .)
-  foreach(document README.md LICENSE)
-    file(READ ${CMAKE_SOURCE_DIR}/${document} text)
+  foreach(document doc/windows-readme.txt:README LICENSE:LICENSE)
+    string(REPLACE ":" ";" parts ${document})
+    list(GET parts 0 source)
+    list(GET parts 1 name)
+    file(READ ${CMAKE_SOURCE_DIR}/${source} text)
     string(REPLACE "\n" "\r\n" text "${text}")
-    get_filename_component(name ${document} NAME_WE)
     file(WRITE ${CMAKE_BINARY_DIR}/${name}.txt "${text}")
     install(FILES ${CMAKE_BINARY_DIR}/${name}.txt DESTINATION .)
   endforeach()
+  find_program(MANDOC mandoc REQUIRED)
+  set(manual_pages "")
+  foreach(page ${programs})
+    configure_file(${CMAKE_SOURCE_DIR}/doc/${page}.6.in ${page}.6 @ONLY)
+    add_custom_command(OUTPUT ${page}.html
+      COMMAND ${MANDOC} -T html -O fragment ${CMAKE_BINARY_DIR}/${page}.6 > ${CMAKE_BINARY_DIR}/${page}.body
+      COMMAND ${CMAKE_COMMAND} -DBODY=${CMAKE_BINARY_DIR}/${page}.body -DPAGE=${CMAKE_BINARY_DIR}/${page}.html
+        -DTITLE=${page} -P ${CMAKE_SOURCE_DIR}/cmake/manual-page-html.cmake
+      DEPENDS ${CMAKE_BINARY_DIR}/${page}.6 ${CMAKE_SOURCE_DIR}/cmake/manual-page-html.cmake VERBATIM)
+    list(APPEND manual_pages ${CMAKE_BINARY_DIR}/${page}.html)
+  endforeach()
+  add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+  install(FILES ${manual_pages} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 else()
