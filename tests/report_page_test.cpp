@@ -117,6 +117,43 @@ TEST_F(ReportPage, ShadesEachGradeBandOfThePercentageChart) {
     EXPECT_EQ(std::set<std::string>(fills.begin(), fills.end()).size(), 5U);
 }
 
+// Each level of the calendar is at least 3:1 against the next, and a day
+// practised shows its count as well as its colour.
+TEST_F(ReportPage, TellsTheDaysPractisedByCountAsWellAsByColour) {
+    const nlohmann::json ratios = browser().evaluate(
+        "(() => { const luminance = c => { const v = c.match(/\\d+/g).slice(0, 3).map(x => { x /= 255; "
+        "return x <= 0.04045 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); }); "
+        "return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; }; "
+        "const levels = [...new Set([...document.querySelectorAll('svg.calendar rect')].map(r => "
+        "getComputedStyle(r).fill))].map(luminance).sort((a, b) => b - a); "
+        "return levels.slice(1).map((l, i) => (levels[i] + 0.05) / (l + 0.05)); })()");
+    // The fixture has no day of more than one test: two levels.
+    ASSERT_EQ(ratios.size(), 1U);
+    for (const auto& ratio : ratios) {
+        EXPECT_GE(ratio.get<double>(), 3.0);
+    }
+    // Bob's three days: the count of each beside its tooltip.
+    const nlohmann::json days = browser().evaluate(
+        "[...document.querySelectorAll('#student-5 svg.calendar rect')].filter(r => r.querySelector('title'))"
+        ".map(r => [r.querySelector('title').textContent, r.nextElementSibling.textContent])");
+    for (const auto& day : days) {
+        const std::string title = day[0];
+        EXPECT_EQ(title.substr(title.find(": ") + 2, 1), day[1].get<std::string>()) << title;
+    }
+    EXPECT_EQ(days.size(), 2U);  // the third has no known day
+}
+
+// Bob's trend from 70% to 90% rises across most of its sparkline, and
+// Ann's of 95% and 100% only a quarter of it.
+TEST_F(ReportPage, ScalesEachTrendToItsStudentsRange) {
+    const nlohmann::json heights = browser().evaluate(
+        "[...document.querySelectorAll('td svg polyline')].map(p => { const ys = p.getAttribute('points').split(' ')"
+        ".map(xy => Number(xy.split(',')[1])); return Math.max(...ys) - Math.min(...ys); })");
+    ASSERT_EQ(heights.size(), 6U);
+    EXPECT_GE(heights[4].get<double>(), 15.0);        // Bob: 75 70 90
+    EXPECT_NEAR(heights[2].get<double>(), 4.0, 0.2);  // Ann: 95 100
+}
+
 TEST_F(ReportPage, IsKeptAsAScreenshot) {
     const nlohmann::json shot =
         browser().call("Page.captureScreenshot", {{"format", "png"}, {"captureBeyondViewport", true}});

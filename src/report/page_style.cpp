@@ -28,6 +28,7 @@ figure { margin: 14px 0 0; }
 figcaption { font-weight: 600; margin-bottom: 4px; }
 svg { display: block; max-width: 100%; height: auto; }
 svg.chart { width: 100%; }
+svg text.count { font-size: 7.5px; fill: #fff; pointer-events: none; }
 svg text { font: 11px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-serif; fill: var(--muted); }
 table.tests { font-size: 13px; margin-top: 18px; }
 table.tests td, table.tests th { padding: 3px 8px; }

@@ -22,9 +22,11 @@ constexpr double RIGHT_MARGIN = 24;
 
 using TestsOnDay = std::map<std::int64_t, int>;
 
-const char* calendar_colour(int tests) {
-    return tests == 0 ? "#ebedf0" : tests == 1 ? "#b5dc8f" : tests <= 3 ? "#6fbf63" : "#2a8a3c";
-}
+// Three levels, each at least 3:1 against the next, so that they differ
+// for eyes that see colour weakly; the count is written in the cell too.
+const char* calendar_colour(int tests) { return tests == 0 ? "#f4f5f7" : tests == 1 ? "#4f9a45" : "#1a4420"; }
+
+std::string count_text(int tests) { return tests > 9 ? "9+" : std::to_string(tests); }
 
 int monday_first_weekday(std::int64_t day) { return static_cast<int>(((day % 7) + 10) % 7); }
 
@@ -74,11 +76,13 @@ std::string weekday_labels(double top) {
 std::string day_cell(std::int64_t day, double x, double y, int tests) {
     std::string svg = "<rect x=\"" + tenths(x) + "\" y=\"" + tenths(y) + "\" width=\"" + tenths(CELL) + "\" height=\"" +
                       tenths(CELL) + "\" rx=\"2\" fill=\"" + calendar_colour(tests) + "\">";
-    if (tests > 0) {
-        svg +=
-            "<title>" + iso_date(day) + ": " + std::to_string(tests) + (tests == 1 ? " test" : " tests") + "</title>";
+    if (tests == 0) {
+        return svg + "</rect>";
     }
-    return svg + "</rect>";
+    svg += "<title>" + iso_date(day) + ": " + std::to_string(tests) + (tests == 1 ? " test" : " tests") +
+           "</title></rect><text class=\"count\" x=\"" + tenths(x + CELL / 2) + "\" y=\"" + tenths(y + CELL - 2.5) +
+           "\" text-anchor=\"middle\">" + count_text(tests) + "</text>";
+    return svg;
 }
 
 // A run of months in week columns from `left`.
