@@ -14,6 +14,7 @@
 #include <string>
 
 #include "browser.h"
+#include "records_text.h"
 #include "report_run.h"
 
 namespace {
@@ -231,6 +232,53 @@ TEST_F(ReportPage, ScrollsNoWiderThanAPhoneOf320Pixels) {
     keep("report-page-320.png", from_base64(shot["data"]));
     browser().call("Emulation.setDeviceMetricsOverride",
                    {{"width", WIDTH}, {"height", 900}, {"deviceScaleFactor", 1}, {"mobile", false}});
+}
+
+// Thirty tests of Dee, each with another bound and all right, and Eve's two
+// on one day: no label of a chart runs into another, and no point covers
+// one, as the browser drew them.
+TEST(ReportPageLabels, NeitherOverlapNorLieUnderAPoint) {
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    std::filesystem::create_directories(KEPT);
+    std::string records;
+    for (int test = 0; test < 30; ++test) {
+        BlockLines lines;
+        lines.student = "Test results for Dee:";
+        const std::string minute = (test < 10 ? "0" : "") + std::to_string(test);
+        lines.start = "Starting time:  Mon Mar 04 10:" + minute + ":00 2024";
+        lines.end = "Ending time:    Mon Mar 04 10:" + minute + ":50 2024";
+        lines.range = "Factor range [-" + std::to_string(test + 2) + "," + std::to_string(test + 2) + "]";
+        lines.set_results(20, "50");
+        records += lines.text();
+    }
+    records += block("Eve") + block("Eve");
+    const std::filesystem::path folder = KEPT / "labels";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "records.txt", std::ios::binary) << records;
+    const std::filesystem::path page = folder / "page.html";
+    const ReportRun made =
+        run_report_with({"--format", "html", "-o", page.string(), (folder / "records.txt").string()});
+    ASSERT_EQ(made.status, 0) << made.errors;
+    HeadlessBrowser browser;
+    ASSERT_TRUE(browser.open(file_url(page.string()), WIDTH, 900));
+    const nlohmann::json clashes = browser.evaluate(
+        "(() => { const meet = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 && "
+        "Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5; const found = []; "
+        "for (const svg of document.querySelectorAll('svg.chart')) { "
+        "const texts = [...svg.querySelectorAll('text')]; const dots = [...svg.querySelectorAll('circle')]; "
+        "texts.forEach((t, i) => { const box = t.getBoundingClientRect(); "
+        "texts.slice(i + 1).forEach(u => { if (meet(box, u.getBoundingClientRect())) found.push(t.textContent + "
+        "' / ' + u.textContent); }); "
+        "dots.forEach(d => { if (meet(box, d.getBoundingClientRect())) found.push(t.textContent + ' under a "
+        "point'); }); }); } return found; })()");
+    EXPECT_EQ(clashes, nlohmann::json::array());
+    // The bound is still told where it changed, as far as there is room.
+    EXPECT_GE(browser
+                  .evaluate("[...document.querySelectorAll('svg.chart text')].filter(t => "
+                            "t.textContent.startsWith('bound ')).length")
+                  .get<int>(),
+              3);
 }
 
 }  // namespace

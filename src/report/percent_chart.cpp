@@ -48,9 +48,12 @@ const char* band_colour(char letter) {
 
 double percent_of(const TestPoint& point) { return point.percent; }
 
+// Each change of the bound, dashed, labelled above the plot where no point
+// reaches; a label that would run into the one before is left out.
 std::string bound_marks(const std::vector<TestPoint>& points, const Plot& plot) {
     std::string svg;
     std::size_t labels = 0;
+    double last_right = -1;  // of the last label written
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i > 0 && points[i].factor_bound == points[i - 1].factor_bound) {
             continue;
@@ -59,11 +62,14 @@ std::string bound_marks(const std::vector<TestPoint>& points, const Plot& plot) 
         if (i > 0) {
             svg += line(x, TOP, x, CHART_HEIGHT - BOTTOM, "stroke=\"#6b7280\" stroke-dasharray=\"4 3\"");
         }
-        if (labels++ < MOST_BOUND_LABELS) {
-            const char* anchor = i == 0 || points.size() == 1 ? "start" : "end";
-            const double shift = std::string(anchor) == "start" ? 4 : -4;
-            svg += text_at(i == 0 ? LEFT + 4 : x + shift, TOP + 12, "bound " + std::to_string(points[i].factor_bound),
-                           anchor);
+        const std::string label = "bound " + std::to_string(points[i].factor_bound);
+        const double width = label_width(label);
+        const bool from_the_left = i == 0 || points.size() == 1;
+        const double left = from_the_left ? (i == 0 ? LEFT : x) : x - width;
+        if (labels < MOST_BOUND_LABELS && left >= last_right) {
+            ++labels;
+            last_right = left + width;
+            svg += text_at(from_the_left ? left + 2 : x - 2, TOP - 10, label, from_the_left ? "start" : "end");
         }
     }
     return svg;

@@ -34,6 +34,11 @@ std::string text_at(double x, double y, const std::string& text, const char* anc
     return "<text x=\"" + tenths(x) + "\" y=\"" + tenths(y) + "\" text-anchor=\"" + anchor + "\">" + text + "</text>";
 }
 
+double label_width(const std::string& text) {
+    // 11-pixel digits and letters are at most about 7 pixels wide.
+    return 7.2 * static_cast<double>(text.size()) + 6;
+}
+
 std::string line(double x1, double y1, double x2, double y2, const char* style) {
     return "<line x1=\"" + tenths(x1) + "\" y1=\"" + tenths(y1) + "\" x2=\"" + tenths(x2) + "\" y2=\"" + tenths(y2) +
            "\" " + style + "/>";
@@ -50,12 +55,23 @@ std::string day_of(const TestPoint& point) {
 std::string date_ticks(const std::vector<TestPoint>& points, const Plot& plot) {
     std::string svg;
     const std::size_t ticks = std::min<std::size_t>(points.size(), DATE_TICKS);
+    double last_right = -1;  // of the last date written
     for (std::size_t t = 0; t < ticks; ++t) {
         const std::size_t index = ticks == 1 ? 0 : t * (points.size() - 1) / (ticks - 1);
         const char* anchor = ticks == 1 ? "middle" : t == 0 ? "start" : t + 1 == ticks ? "end" : "middle";
-        svg +=
-            line(plot.x(index), CHART_HEIGHT - BOTTOM, plot.x(index), CHART_HEIGHT - BOTTOM + 4, "stroke=\"#8a93a6\"");
-        svg += text_at(plot.x(index), CHART_HEIGHT - BOTTOM + 17, day_of(points[index]), anchor);
+        const std::string day = day_of(points[index]);
+        const double width = label_width(day);
+        const double x = plot.x(index);
+        const double left = std::string(anchor) == "start" ? x
+                            : std::string(anchor) == "end" ? x - width
+                                                           : x - width / 2;
+        // A date that would run into the one before is left out.
+        if (left < last_right) {
+            continue;
+        }
+        last_right = left + width;
+        svg += line(x, CHART_HEIGHT - BOTTOM, x, CHART_HEIGHT - BOTTOM + 4, "stroke=\"#8a93a6\"");
+        svg += text_at(x, CHART_HEIGHT - BOTTOM + 17, day, anchor);
     }
     return svg;
 }

@@ -13,7 +13,8 @@ constexpr double CHART_WIDTH = 940;
 constexpr double CHART_HEIGHT = 250;
 constexpr double LEFT = 44;
 constexpr double RIGHT = 34;
-constexpr double TOP = 14;
+// Room above the plot for labels, so that no point at the top covers one.
+constexpr double TOP = 30;
 constexpr double BOTTOM = 34;
 
 // Where a chart of `count` tests puts a test and a value.
@@ -29,6 +30,10 @@ struct Plot {
 std::string svg_open(const std::string& label, double width = CHART_WIDTH, double height = CHART_HEIGHT,
                      const char* kind = "chart");
 std::string text_at(double x, double y, const std::string& text, const char* anchor = "start");
+
+// How wide a label of the charts' font may be drawn, at most, so that labels
+// spaced by it do not overlap.
+double label_width(const std::string& text);
 std::string line(double x1, double y1, double x2, double y2, const char* style);
 
 // A test's start, 2024-03-04 09:05:07, or nothing where it is unknown.
