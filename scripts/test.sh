@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
 need_packages cmake g++ libgtest-dev libcli11-dev nlohmann-json3-dev faketime strace lintian chromium \
-  fonts-wqy-microhei clang libclang-rt-dev libc++-dev libc++abi-dev clang-format mandoc groff-base dpkg-dev file binutils \
+  fonts-wqy-microhei clang libclang-rt-dev libc++-dev libc++abi-dev clang-format mandoc groff-base dpkg-dev file binutils poppler-utils \
   g++-mingw-w64-x86-64 wine wine64 tmux
 
 began=$SECONDS

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -207,7 +208,7 @@ TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
 }
 
 // The class overview and the class's facts first, then each student from a
-// page of their own: the two students with answers take two pages each.
+// page of their own, charts side by side.
 TEST_F(ReportPage, PrintsEachStudentOnAPageOfItsOwn) {
     const nlohmann::json printed = browser().call("Page.printToPDF", {{"printBackground", true}});
     ASSERT_TRUE(printed.is_object());
@@ -215,7 +216,7 @@ TEST_F(ReportPage, PrintsEachStudentOnAPageOfItsOwn) {
     keep("report-page.pdf", pdf);
     const std::regex page_object(R"(/Type\s*/Page[^s])");
     const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page_object), std::sregex_iterator());
-    EXPECT_EQ(pages, 9);
+    EXPECT_EQ(pages, 7);
 }
 
 // On a narrow phone only the wide tables scroll, each in its own box.
@@ -279,6 +280,88 @@ TEST(ReportPageLabels, NeitherOverlapNorLieUnderAPoint) {
                             "t.textContent.startsWith('bound ')).length")
                   .get<int>(),
               3);
+}
+
+// The text of one printed page, as pdftotext reads it.
+std::string page_text(const std::filesystem::path& pdf, int page) {
+    const std::string command = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                                pdf.string() + "' - 2>/dev/null";
+    std::string text;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, got);
+        }
+        pclose(pipe);
+    }
+    return text;
+}
+
+// Gus's tests printed: how many rows each page holds that holds any, and
+// whether each such page is headed by Gus's name.
+struct PrintedRows {
+    std::vector<long> rows;
+    bool named_on_each = true;
+};
+
+PrintedRows print_tests_of_gus(int tests) {
+    std::string records;
+    for (int test = 0; test < tests; ++test) {
+        BlockLines lines;
+        lines.student = "Test results for Gus:";
+        const int day = 4 + test / 60;
+        const std::string minute = (test % 60 < 10 ? "0" : "") + std::to_string(test % 60);
+        const std::string date = std::string(day == 4   ? "Mon"
+                                             : day == 5 ? "Tue"
+                                                        : "Wed") +
+                                 " Mar 0" + std::to_string(day);
+        lines.start = "Starting time:  " + date + " 09:" + minute + ":00 2024";
+        lines.end = "Ending time:    " + date + " 09:" + minute + ":50 2024";
+        lines.set_results(19, "50");
+        records += lines.text();
+    }
+    const std::filesystem::path folder = KEPT / "print";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "records.txt", std::ios::binary) << records;
+    PrintedRows printed;
+    const ReportRun made =
+        run_report_with({"--format", "html", "-o", (folder / "page.html").string(), (folder / "records.txt").string()});
+    EXPECT_EQ(made.status, 0) << made.errors;
+    HeadlessBrowser browser;
+    EXPECT_TRUE(browser.open(file_url((folder / "page.html").string()), WIDTH, 900));
+    const nlohmann::json pdf = browser.call("Page.printToPDF", {{"printBackground", true}});
+    if (!pdf.is_object()) {
+        ADD_FAILURE() << "Chromium printed nothing";
+        return printed;
+    }
+    std::ofstream(folder / "page.pdf", std::ios::binary) << from_base64(pdf["data"]);
+    const std::regex start_time("09:[0-5][0-9]:00");
+    for (int page = 1; page <= 8; ++page) {
+        const std::string text = page_text(folder / "page.pdf", page);
+        const long rows =
+            std::distance(std::sregex_iterator(text.begin(), text.end(), start_time), std::sregex_iterator());
+        if (rows > 0) {
+            printed.rows.push_back(rows);
+            printed.named_on_each = printed.named_on_each && text.find("Tests of Gus") != std::string::npos;
+        }
+    }
+    return printed;
+}
+
+// Printed, tests one row more than a page holds run onto the next page with
+// more rows than the last one, and each page is headed by the student.
+TEST(ReportPagePrint, KeepsTheLastRowsWithTheOthersAndNamesTheStudentOnEachPage) {
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    const PrintedRows many = print_tests_of_gus(120);
+    ASSERT_GE(many.rows.size(), 2U);
+    EXPECT_TRUE(many.named_on_each);
+    const int one_more = static_cast<int>(many.rows[0]) + 1;
+    const PrintedRows spilled = print_tests_of_gus(one_more);
+    ASSERT_EQ(spilled.rows.size(), 2U);
+    EXPECT_GE(spilled.rows[1], 4);
+    EXPECT_EQ(spilled.rows[0] + spilled.rows[1], one_more);
+    EXPECT_TRUE(spilled.named_on_each);
 }
 
 }  // namespace

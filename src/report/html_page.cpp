@@ -35,7 +35,7 @@ void student_section(Page& page, const StudentSummary& student, const Diagnosis*
         page << "<h3>Facts</h3>";
         facts_section(page, *diagnosis);
     }
-    tests_table(page, student.points, sources);
+    tests_table(page, student.name, student.points, sources);
     page << "</section>";
 }
 

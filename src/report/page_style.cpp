@@ -48,11 +48,24 @@ td.missed, .mark.missed { background: #f5b8b8; color: #7f1d1d; }
 .fact-list ul { margin: 0; padding-left: 0; list-style: none; }
 .fact-list li { margin: 2px 0; }
 .wide { overflow-x: auto; max-width: 100%; }
+th.who { display: none; text-align: left; font-size: 14px; color: var(--ink); }
 @media print {
   body { max-width: none; padding: 0; font-size: 12px; }
   section.student { break-before: page; border-top: none; padding-top: 0; }
-  figure, tr, div.grid { break-inside: avoid; }
+  figure, tr, div.grid, .fact-list li { break-inside: avoid; }
+  /* The two charts side by side, the calendar under them: a class takes
+     fewer pages. */
+  .charts { grid-template-columns: 1fr 1fr; gap: 4px 16px; }
+  .charts figure:last-child { grid-column: 1 / -1; }
+  figure { margin-top: 6px; }
   thead { display: table-header-group; }
+  /* The student's name heads the tests on every page they run onto. */
+  th.who { display: table-cell; }
+  /* No page takes only the last or the first few rows of a table. */
+  table.tests tbody tr:nth-last-child(-n+3) { break-before: avoid; }
+  table.tests tbody tr:nth-child(-n+3) { break-after: avoid; }
+  footer { break-before: avoid; }
+  .wide { overflow: visible; }
   a { color: inherit; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 }

@@ -71,8 +71,11 @@ void overview_table(Page& page, const std::vector<const StudentSummary*>& studen
     page << "</tbody></table></div></section>";
 }
 
-void tests_table(Page& page, const std::vector<TestPoint>& points, const std::vector<std::string>* sources) {
-    page << "<div class=\"wide\"><table class=\"tests\"><thead><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
+void tests_table(Page& page, const std::string& student, const std::vector<TestPoint>& points,
+                 const std::vector<std::string>* sources) {
+    page << "<div class=\"wide\"><table class=\"tests\"><thead><tr><th class=\"who\" colspan=\""
+         << (sources != nullptr ? "10" : "9") << "\">Tests of " << shown_name(student)
+         << "</th></tr><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
             "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "
             "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th>"
          << (sources != nullptr ? "<th>Source</th>" : "") << "</tr></thead><tbody>";
