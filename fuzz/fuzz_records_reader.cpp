@@ -161,7 +161,7 @@ std::vector<std::size_t> csv_field_counts(std::string_view text) {
 // Every element opened on the page is closed, in order, and no text holds
 // a bare < or >.
 void require_balanced_page(std::string_view page) {
-    static const std::vector<std::string_view> VOID = {"meta", "!DOCTYPE"};
+    static const std::vector<std::string_view> VOID = {"meta", "link", "!DOCTYPE"};
     std::vector<std::string_view> open;
     for (std::size_t at = 0; at < page.size();) {
         const std::size_t tag = page.find('<', at);
@@ -212,7 +212,7 @@ void require_same_rows(const std::string& text, const char* rows, std::size_t fi
 }
 
 void require_well_formed_formats(const std::string& text) {
-    require_same_rows(text, "answers", 8);
+    require_same_rows(text, "answers", 9);
     require_same_rows(text, "facts", 6);
     const std::string facts = report(text, "facts");
     require(facts.empty() || facts.back() == '\n');

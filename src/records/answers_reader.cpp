@@ -18,35 +18,37 @@ template <typename Integer>
 bool read_integer(std::string_view text, Integer& value) {
     const bool negative = !text.empty() && text[0] == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
-    if (digits.empty() || digits.size() > std::numeric_limits<Integer>::digits10 + 1 ||
-        (digits[0] == '0' && text.size() > 1)) {
+    constexpr std::size_t MOST_DIGITS = 19;  // of a 64-bit magnitude
+    if (digits.empty() || digits.size() > MOST_DIGITS || (digits[0] == '0' && text.size() > 1)) {
         return false;
     }
-    // Summed negative, which holds the least value too.
-    std::int64_t sum = 0;
+    std::uint64_t magnitude = 0;
     for (const char c : digits) {
         if (!is_ascii_digit(c)) {
             return false;
         }
-        if (sum < (std::numeric_limits<std::int64_t>::min() + (c - '0')) / 10) {
-            return false;
-        }
-        sum = sum * 10 - (c - '0');
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (!negative && sum == std::numeric_limits<std::int64_t>::min()) {
+    // Nineteen digits may run past 64 bits, which their text shows.
+    if (digits.size() == MOST_DIGITS && digits > "9223372036854775808") {
         return false;
     }
-    const std::int64_t result = negative ? sum : -sum;
-    if (result < std::numeric_limits<Integer>::min() || result > std::numeric_limits<Integer>::max()) {
+    const std::uint64_t most = negative
+                                   ? std::uint64_t{0} - static_cast<std::uint64_t>(std::numeric_limits<Integer>::min())
+                                   : static_cast<std::uint64_t>(std::numeric_limits<Integer>::max());
+    if (magnitude > most) {
         return false;
     }
-    value = static_cast<Integer>(result);
+    value = negative ? static_cast<Integer>(std::uint64_t{0} - magnitude) : static_cast<Integer>(magnitude);
     return true;
 }
 
 bool unescape_name(std::string_view text, std::string& name) {
-    if (text.find_first_of("\\\r") == std::string_view::npos) {
-        name.assign(text);
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\\' || c == '\r'; })) {
+        // A test's lines come together, each with the same name.
+        if (name != text) {
+            name.assign(text);
+        }
         return name.size() <= LONGEST_NAME;
     }
     name.clear();
@@ -105,19 +107,26 @@ bool has_answer_fields(std::string_view line) { return std::count(line.begin(), 
 const char* read_answer_line(std::string_view line, AnswerRecord& record) {
     std::string_view fields[FIELD_COUNT];
     int count = 0;
-    std::size_t start = 0;
-    for (; count < FIELD_COUNT - 1; ++count) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            return "not the 8 fields of an answer";
-        }
-        fields[count] = line.substr(start, tab - start);
-        start = tab + 1;
-    }
-    fields[count] = line.substr(start);
-    if (fields[count].find('\t') != std::string_view::npos) {
+    // The name may be long, so its end is searched for; the other fields are
+    // short, and stepped over byte by byte.
+    std::size_t start = line.find('\t');
+    if (start == std::string_view::npos) {
         return "not the 8 fields of an answer";
     }
+    fields[count++] = line.substr(0, start++);
+    for (std::size_t at = start; at < line.size(); ++at) {
+        if (line[at] == '\t') {
+            if (count == FIELD_COUNT - 1) {
+                return "not the 8 fields of an answer";
+            }
+            fields[count++] = line.substr(start, at - start);
+            start = at + 1;
+        }
+    }
+    if (count != FIELD_COUNT - 1) {
+        return "not the 8 fields of an answer";
+    }
+    fields[count] = line.substr(start);
     if (!unescape_name(fields[0], record.student_name)) {
         return "malformed name";
     }

@@ -106,8 +106,14 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
 void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
                                Gathered& gathered) const {
     ++gathered.answers_read;
-    thread_local std::string key;
-    student_key(answer.student_name, key);
+    // The other answers of a test follow, with the same name.
+    if (!gathered.has_last_name || gathered.last_name != answer.student_name) {
+        gathered.last_name = answer.student_name;
+        student_key(answer.student_name, gathered.last_key);
+        gathered.last_student = nullptr;
+        gathered.has_last_name = true;
+    }
+    const std::string& key = gathered.last_key;
     if (!is_reported(answer.start_time, key)) {
         return;
     }
@@ -115,9 +121,8 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
         write_answer_row_(answer, source, gathered.rows);
     }
     if (keep_answers_) {
-        if (gathered.last_student == nullptr || gathered.last_key != key) {
+        if (gathered.last_student == nullptr) {
             gathered.last_student = &gathered.facts[key];
-            gathered.last_key = key;
         }
         gathered.last_student->add(answer, {start_seconds_of(answer.start_time), read_order, answer.number});
     }

@@ -18,8 +18,10 @@ struct Gathered {
     std::string rows;
     StudentBook students;
     FactBook facts;
-    // The student of the last answer taken, whom the other answers of the
-    // test follow.
+    // The name of the last answer taken, its key and its student, whom the
+    // other answers of the test follow.
+    std::string last_name;
+    bool has_last_name = false;
     std::string last_key;
     StudentFacts* last_student = nullptr;
     std::int64_t tests_read = 0;
