@@ -33,7 +33,7 @@ struct ReadingTotals {
 struct ReadingPlan {
     std::int64_t piece_size = 512 * 1024;
     unsigned threads = 0;  // 0: as many as the machine has cores, up to 8
-    std::int64_t answers_piece_size = 4 * 1024 * 1024;
+    std::int64_t answers_piece_size = 2 * 1024 * 1024;
 };
 
 // Reads the files in order, "-" being standard input; a file that cannot be
