@@ -25,7 +25,13 @@ void finish(Diagnosis& diagnosis, std::int64_t fluent_tenths) {
         if (row.state != FactState::fluent) {
             diagnosis.to_practise.push_back(i);
         }
+        if (row.tally.sign_slips > 0) {
+            diagnosis.sign_slipped.push_back(i);
+        }
     }
+    std::stable_sort(diagnosis.sign_slipped.begin(), diagnosis.sign_slipped.end(), [&](std::size_t a, std::size_t b) {
+        return diagnosis.facts[a].tally.sign_slips > diagnosis.facts[b].tally.sign_slips;
+    });
     std::stable_sort(diagnosis.to_practise.begin(), diagnosis.to_practise.end(), [&](std::size_t a, std::size_t b) {
         return practise_before(diagnosis.facts[a], diagnosis.facts[b]);
     });

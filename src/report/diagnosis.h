@@ -21,6 +21,8 @@ struct Diagnosis {
     // Indices into facts: those missed, most often wrong first, then those
     // right but slow, slowest first.
     std::vector<std::size_t> to_practise;
+    // Indices into facts: those with sign slips, most first.
+    std::vector<std::size_t> sign_slipped;
     FactTally multiplication;  // every answer of each operation
     FactTally division;
     std::int64_t tests_answered = 0;

@@ -111,22 +111,21 @@ void facts_section(Page& page, const Diagnosis& diagnosis) {
     if (side > 0 && side <= LARGEST_GRID) {
         grid(page, diagnosis, side);
     }
-    std::vector<const FactRow*> practise;
-    for (const std::size_t index : diagnosis.to_practise) {
-        practise.push_back(&diagnosis.facts[index]);
-    }
+    const auto rows_at = [&](const std::vector<std::size_t>& indices) {
+        std::vector<const FactRow*> rows;
+        for (const std::size_t index : indices) {
+            rows.push_back(&diagnosis.facts[index]);
+        }
+        return rows;
+    };
+    const std::vector<const FactRow*> practise = rows_at(diagnosis.to_practise);
+    const std::vector<const FactRow*> slips = rows_at(diagnosis.sign_slipped);
     std::vector<const FactRow*> division;
-    std::vector<const FactRow*> slips;
     for (const FactRow& row : diagnosis.facts) {
         if (row.fact.operation == '/') {
             division.push_back(&row);
         }
-        if (row.tally.sign_slips > 0) {
-            slips.push_back(&row);
-        }
     }
-    std::stable_sort(slips.begin(), slips.end(),
-                     [](const FactRow* a, const FactRow* b) { return a->tally.sign_slips > b->tally.sign_slips; });
     page << "<div class=\"fact-lists\">";
     fact_list(page, practise, "To practise first", "None: every fact answered is fluent.");
     fact_list(page, division, "Division facts", "No division was asked.");

@@ -13,10 +13,6 @@ constexpr std::size_t FACTS_SHOWN = 10;
 
 using Align = AlignedTable::Align;
 
-std::string counted(std::int64_t count, const char* one, const char* more) {
-    return std::to_string(count) + (count == 1 ? one : more);
-}
-
 std::string percent_of(std::int64_t part, std::int64_t whole) {
     return one_decimal(whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole)) + "%";
 }
@@ -62,20 +58,13 @@ std::string sign_slips_line(const Diagnosis& diagnosis) {
     if (slips == 0) {
         return "  Sign slips: none\n";
     }
-    std::vector<const FactRow*> slipped;
-    for (const FactRow& row : diagnosis.facts) {
-        if (row.tally.sign_slips > 0) {
-            slipped.push_back(&row);
-        }
-    }
-    std::stable_sort(slipped.begin(), slipped.end(),
-                     [](const FactRow* a, const FactRow* b) { return a->tally.sign_slips > b->tally.sign_slips; });
+    const std::vector<std::size_t>& slipped = diagnosis.sign_slipped;
     std::string text = "  Sign slips: " + std::to_string(slips) + " of " +
                        counted(wrong, " wrong answer", " wrong answers") +
                        " had the right number with the wrong sign: ";
     for (std::size_t i = 0; i < std::min(FACTS_SHOWN, slipped.size()); ++i) {
-        text += (i > 0 ? ", " : "") + fact_text(slipped[i]->fact) + " (" +
-                std::to_string(slipped[i]->tally.sign_slips) + ")";
+        const FactRow& row = diagnosis.facts[slipped[i]];
+        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " (" + std::to_string(row.tally.sign_slips) + ")";
     }
     return text + (slipped.size() > FACTS_SHOWN ? ", and more\n" : "\n");
 }

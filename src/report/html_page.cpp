@@ -64,10 +64,6 @@ std::string file_list(const std::vector<std::string>& files) {
     return list;
 }
 
-std::string counted(std::size_t count, const char* one, const char* more) {
-    return std::to_string(count) + (count == 1 ? one : more);
-}
-
 }  // namespace
 
 void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write) {
@@ -78,8 +74,8 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pag
     }
     const std::vector<const StudentSummary*> sorted = by_name(students);
     const std::string chosen = content.chosen.empty() ? std::string() : " " + content.chosen;
-    const std::string what =
-        counted(sorted.size(), " student, ", " students, ") + counted(tests, " test", " tests") + chosen;
+    const std::string what = counted(static_cast<std::int64_t>(sorted.size()), " student, ", " students, ") +
+                             counted(static_cast<std::int64_t>(tests), " test", " tests") + chosen;
     const std::string heading = content.title.empty() ? "Multiplication and division tests" : content.title;
     Page page(write);
     page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "

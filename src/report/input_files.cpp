@@ -36,10 +36,12 @@ std::string answers_beside(const std::string& records) {
 
 }  // namespace
 
+std::string shown_file_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
+
 std::vector<std::string> sources_of(const std::vector<InputFile>& files) {
     std::vector<std::string> sources;
     for (const InputFile& file : files) {
-        sources.push_back(file.name == "-" ? "(standard input)" : file.name);
+        sources.push_back(shown_file_name(file.name));
     }
     return sources;
 }

@@ -13,8 +13,9 @@ struct InputFile {
     FileKind kind;
 };
 
-// Each file as rows and the page name it: as named, and standard input as
+// A file as messages and rows name it: as named, and standard input as
 // "(standard input)".
+std::string shown_file_name(const std::string& name);
 std::vector<std::string> sources_of(const std::vector<InputFile>& files);
 
 // The kind of a file whose text begins with `first_bytes`.

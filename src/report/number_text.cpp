@@ -35,6 +35,10 @@ std::string one_decimal(double value) {
     return text;
 }
 
+std::string counted(std::int64_t count, const char* one, const char* more) {
+    return std::to_string(count) + (count == 1 ? one : more);
+}
+
 std::string whole_number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", value);

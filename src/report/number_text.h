@@ -14,6 +14,9 @@ std::string tenths(double value);
 // A mean percentage to one decimal.
 std::string one_decimal(double value);
 
+// "1 test", "2 tests": the count with the word that goes with it.
+std::string counted(std::int64_t count, const char* one, const char* more);
+
 // Rounded to a whole number.
 std::string whole_number(double value);
 

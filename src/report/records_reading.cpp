@@ -54,13 +54,8 @@ public:
         : taker_(taker), file_index_(file_index), findings_(findings) {}
 
     void take_test(const TestRecord& test, const Place& place) override {
-        if (taker_.read_before != nullptr) {
-            const Fingerprint print = fingerprint_of(test);
-            if (const auto file = taker_.read_before->file_with(print)) {
-                ++findings_.repeats[*file];
-                return;
-            }
-            findings_.tests_seen.push_back(print);
+        if (taker_.read_before != nullptr && read_before(fingerprint_of(test), findings_.tests_seen)) {
+            return;
         }
         taker_.gatherer.take(test, read_order_at(file_index_, place.offset), taker_.sources[file_index_],
                              findings_.gathered);
@@ -71,13 +66,9 @@ public:
     }
 
     void take_answer(const AnswerRecord& answer, const Place& place) override {
-        if (taker_.read_before != nullptr) {
-            const AnswerSighting sighting{fingerprint_of_test_of(answer), answer.number};
-            if (const auto file = taker_.read_before->file_with(sighting)) {
-                ++findings_.repeats[*file];
-                return;
-            }
-            findings_.answers_seen.push_back(sighting);
+        if (taker_.read_before != nullptr &&
+            read_before(AnswerSighting{fingerprint_of_test_of(answer), answer.number}, findings_.answers_seen)) {
+            return;
         }
         taker_.gatherer.take_answer(answer, read_order_at(file_index_, place.offset), taker_.sources[file_index_],
                                     findings_.gathered);
@@ -88,6 +79,18 @@ public:
     }
 
 private:
+    // Whether an earlier file held what was read, which is then counted
+    // there; if not, it is kept for the files after this one.
+    template <typename Seen>
+    bool read_before(const Seen& seen, std::vector<Seen>& kept) {
+        if (const auto file = taker_.read_before->file_with(seen)) {
+            ++findings_.repeats[*file];
+            return true;
+        }
+        kept.push_back(seen);
+        return false;
+    }
+
     const Taker& taker_;
     std::size_t file_index_;
     Findings& findings_;

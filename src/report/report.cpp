@@ -23,8 +23,6 @@ namespace {
 constexpr int EXIT_TROUBLE = 1;
 constexpr std::size_t OUTPUT_BUFFER = 64 * 1024;
 
-std::string shown_file_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
-
 // The file read that -o names, by any name or as standard input, or none:
 // opening it for writing would empty it before it is read.
 const InputFile* input_at(const std::string& output_path, const std::vector<InputFile>& inputs,
@@ -96,8 +94,11 @@ bool several_records_files(const std::vector<InputFile>& inputs) {
 void write_closing(const ReportOptions& options, const std::vector<InputFile>& inputs, Kept& kept,
                    const ReportStreams& streams, Clock clock, const ReportOutput& output) {
     StudentBook& students = kept.students;
+    const bool diagnosed = options.rows == ReportRows::facts || options.format == ReportFormat::facts ||
+                           options.format == ReportFormat::html;
+    const std::vector<Diagnosis> diagnoses =
+        diagnosed ? diagnose_students(kept.facts, students, options.fluent_tenths) : std::vector<Diagnosis>();
     if (options.rows == ReportRows::facts) {
-        const std::vector<Diagnosis> diagnoses = diagnose_students(kept.facts, students, options.fluent_tenths);
         output.write(options.format == ReportFormat::csv ? csv_fact_rows(diagnoses) : jsonl_fact_rows(diagnoses));
         return;
     }
@@ -110,17 +111,14 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                 output.write("\n" + student_totals(students));
             }
             break;
-        case ReportFormat::facts: {
-            const std::vector<Diagnosis> diagnoses = diagnose_students(kept.facts, students, options.fluent_tenths);
+        case ReportFormat::facts:
             output.write(facts_view(diagnoses, diagnose_class(diagnoses, options.fluent_tenths)));
             break;
-        }
         case ReportFormat::html:
             for (auto& entry : students) {
                 entry.second.order_points();
             }
             {
-                const std::vector<Diagnosis> diagnoses = diagnose_students(kept.facts, students, options.fluent_tenths);
                 const Diagnosis whole_class = diagnose_class(diagnoses, options.fluent_tenths);
                 const std::vector<std::string> sources = sources_of(inputs);
                 write_html_page(
