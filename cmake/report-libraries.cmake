@@ -1,7 +1,8 @@
-# The report's libraries, both header-only: CLI11 for the command line and
-# nlohmann-json for JSON. The cross build takes Debian's headers from a
-# folder of links of its own, so that no other header of the host is seen.
-# Without them the report is not built, unless tests are asked for.
+# The report's libraries: CLI11 for the command line and nlohmann-json for
+# JSON, both header-only, and utf8proc for Unicode. The cross build takes
+# Debian's headers from a folder of links of its own, so that no other
+# header of the host is seen, and builds utf8proc from Debian's source
+# package. Without them the report is not built, unless tests are asked for.
 set(report_libraries_required "")
 if(BUILD_TESTING)
   set(report_libraries_required REQUIRED)
@@ -18,16 +19,27 @@ if(CMAKE_CROSSCOMPILING)
     file(CREATE_LINK ${CLI11_HEADERS}/CLI ${host_headers}/CLI SYMBOLIC)
     file(CREATE_LINK ${NLOHMANN_JSON_HEADERS}/nlohmann ${host_headers}/nlohmann SYMBOLIC)
     target_include_directories(report_libraries SYSTEM INTERFACE ${host_headers})
+    include(cmake/debian-source.cmake)
+    debian_source(utf8proc utf8proc_source)
+    enable_language(C)
+    add_library(utf8proc STATIC ${utf8proc_source}/utf8proc.c)
+    target_compile_definitions(utf8proc PUBLIC UTF8PROC_STATIC)
+    target_include_directories(utf8proc SYSTEM INTERFACE ${utf8proc_source})
+    target_link_libraries(report_libraries INTERFACE utf8proc)
     set(QUORVIL_REPORT_LIBRARIES_FOUND ON)
   endif()
 else()
   find_package(CLI11 2 CONFIG ${report_libraries_required})
   find_package(nlohmann_json 3.10 CONFIG ${report_libraries_required})
-  if(CLI11_FOUND AND nlohmann_json_FOUND)
-    target_link_libraries(report_libraries INTERFACE CLI11::CLI11 nlohmann_json::nlohmann_json)
+  find_package(PkgConfig ${report_libraries_required})
+  if(PkgConfig_FOUND)
+    pkg_check_modules(UTF8PROC ${report_libraries_required} IMPORTED_TARGET libutf8proc>=2.5)
+  endif()
+  if(CLI11_FOUND AND nlohmann_json_FOUND AND UTF8PROC_FOUND)
+    target_link_libraries(report_libraries INTERFACE CLI11::CLI11 nlohmann_json::nlohmann_json PkgConfig::UTF8PROC)
     set(QUORVIL_REPORT_LIBRARIES_FOUND ON)
   endif()
 endif()
 if(NOT QUORVIL_REPORT_LIBRARIES_FOUND)
-  message(STATUS "quorvil-report is not built: it needs Debian's libcli11-dev and nlohmann-json3-dev")
+  message(STATUS "quorvil-report is not built: it needs Debian's libcli11-dev, nlohmann-json3-dev and libutf8proc-dev")
 endif()

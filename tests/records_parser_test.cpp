@@ -17,7 +17,7 @@ class Findings : public RecordsSink {
 public:
     void take_test(const TestRecord& test, const Place& place) override {
         std::string row;
-        append_csv_row(test, "", row);
+        append_csv_row(test, {test.student_name}, "", row);
         // Without the empty source and the line end.
         found.push_back(std::to_string(place.line) + ": " + row.substr(0, row.size() - 3));
     }

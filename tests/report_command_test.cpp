@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FilterCase{"none", {}, {"Ann", "ann ", "Bob", "Bob", " ANN"}},
                       FilterCase{"one_student", {"--student", "Ann"}, {"Ann"}},
                       FilterCase{"students_repeated", {"--student", "Ann", "--student", "Bob"}, {"Ann", "Bob", "Bob"}},
-                      FilterCase{"folded_names", {"--fold-names", "--student", "ANN "}, {"Ann", "ann ", " ANN"}},
+                      FilterCase{"folded_names", {"--fold-names", "--student", "ANN "}, {"ANN", "ANN", "ANN"}},
                       FilterCase{"since_the_day_inclusive", {"--since", "2024-03-05"}, {" ANN"}},
                       FilterCase{"until_the_day_inclusive", {"--until", "2024-03-04"}, {"Ann", "ann ", "Bob"}},
                       FilterCase{"a_period_without_tests", {"--since", "2024-03-06", "--until", "2024-04-01"}, {}}),
@@ -553,14 +553,90 @@ TEST_F(ReportCommand, HeadsTheViewsAndThePageWithTheTitleAndTheFiltersChosen) {
     EXPECT_EQ(run_report_with({}).output.rfind("Student  Tests", 0), 0U);
 }
 
-// Folded names count as one student, shown as most recently recorded.
+// Folded names count as one student, shown by the most used spelling, trimmed;
+// of spellings used as often, by the one a class list puts first.
 TEST_F(ReportCommand, FoldedNamesAreOneStudentInTheTable) {
     write_file("records.txt", class_file());
     const ReportRun run = run_report_with({"--fold-names"});
     EXPECT_EQ(run.output,
               "Student  Tests  First day   Last day    Last  Grade  Best   Mean  Best score  Bound  Trend\n"
-              " ANN         3  2024-03-04  2024-03-05   95%  A       95%  95.0%          19     12  95 95 95\n"
+              "ANN          3  2024-03-04  2024-03-05   95%  A       95%  95.0%          19     12  95 95 95\n"
               "Bob          2  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95 95\n");
+}
+
+// A roster gives its names to every spelling it lists, composed or not;
+// the table lists who has no test too, and marks who is not on it.
+TEST_F(ReportCommand, RosterNamesTheClassAndListsWhoHasNotPractised) {
+    write_file("records.txt", block("Ann") + block("ANN") + block("Zoe\xCC\x88") + block("Bob"));
+    write_file("roster.txt", "# Class 2A\nAnn = ANN\nZo\xC3\xAB\nDee\n");
+    const ReportRun table = run_report_with({"--roster", "roster.txt"});
+    ASSERT_EQ(table.status, 0) << table.errors;
+    EXPECT_EQ(table.output,
+              "Student  Tests  First day   Last day    Last  Grade  Best   Mean  Best score  Bound  Trend\n"
+              "Ann          2  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95 95\n"
+              "Zo\xC3\xAB          1  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95\n"
+              "Dee          0  -           -                                                        no tests\n"
+              "Bob *        1  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95\n"
+              "* not on the roster\n");
+
+    const ReportRun page = run_report_with({"--roster", "roster.txt", "--format", "html"});
+    EXPECT_NE(page.output.find("<td class=\"name\"><bdi>Dee</bdi></td><td class=\"n\">0</td><td colspan=\"9\">no "
+                               "tests</td>"),
+              std::string::npos);
+    EXPECT_NE(page.output.find("<bdi>Bob</bdi></a> (not on the roster)</td>"), std::string::npos);
+    EXPECT_NE(page.output.find("3 students, 4 tests"), std::string::npos);
+
+    // Rows show the roster's name and the spelling recorded.
+    const ReportRun rows = run_report_with({"--roster", "roster.txt", "--format", "csv", "--student", "Ann"});
+    EXPECT_EQ(students_of(rows.output), (std::vector<std::string>{"Ann", "Ann"}));
+    EXPECT_NE(rows.output.find(",records.txt,ANN\r\n"), std::string::npos);
+    EXPECT_EQ(rows.output.rfind("student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,"
+                                "source,recorded_name\r\n",
+                                0),
+              0U);
+}
+
+TEST_F(ReportCommand, RefusesARosterItCannotTrust) {
+    const struct {
+        const char* roster;
+        const char* error;
+    } cases[] = {
+        {"Ann\nAnna = Ann\n", "quorvil-report: roster.txt:2: Ann is already the student of line 1\n"},
+        {"Ann = ann,\n", "quorvil-report: roster.txt:1: an empty spelling after the =\n"},
+    };
+    write_file("records.txt", block("Ann"));
+    for (const auto& c : cases) {
+        write_file("roster.txt", c.roster);
+        const ReportRun run = run_report_with({"--roster", "roster.txt"});
+        EXPECT_EQ(run.status, 1) << c.roster;
+        EXPECT_EQ(run.errors, c.error);
+        EXPECT_EQ(run.output, "");
+    }
+    EXPECT_EQ(run_report_with({"--roster", "missing.txt"}).status, 1);
+}
+
+// A name typed with a composed or a decomposed letter is one student, and
+// --student finds it either way; folded, case and blanks go too.
+TEST_F(ReportCommand, NamesMatchComposedOrDecomposed) {
+    write_file("records.txt", block("Zo\xC3\xAB") + block("Zoe\xCC\x88") + block("ZO\xC3\x8B "));
+    const ReportRun one = run_report_with({"--format", "csv", "--student", "Zoe\xCC\x88"});
+    EXPECT_EQ(students_of(one.output), (std::vector<std::string>{"Zo\xC3\xAB", "Zoe\xCC\x88"}));
+    const ReportRun folded = run_report_with({"--fold-names", "--format", "jsonl"});
+    // Shown by the spelling most used, composed, of the three.
+    EXPECT_EQ(folded.output.rfind("{\"student\":\"Zo\xC3\xAB\",", 0), 0U);
+    EXPECT_NE(folded.output.find(",\"recorded_name\":\"ZO\xC3\x8B \"}\n"), std::string::npos);
+    EXPECT_EQ(folded.output.find("\"student\":\"ZO"), std::string::npos);
+}
+
+// Rows read from standard input show the name most used in the whole of
+// it, which is read twice for that.
+TEST_F(ReportCommand, FoldedRowsFromStandardInputShowTheMostUsedSpelling) {
+    const ReportRun run =
+        run_report_with({"--fold-names", "--format", "csv", "-"}, block("ann") + block("Ann ") + block(" Ann"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(students_of(run.output), (std::vector<std::string>{"Ann", "Ann", "Ann"}));
+    EXPECT_NE(run.output.find(",(standard input),ann\r\n"), std::string::npos);
+    EXPECT_NE(run.output.find(",(standard input), Ann\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -84,6 +84,32 @@ TEST_F(ReportOnDrillRecords, AsTheClassTable) {
               "Bob          1  2024-03-04  2024-03-04    0%  F        0%   0.0%           0      5  0\n");
 }
 
+// Unicode's case folding and composition come from the same library on
+// every platform, so names fold alike there too.
+TEST_F(ReportOnDrillRecords, FoldsNamesAndTakesARosterAlikeOnEveryPlatform) {
+    write_file("unicode.txt", block("ZO\xC3\x8B") + block("Zoe\xCC\x88 ") + block("zo\xC3\xAB") +
+                                  block("Stra\xC3\x9F"
+                                        "e") +
+                                  block("STRASSE"));
+    const Outcome folded = report({"--fold-names", "--format", "csv", "unicode.txt"});
+    EXPECT_EQ(folded.status, 0);
+    std::string students;
+    for (std::size_t at = folded.output.find('\n') + 1; at < folded.output.size();
+         at = folded.output.find('\n', at) + 1) {
+        students += folded.output.substr(at, folded.output.find(',', at) - at) + ";";
+    }
+    EXPECT_EQ(students, "ZO\xC3\x8B;ZO\xC3\x8B;ZO\xC3\x8B;STRASSE;STRASSE;");
+    write_file("roster.txt", "Zo\xC3\xAB = zoe\xCC\x88\nDee\n");
+    const Outcome table = report({"--roster", "roster.txt", "--fold-names", "unicode.txt"});
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(table.output,
+              "Student    Tests  First day   Last day    Last  Grade  Best   Mean  Best score  Bound  Trend\n"
+              "Zo\xC3\xAB            3  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95 95 95\n"
+              "Dee            0  -           -                                                        no tests\n"
+              "STRASSE *      2  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95 95\n"
+              "* not on the roster\n");
+}
+
 TEST_F(ReportOnDrillRecords, AsTestsAndAsAPage) {
     const Outcome tests = report({"--format", "tests"});
     EXPECT_EQ(tests.status, 0);

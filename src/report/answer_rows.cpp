@@ -21,8 +21,9 @@ std::string json_text(std::string_view text) { return nlohmann::json(valid_utf8(
 }  // namespace
 
 // Names go in as the tests rows have them.
-void append_csv_answer_row(const AnswerRecord& answer, const std::string& source, std::string& rows) {
-    append_csv_text(printable_text(answer.student_name), rows);
+void append_csv_answer_row(const AnswerRecord& answer, const RowName& name, const std::string& source,
+                           std::string& rows) {
+    append_csv_text(printable_text(name.student), rows);
     rows += ',';
     if (answer.start_time) {
         append_iso_time(*answer.start_time, 'T', rows);
@@ -44,12 +45,13 @@ void append_csv_answer_row(const AnswerRecord& answer, const std::string& source
     append_seconds_in_tenths(answer.tenths, rows);
     rows += ',';
     append_csv_text(printable_text(source), rows);
-    rows += "\r\n";
+    append_csv_recorded(name, answer.student_name, rows);
 }
 
-void append_jsonl_answer_row(const AnswerRecord& answer, const std::string& source, std::string& rows) {
+void append_jsonl_answer_row(const AnswerRecord& answer, const RowName& name, const std::string& source,
+                             std::string& rows) {
     rows += "{\"student\":";
-    rows += json_text(answer.student_name);
+    rows += json_text(name.student);
     rows += ",\"start\":";
     append_json_time(answer.start_time, rows);
     rows += ",\"number\":";
@@ -69,7 +71,7 @@ void append_jsonl_answer_row(const AnswerRecord& answer, const std::string& sour
     append_seconds_in_tenths(answer.tenths, rows);
     rows += ",\"source\":";
     rows += json_text(source);
-    rows += "}\n";
+    append_jsonl_recorded(name, answer.student_name, rows);
 }
 
 std::string csv_fact_rows(const std::vector<Diagnosis>& students) {

@@ -5,17 +5,21 @@
 
 #include "records/answers_reader.h"
 #include "report/diagnosis.h"
+#include "report/test_rows.h"
 
 // Rows of CSV and JSON lines for every answer, and for each student's facts.
 
-constexpr const char* ANSWERS_CSV_HEADER = "student,start,number,question,answer,given,right,seconds,source\r\n";
+constexpr const char* ANSWERS_CSV_HEADER = "student,start,number,question,answer,given,right,seconds,source";
 constexpr const char* FACTS_CSV_HEADER = "student,fact,asked,wrong,sign_slips,median_seconds\r\n";
 
 // `source` is the file the answer was read from, as named.
-using AnswerRowWriter = void (*)(const AnswerRecord& answer, const std::string& source, std::string& rows);
+using AnswerRowWriter = void (*)(const AnswerRecord& answer, const RowName& name, const std::string& source,
+                                 std::string& rows);
 
-void append_csv_answer_row(const AnswerRecord& answer, const std::string& source, std::string& rows);
-void append_jsonl_answer_row(const AnswerRecord& answer, const std::string& source, std::string& rows);
+void append_csv_answer_row(const AnswerRecord& answer, const RowName& name, const std::string& source,
+                           std::string& rows);
+void append_jsonl_answer_row(const AnswerRecord& answer, const RowName& name, const std::string& source,
+                             std::string& rows);
 
 // A row per student and fact, students by name, facts multiplication
 // first; the CSV without its header.

@@ -1,7 +1,7 @@
 #include "report/gathering.h"
 
-#include "records/ascii.h"
 #include "records/local_time.h"
+#include "report/name_folding.h"
 
 namespace {
 
@@ -28,11 +28,10 @@ AnswerRowWriter answer_row_writer_for(const ReportOptions& options) {
     return options.format == ReportFormat::csv ? append_csv_answer_row : append_jsonl_answer_row;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
 
-TestGatherer::TestGatherer(const ReportOptions& options)
+TestGatherer::TestGatherer(const ReportOptions& options, const RosterKeys* roster, const ShownNames* shown,
+                           Gathering gathering)
     : write_row_(row_writer_for(options)),
       write_answer_row_(answer_row_writer_for(options)),
       keep_summaries_((options.format != ReportFormat::csv && options.format != ReportFormat::jsonl) ||
@@ -41,6 +40,10 @@ TestGatherer::TestGatherer(const ReportOptions& options)
       keep_answers_(options.format == ReportFormat::facts || options.format == ReportFormat::html ||
                     options.rows == ReportRows::facts),
       fold_names_(options.fold_names),
+      key_of_(name_key_function(options.fold_names)),
+      spellings_only_(gathering == Gathering::spellings_only),
+      roster_(roster),
+      shown_(shown),
       since_day_(options.since_day),
       until_day_(options.until_day) {
     std::string key;
@@ -51,20 +54,27 @@ TestGatherer::TestGatherer(const ReportOptions& options)
 }
 
 void TestGatherer::student_key(std::string_view name, std::string& key) const {
-    if (!fold_names_) {
-        key.assign(name);
-        return;
+    key_of_(name, key);
+    if (roster_ != nullptr) {
+        const auto found = roster_->place_of.find(key);
+        if (found != roster_->place_of.end()) {
+            key = roster_->student_keys[found->second];
+        }
     }
-    while (!name.empty() && is_blank(name.front())) {
-        name.remove_prefix(1);
+}
+
+RowName TestGatherer::row_name(std::string_view recorded, const std::string& key) const {
+    if (shown_ == nullptr) {
+        return {recorded, false};
     }
-    while (!name.empty() && is_blank(name.back())) {
-        name.remove_suffix(1);
-    }
-    key.assign(name);
-    for (char& c : key) {
-        c = ascii_lower(c);
-    }
+    const auto found = shown_->find(key);
+    return {found != shown_->end() ? std::string_view(found->second) : recorded, true};
+}
+
+std::string_view TestGatherer::spelling_of(std::string_view name) const {
+    thread_local std::string spelling;
+    compose_name(fold_names_ ? trimmed_name(name) : name, spelling);
+    return spelling;
 }
 
 bool TestGatherer::is_reported(const std::optional<LocalTime>& start, const std::string& key) const {
@@ -89,13 +99,17 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
     if (!is_reported(test.start_time, key)) {
         return;
     }
+    if (spellings_only_) {
+        gathered.students[key].spellings.add(spelling_of(test.student_name));
+        return;
+    }
     if (write_row_ != nullptr) {
-        write_row_(test, source, gathered.rows);
+        write_row_(test, row_name(test.student_name, key), source, gathered.rows);
     }
     if (keep_summaries_) {
         StudentSummary& student = gathered.students[key];
         const OrderKey order = order_key(test, read_order);
-        student.add(test, order, keep_points_);
+        student.add(test, spelling_of(test.student_name), order, keep_points_);
         // The page's points hold the starts already.
         if (keep_answers_ && !keep_points_) {
             student.starts.push_back(order.start_seconds);
@@ -117,13 +131,18 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
     if (!is_reported(answer.start_time, key)) {
         return;
     }
+    if (spellings_only_) {
+        gathered.students[key].spellings.add(spelling_of(answer.student_name));
+        return;
+    }
     if (write_answer_row_ != nullptr) {
-        write_answer_row_(answer, source, gathered.rows);
+        write_answer_row_(answer, row_name(answer.student_name, key), source, gathered.rows);
     }
     if (keep_answers_) {
         if (gathered.last_student == nullptr) {
             gathered.last_student = &gathered.facts[key];
         }
-        gathered.last_student->add(answer, {start_seconds_of(answer.start_time), read_order, answer.number});
+        gathered.last_student->add(answer, spelling_of(answer.student_name),
+                                   {start_seconds_of(answer.start_time), read_order, answer.number});
     }
 }

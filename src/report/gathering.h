@@ -9,6 +9,7 @@
 #include "records/block_reader.h"
 #include "report/answer_rows.h"
 #include "report/report_options.h"
+#include "report/roster.h"
 #include "report/student_facts.h"
 #include "report/student_summary.h"
 #include "report/test_rows.h"
@@ -28,25 +29,41 @@ struct Gathered {
     std::int64_t answers_read = 0;
 };
 
+// The name each student is shown by, by key.
+using ShownNames = std::unordered_map<std::string, std::string>;
+
+// What is gathered: what the format needs, or only the spellings of each
+// student's name, read first where rows must show the name a student is
+// shown by.
+enum class Gathering { for_format, spellings_only };
+
 // Takes each test read: leaves out those the options leave out, and keeps
 // of the others what the format needs. Pieces of files may be gathered at
 // once on several threads.
 class TestGatherer {
 public:
-    explicit TestGatherer(const ReportOptions& options);
+    // A roster, where given, makes each of its spellings its student's;
+    // rows show names as `shown` has them, where given.
+    TestGatherer(const ReportOptions& options, const RosterKeys* roster = nullptr, const ShownNames* shown = nullptr,
+                 Gathering gathering = Gathering::for_format);
 
     // `source` is the file read, as named.
     void take(const TestRecord& test, std::uint64_t read_order, const std::string& source, Gathered& gathered) const;
     void take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
                      Gathered& gathered) const;
 
-    // The key a name is told apart by: the name itself, or with
-    // --fold-names the name without blanks at either end and with A-Z in
-    // lower case.
+    // The key a name is told apart by: the name composed, or with
+    // --fold-names also folded; that of its student's name where a roster
+    // has it.
     void student_key(std::string_view name, std::string& key) const;
 
 private:
+    // The spelling a name counts as, of those the student is shown by:
+    // composed, so that what looks alike counts alike, and trimmed where
+    // names are folded. Valid until the next call on the thread.
+    std::string_view spelling_of(std::string_view name) const;
     bool is_reported(const std::optional<LocalTime>& start, const std::string& key) const;
+    RowName row_name(std::string_view recorded, const std::string& key) const;
 
     RowWriter write_row_;
     AnswerRowWriter write_answer_row_;
@@ -54,6 +71,10 @@ private:
     bool keep_points_;
     bool keep_answers_;
     bool fold_names_;
+    NameKeyFunction key_of_;
+    bool spellings_only_;
+    const RosterKeys* roster_;
+    const ShownNames* shown_;
     std::unordered_set<std::string> students_;
     std::optional<std::int64_t> since_day_;
     std::optional<std::int64_t> until_day_;

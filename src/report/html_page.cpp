@@ -69,12 +69,15 @@ std::string file_list(const std::vector<std::string>& files) {
 void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write) {
     const StudentBook& students = content.students;
     std::size_t tests = 0;
+    std::int64_t tested = 0;
     for (const auto& entry : students) {
         tests += static_cast<std::size_t>(entry.second.tests);
+        tested += entry.second.tests > 0 ? 1 : 0;
     }
+    // Students of a roster without tests are listed, but make no section.
     const std::vector<const StudentSummary*> sorted = by_name(students);
     const std::string chosen = content.chosen.empty() ? std::string() : " " + content.chosen;
-    const std::string what = counted(static_cast<std::int64_t>(sorted.size()), " student, ", " students, ") +
+    const std::string what = counted(tested, " student, ", " students, ") +
                              counted(static_cast<std::int64_t>(tests), " test", " tests") + chosen;
     const std::string heading = content.title.empty() ? "Multiplication and division tests" : content.title;
     Page page(write);
@@ -87,11 +90,16 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pag
         page << "<p class=\"empty\">No tests were found" << shown(chosen) << ".</p>";
     } else {
         overview_table(page, sorted);
-        page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
-        facts_section(page, content.whole_class);
-        page << "</section>";
+        if (tests > 0) {
+            page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
+            facts_section(page, content.whole_class);
+            page << "</section>";
+        }
         for (std::size_t i = 0; i < sorted.size(); ++i) {
-            student_section(page, *sorted[i], diagnosis_of(content.diagnoses, sorted[i]->name), content.sources, i + 1);
+            if (sorted[i]->tests > 0) {
+                student_section(page, *sorted[i], diagnosis_of(content.diagnoses, sorted[i]->name), content.sources,
+                                i + 1);
+            }
         }
     }
     page << "</main><footer>Made by quorvil-report " << PROGRAM_VERSION << made_on(made_at)

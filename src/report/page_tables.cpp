@@ -60,8 +60,14 @@ void overview_table(Page& page, const std::vector<const StudentSummary*>& studen
             "</thead><tbody>";
     for (std::size_t i = 0; i < students.size(); ++i) {
         const StudentSummary& student = *students[i];
+        const std::string marked = student.not_on_roster ? " (not on the roster)" : "";
+        if (student.tests == 0) {
+            page << "<tr><td class=\"name\">" << shown_name(student.name) << "</td>" << cell("0", true)
+                 << "<td colspan=\"9\">no tests</td></tr>";
+            continue;
+        }
         page << "<tr><td class=\"name\"><a href=\"#student-" << std::to_string(i + 1) << "\">"
-             << shown_name(student.name) << "</a></td>" << cell(std::to_string(student.tests), true)
+             << shown_name(student.name) << "</a>" << marked << "</td>" << cell(std::to_string(student.tests), true)
              << cell(day_text(student.first_day)) << cell(day_text(student.last_day))
              << cell(std::to_string(student.last_percent) + "%", true) << cell(shown(student.last_grade))
              << cell(std::to_string(student.best_percent) + "%", true)

@@ -15,6 +15,8 @@
 #include "report/input_files.h"
 #include "report/records_reading.h"
 #include "report/report_options.h"
+#include "report/roster.h"
+#include "report/shown_names.h"
 #include "report/summary_views.h"
 #include "report/view_heading.h"
 
@@ -132,12 +134,14 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
     }
 }
 
-std::string opening_text(const ReportOptions& options) {
+std::string opening_text(const ReportOptions& options, bool with_recorded) {
     switch (options.format) {
         case ReportFormat::csv:
-            return options.rows == ReportRows::answers ? ANSWERS_CSV_HEADER
-                   : options.rows == ReportRows::facts ? FACTS_CSV_HEADER
-                                                       : CSV_HEADER;
+            if (options.rows == ReportRows::facts) {
+                return FACTS_CSV_HEADER;
+            }
+            return (options.rows == ReportRows::answers ? ANSWERS_CSV_HEADER : CSV_HEADER) +
+                   csv_header_end(with_recorded);
         case ReportFormat::tests:
             return view_heading(options) + tests_heading();
         case ReportFormat::table:
@@ -181,6 +185,59 @@ std::string closing_count(const ReadingTotals& totals) {
     return text + "\n";
 }
 
+constexpr std::size_t LONGEST_ROSTER = 1024 * 1024;
+
+// The roster that --roster names, or none with the trouble told.
+std::optional<Roster> roster_from(const std::string& path, std::FILE* errors) {
+    const OpenedFile file = open_file(path, "rb");
+    if (!file) {
+        std::fprintf(errors, "quorvil-report: %s: %s\n", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string text(LONGEST_ROSTER + 1, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+    if (std::ferror(file.get())) {
+        std::fprintf(errors, "quorvil-report: %s: %s\n", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    if (text.size() > LONGEST_ROSTER) {
+        std::fprintf(errors, "quorvil-report: %s: longer than a roster can be (1 MiB)\n", path.c_str());
+        return std::nullopt;
+    }
+    RosterReading reading = read_roster(text);
+    if (!reading.roster) {
+        std::fprintf(errors, "quorvil-report: %s:%s\n", path.c_str(), reading.fault.c_str());
+    }
+    return std::move(reading.roster);
+}
+
+// Rows of tests or answers, written as they are read.
+bool writes_rows_as_read(const ReportOptions& options) {
+    return options.rows != ReportRows::facts &&
+           (options.format == ReportFormat::csv || options.format == ReportFormat::jsonl ||
+            options.format == ReportFormat::tests);
+}
+
+// Standard input copied to a temporary file, which can be read twice.
+OpenedFile kept_standard_input(std::FILE* input) {
+    OpenedFile copy(std::tmpfile());
+    if (!copy) {
+        return copy;
+    }
+    char buffer[64 * 1024];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, input)) > 0) {
+        if (std::fwrite(buffer, 1, got, copy.get()) != got) {
+            return nullptr;
+        }
+    }
+    if (std::ferror(input) || std::fflush(copy.get()) != 0) {
+        return nullptr;
+    }
+    std::rewind(copy.get());
+    return copy;
+}
+
 }  // namespace
 
 int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock) {
@@ -198,6 +255,45 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
                      overwritten->kind == FileKind::answers ? "an answers file" : "a records file", USAGE_LINE);
         return EXIT_USAGE;
     }
+    std::optional<Roster> roster;
+    if (!options.roster_path.empty() && !(roster = roster_from(options.roster_path, streams.errors))) {
+        return EXIT_TROUBLE;
+    }
+    const RosterKeys keys = roster ? roster_keys(*roster, name_key_function(options.fold_names)) : RosterKeys();
+    if (!keys.fault.empty()) {
+        std::fprintf(streams.errors, "quorvil-report: %s:%s\n", options.roster_path.c_str(), keys.fault.c_str());
+        return EXIT_TROUBLE;
+    }
+    const RosterKeys* roster_keys_given = roster ? &keys : nullptr;
+    // Rows show the name a student is shown by, which only a first reading
+    // of every file tells where names are folded.
+    const bool names_first = writes_rows_as_read(options) && (options.fold_names || roster);
+    std::FILE* input = streams.input;
+    OpenedFile input_copy;
+    const bool reads_standard_input =
+        std::any_of(inputs.begin(), inputs.end(), [](const InputFile& file) { return file.name == "-"; });
+    if (names_first && reads_standard_input) {
+        input_copy = kept_standard_input(streams.input);
+        if (!input_copy) {
+            std::fprintf(streams.errors, "quorvil-report: standard input: %s\n", std::strerror(errno));
+            return EXIT_TROUBLE;
+        }
+        input = input_copy.get();
+    }
+    ShownNames names;
+    if (names_first) {
+        StudentBook spellings;
+        FactBook no_facts;
+        ReadingCallbacks quiet;
+        quiet.take = [&](Gathered& gathered) { merge_books(spellings, std::move(gathered.students)); };
+        quiet.skipped = [](const std::string&, std::int64_t, const std::string&) {};
+        quiet.failed = [](const std::string&, const std::string&) {};
+        quiet.repeated = [](const std::string&, std::int64_t, bool, const std::string&) {};
+        read_records_files(inputs, input, TestGatherer(options, roster_keys_given, nullptr, Gathering::spellings_only),
+                           quiet);
+        names = shown_names(spellings, no_facts, roster ? &*roster : nullptr, roster_keys_given);
+        std::rewind(input);
+    }
     ReportOutput output(options.output_path, streams.output);
     if (output.stream() == nullptr) {
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", options.output_path.c_str(), std::strerror(errno));
@@ -208,7 +304,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     bool opened = false;
     const auto open = [&] {
         if (!opened) {
-            output.write(opening_text(options));
+            output.write(opening_text(options, names_first));
             opened = true;
         }
     };
@@ -243,16 +339,18 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     callbacks.failed = [&](const std::string& file, const std::string& reason) {
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", shown_file_name(file).c_str(), reason.c_str());
     };
-    const TestGatherer gatherer(options);
+    const TestGatherer gatherer(options, roster_keys_given, names_first ? &names : nullptr);
     // Large pieces of answers pay only where their facts are added up; rows
     // of answers are written as they are read.
     ReadingPlan plan;
     if (options.rows == ReportRows::answers) {
         plan.answers_piece_size = plan.piece_size;
     }
-    const ReadingTotals totals = read_records_files(inputs, streams.input, gatherer, callbacks, plan);
+    const ReadingTotals totals = read_records_files(inputs, input, gatherer, callbacks, plan);
 
     finish_fact_book(kept.facts);
+    name_students(kept.students, kept.facts, roster ? &*roster : nullptr, roster_keys_given,
+                  options.format == ReportFormat::table || options.format == ReportFormat::html);
     if (options.format != ReportFormat::html && found_nothing(options, kept, rows_written)) {
         say_nothing_found(options, streams, output);
     } else {

@@ -75,7 +75,10 @@ void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
         ->type_name("YYYY-MM-DD")
         ->check(date_problem);
     app.add_flag("--fold-names", options.fold_names,
-                 "count names that differ only in case or in blanks at either end as one student");
+                 "count names that differ only in case or in blanks as one student, shown as most often spelt");
+    app.add_option("--roster", options.roster_path,
+                   "the class's students, one a line: NAME, or NAME = OTHER SPELLING, ...; '#' begins a comment")
+        ->type_name("FILE");
     app.add_flag("--strict", options.strict, "exit with status 1 when anything in a file was skipped");
     app.add_flag("--quiet", options.quiet, "show no warnings about skipped text");
     app.set_version_flag("--version", std::string("quorvil-report ") + PROGRAM_VERSION);

@@ -20,6 +20,7 @@ struct ReportOptions {
     std::int64_t fluent_tenths = DEFAULT_FLUENT_TENTHS;  // of a second
     std::string output_path;                             // empty for standard output
     std::string title;                                   // heads the terminal views and the page
+    std::string roster_path;                             // empty for none
     std::vector<std::string> files;
     std::vector<std::string> students;
     // Day numbers of the first and last starting day to report, inclusive.

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-void StudentFacts::add(const AnswerRecord& answer, const AnswerOrder& order) {
-    if (answers++ == 0 || !comes_before(order, name_order)) {
-        if (name != answer.student_name) {
-            name = answer.student_name;
-        }
-        name_order = order;
+void StudentFacts::add(const AnswerRecord& answer, std::string_view spelling, const AnswerOrder& order) {
+    ++answers;
+    if (spellings.add(spelling)) {
+        name = spellings.most_used();
     }
     facts[fact_of(answer)].add(order, answer.was_right, is_sign_slip(answer), answer.tenths);
     // A test's answers come together.
@@ -20,11 +18,10 @@ void StudentFacts::merge(StudentFacts&& other) {
     if (other.answers == 0) {
         return;
     }
-    if (answers == 0 || !comes_before(other.name_order, name_order)) {
-        name = std::move(other.name);
-        name_order = other.name_order;
-    }
     answers += other.answers;
+    if (spellings.merge(other.spellings)) {
+        name = spellings.most_used();
+    }
     for (const auto& [fact, tally] : other.facts.entries()) {
         facts[fact].merge(tally);
     }

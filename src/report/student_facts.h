@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "report/fact_table.h"
+#include "report/spellings.h"
 
 // A student's answers, fact by fact; those of pieces of the files merge into
 // the same in any order.
 struct StudentFacts {
-    std::string name;  // as most recently recorded in an answer
-    AnswerOrder name_order{};
+    std::string name;  // the one shown
+    Spellings spellings;
     std::int64_t answers = 0;
     FactTable facts;
     // The starts of the tests answered, sorted and each once when finished.
     std::vector<std::int64_t> tests_answered;
 
-    void add(const AnswerRecord& answer, const AnswerOrder& order);
+    void add(const AnswerRecord& answer, std::string_view spelling, const AnswerOrder& order);
     void merge(StudentFacts&& other);
     void finish();
 };

@@ -11,7 +11,12 @@ namespace {
 
 constexpr std::int64_t UNKNOWN_START = std::numeric_limits<std::int64_t>::min();
 
-bool before_by_name(const StudentSummary* a, const StudentSummary* b) { return name_comes_before(a->name, b->name); }
+bool before_by_name(const StudentSummary* a, const StudentSummary* b) {
+    if (a->roster_place != b->roster_place) {
+        return a->roster_place < b->roster_place;
+    }
+    return name_comes_before(a->name, b->name);
+}
 
 void keep_earliest(std::optional<std::int64_t>& kept, const std::optional<std::int64_t>& day) {
     if (day && (!kept || *day < *kept)) {
@@ -60,12 +65,11 @@ OrderKey order_key(const TestRecord& test, std::uint64_t read_order) {
     return {start_seconds_of(test.start_time), read_order};
 }
 
-void StudentSummary::add(const TestRecord& test, const OrderKey& key, bool keep_point) {
+void StudentSummary::add(const TestRecord& test, std::string_view spelling, const OrderKey& key, bool keep_point) {
     const bool first = tests == 0;
     ++tests;
-    if (first || !comes_before(key, name_key)) {
-        name.assign(test.student_name);
-        name_key = key;
+    if (spellings.add(spelling)) {
+        name = spellings.most_used();
     }
     if (test.start_time) {
         const std::int64_t day = day_number(test.start_time->year, test.start_time->month, test.start_time->day);
@@ -122,18 +126,19 @@ void StudentSummary::add_recent(const OrderKey& key, std::int32_t percent) {
 }
 
 void StudentSummary::merge(StudentSummary&& other) {
+    if (spellings.merge(other.spellings)) {
+        name = spellings.most_used();
+    }
     if (other.tests == 0) {
         return;
     }
     if (tests == 0) {
+        other.spellings = std::move(spellings);
+        other.name = std::move(name);
         *this = std::move(other);
         return;
     }
     tests += other.tests;
-    if (comes_before(name_key, other.name_key)) {
-        name = std::move(other.name);
-        name_key = other.name_key;
-    }
     keep_earliest(first_day, other.first_day);
     keep_latest(last_day, other.last_day);
     if (comes_before(last_key, other.last_key)) {

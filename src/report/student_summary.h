@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/block_reader.h"
+#include "report/spellings.h"
 
 // Where a test or an answer was read: the file's index among those read, in
 // the top 16 bits, and its offset in the file below, so that it orders them
@@ -46,12 +47,15 @@ struct TestPoint {
 };
 
 constexpr std::size_t TREND_LENGTH = 10;
+constexpr std::size_t NOT_ON_ROSTER = static_cast<std::size_t>(-1);
 
 // One student's tests, summed up as they are read; summaries of pieces of
 // the files merge into the same summary in any order.
 struct StudentSummary {
-    std::string name;  // as most recently recorded
-    OrderKey name_key{};
+    std::string name;  // the one shown
+    Spellings spellings;
+    std::size_t roster_place = NOT_ON_ROSTER;  // where a roster is given
+    bool not_on_roster = false;
     std::int64_t tests = 0;
     std::optional<std::int64_t> first_day;  // day numbers, of known starts
     std::optional<std::int64_t> last_day;
@@ -73,7 +77,7 @@ struct StudentSummary {
     // the points.
     std::vector<std::int64_t> starts;
 
-    void add(const TestRecord& test, const OrderKey& key, bool keep_point);
+    void add(const TestRecord& test, std::string_view spelling, const OrderKey& key, bool keep_point);
     void merge(StudentSummary&& other);
     double mean_percent() const;
     // Sorts the points by time, once every test has been added.
@@ -92,6 +96,6 @@ void merge_books(StudentBook& into, StudentBook&& from);
 // case, then by the bytes.
 bool name_comes_before(const std::string& a, const std::string& b);
 
-// The summaries sorted by name: letters A to Z alike in either case, then by
-// the bytes.
+// The summaries in the roster's order, then the others sorted by name:
+// letters A to Z alike in either case, then by the bytes.
 std::vector<const StudentSummary*> by_name(const StudentBook& book);

@@ -39,14 +39,24 @@ std::string class_table(const StudentBook& students, bool sparklines) {
                         Align::right, Align::right, Align::right, Align::left});
     table.add_row(
         {"Student", "Tests", "First day", "Last day", "Last", "Grade", "Best", "Mean", "Best score", "Bound", "Trend"});
+    bool any_not_on_roster = false;
     for (const StudentSummary* student : by_name(students)) {
-        table.add_row({shortened(printable_text(student->name), LONGEST_NAME_SHOWN), std::to_string(student->tests),
-                       day_or_dash(student->first_day), day_or_dash(student->last_day),
-                       percent_text(student->last_percent), student->last_grade, percent_text(student->best_percent),
-                       one_decimal(student->mean_percent()) + "%", std::to_string(student->best_score),
-                       std::to_string(student->last_factor_bound), trend_text(*student, sparklines)});
+        std::string name = shortened(printable_text(student->name), LONGEST_NAME_SHOWN);
+        if (student->not_on_roster) {
+            name += " *";
+            any_not_on_roster = true;
+        }
+        if (student->tests == 0) {
+            table.add_row({name, "0", "-", "-", "", "", "", "", "", "", "no tests"});
+            continue;
+        }
+        table.add_row({name, std::to_string(student->tests), day_or_dash(student->first_day),
+                       day_or_dash(student->last_day), percent_text(student->last_percent), student->last_grade,
+                       percent_text(student->best_percent), one_decimal(student->mean_percent()) + "%",
+                       std::to_string(student->best_score), std::to_string(student->last_factor_bound),
+                       trend_text(*student, sparklines)});
     }
-    return table.text();
+    return table.text() + (any_not_on_roster ? "* not on the roster\n" : "");
 }
 
 std::string student_totals(const StudentBook& students) {

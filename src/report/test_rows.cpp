@@ -37,8 +37,26 @@ std::string iso_date(std::int64_t day_number) { return iso_time(wall_clock_time(
 
 // Names go in as the table shows them, so that a name can neither drive the
 // terminal a CSV is printed on nor make a reader refuse the file.
-void append_csv_row(const TestRecord& test, const std::string& source, std::string& rows) {
-    append_csv_text(printable_text(test.student_name), rows);
+std::string csv_header_end(bool with_recorded) { return with_recorded ? ",recorded_name\r\n" : "\r\n"; }
+
+void append_csv_recorded(const RowName& name, std::string_view recorded, std::string& rows) {
+    if (name.with_recorded) {
+        rows += ',';
+        append_csv_text(printable_text(recorded), rows);
+    }
+    rows += "\r\n";
+}
+
+void append_jsonl_recorded(const RowName& name, std::string_view recorded, std::string& rows) {
+    if (name.with_recorded) {
+        rows += ",\"recorded_name\":";
+        rows += nlohmann::json(valid_utf8(recorded)).dump();
+    }
+    rows += "}\n";
+}
+
+void append_csv_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows) {
+    append_csv_text(printable_text(name.student), rows);
     for (const std::optional<LocalTime>* time : {&test.start_time, &test.end_time}) {
         rows += ',';
         if (*time) {
@@ -57,13 +75,13 @@ void append_csv_row(const TestRecord& test, const std::string& source, std::stri
     append_number(test.score, rows);
     rows += ',';
     append_csv_text(printable_text(source), rows);
-    rows += "\r\n";
+    append_csv_recorded(name, test.student_name, rows);
 }
 
 // The keys in the order of the CSV columns; the library escapes the texts.
-void append_jsonl_row(const TestRecord& test, const std::string& source, std::string& rows) {
+void append_jsonl_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows) {
     rows += "{\"student\":";
-    rows += nlohmann::json(valid_utf8(test.student_name)).dump();
+    rows += nlohmann::json(valid_utf8(name.student)).dump();
     rows += ",\"start\":";
     append_json_time(test.start_time, rows);
     rows += ",\"end\":";
@@ -84,7 +102,7 @@ void append_jsonl_row(const TestRecord& test, const std::string& source, std::st
     append_number(test.score, rows);
     rows += ",\"source\":";
     rows += nlohmann::json(valid_utf8(source)).dump();
-    rows += "}\n";
+    append_jsonl_recorded(name, test.student_name, rows);
 }
 
 std::string tests_heading() {
@@ -112,7 +130,7 @@ void append_right(std::string_view text, std::size_t width, std::string& rows) {
 
 }  // namespace
 
-void append_tests_row(const TestRecord& test, const std::string& /*source*/, std::string& rows) {
+void append_tests_row(const TestRecord& test, const RowName& name, const std::string& /*source*/, std::string& rows) {
     append_left(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN, rows);
     append_left(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN, rows);
     append_right(plain_text(test.elapsed), SECONDS_COLUMN, rows);
@@ -121,6 +139,6 @@ void append_tests_row(const TestRecord& test, const std::string& /*source*/, std
     append_right(std::to_string(test.percent), PERCENT_COLUMN, rows);
     append_left(test.grade_text, GRADE_COLUMN, rows);
     append_right(std::to_string(test.score), SCORE_COLUMN, rows);
-    rows += printable_text(test.student_name);
+    rows += printable_text(name.student);
     rows += '\n';
 }

@@ -2,20 +2,36 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "records/block_reader.h"
 
+// The name a row shows as its student; where that may differ from the
+// spelling recorded (names folded, or a roster), rows of CSV and JSON lines
+// end with the recorded spelling too.
+struct RowName {
+    std::string_view student;
+    bool with_recorded = false;
+};
+
 // Each test as one row of the per-test formats, appended to rows; `source`
 // is the file it was read from, as named.
-using RowWriter = void (*)(const TestRecord& test, const std::string& source, std::string& rows);
+using RowWriter = void (*)(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows);
 
 constexpr const char* CSV_HEADER =
-    "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
+    "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source";
+// Ends the header of CSV rows, as `name.with_recorded` has it.
+std::string csv_header_end(bool with_recorded);
 
-void append_csv_row(const TestRecord& test, const std::string& source, std::string& rows);
-void append_jsonl_row(const TestRecord& test, const std::string& source, std::string& rows);
+// End a row of CSV or JSON lines with the recorded spelling where it is
+// asked for.
+void append_csv_recorded(const RowName& name, std::string_view recorded, std::string& rows);
+void append_jsonl_recorded(const RowName& name, std::string_view recorded, std::string& rows);
+
+void append_csv_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows);
+void append_jsonl_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows);
 // The tests view shows no source.
-void append_tests_row(const TestRecord& test, const std::string& source, std::string& rows);
+void append_tests_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows);
 
 // The heading of the `tests` view's rows.
 std::string tests_heading();
