@@ -100,15 +100,16 @@ void require(bool condition) {
 }
 
 // The report on text given as standard input, in one format, its rows
-// being `rows`.
-std::string report(const std::string& text, const char* format, const char* rows = "tests") {
+// being `rows`, and its names folded where `names` says so.
+std::string report(const std::string& text, const char* format, const char* rows = "tests",
+                   const char* names = "--quiet") {
     std::FILE* input = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
     char* written = nullptr;
     std::size_t length = 0;
     std::FILE* output = open_memstream(&written, &length);
     std::FILE* errors = std::fopen("/dev/null", "wb");
-    const char* const argv[] = {"quorvil-report", "--format", format, "--rows", rows, "--quiet", "-"};
-    const int status = run_report(7, argv, {input, output, errors, true}, [] { return CalendarTime{1709543107}; });
+    const char* const argv[] = {"quorvil-report", "--format", format, "--rows", rows, "--quiet", names, "-"};
+    const int status = run_report(8, argv, {input, output, errors, true}, [] { return CalendarTime{1709543107}; });
     std::fclose(output);
     std::fclose(input);
     std::fclose(errors);
@@ -230,10 +231,18 @@ void require_well_formed_formats(const std::string& text) {
         const nlohmann::json row = nlohmann::json::parse(line, nullptr, false);
         require(row.is_object() && row.size() == csv.front());
     }
+    // Folded, names are as many rows, each with the spelling recorded too,
+    // and no more students.
+    const std::vector<std::size_t> folded = csv_field_counts(report(text, "csv", "tests", "--fold-names"));
+    require(folded.size() == csv.size());
+    for (const std::size_t fields : folded) {
+        require(fields == csv.front() + 1);
+    }
     const std::string tests_view = report(text, "tests");
     const std::vector<std::string_view> rows = lines_of(tests_view, "\n");
     const std::string table = report(text, "table");
     const std::size_t students = lines_of(table, "\n").size() - 1;
+    require(lines_of(report(text, "table", "tests", "--fold-names"), "\n").size() - 1 <= students);
     // The heading and a row per test, then a blank line, the totals' heading
     // and a row per student.
     require(rows.size() == 1 + tests + (tests > 0 ? 2 + students : 0));
