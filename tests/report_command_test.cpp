@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "records_text.h"
+#include "report/display_text.h"
 #include "report_run.h"
 #include "scratch_directory.h"
 
@@ -559,9 +561,9 @@ TEST_F(ReportCommand, FoldedNamesAreOneStudentInTheTable) {
     write_file("records.txt", class_file());
     const ReportRun run = run_report_with({"--fold-names"});
     EXPECT_EQ(run.output,
-              "Student  Tests  First day   Last day    Last  Grade  Best   Mean  Best score  Bound  Trend\n"
-              "ANN          3  2024-03-04  2024-03-05   95%  A       95%  95.0%          19     12  95 95 95\n"
-              "Bob          2  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95 95\n");
+              "Student  Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
+              "ANN          3  2024-03-05   95%  A       95%  95.0%     12  95 95 95\n"
+              "Bob          2  2024-03-04   95%  A       95%  95.0%     12  95 95\n");
 }
 
 // A roster gives its names to every spelling it lists, composed or not;
@@ -572,11 +574,11 @@ TEST_F(ReportCommand, RosterNamesTheClassAndListsWhoHasNotPractised) {
     const ReportRun table = run_report_with({"--roster", "roster.txt"});
     ASSERT_EQ(table.status, 0) << table.errors;
     EXPECT_EQ(table.output,
-              "Student  Tests  First day   Last day    Last  Grade  Best   Mean  Best score  Bound  Trend\n"
-              "Ann          2  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95 95\n"
-              "Zo\xC3\xAB          1  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95\n"
-              "Dee          0  -           -                                                        no tests\n"
-              "Bob *        1  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95\n"
+              "Student  Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
+              "Ann          2  2024-03-04   95%  A       95%  95.0%     12  95 95\n"
+              "Zo\xC3\xAB          1  2024-03-04   95%  A       95%  95.0%     12  95\n"
+              "Dee          0  -                                            no tests\n"
+              "Bob *        1  2024-03-04   95%  A       95%  95.0%     12  95\n"
               "* not on the roster\n");
 
     const ReportRun page = run_report_with({"--roster", "roster.txt", "--format", "html"});
@@ -637,6 +639,42 @@ TEST_F(ReportCommand, FoldedRowsFromStandardInputShowTheMostUsedSpelling) {
     EXPECT_EQ(students_of(run.output), (std::vector<std::string>{"Ann", "Ann", "Ann"}));
     EXPECT_NE(run.output.find(",(standard input),ann\r\n"), std::string::npos);
     EXPECT_NE(run.output.find(",(standard input), Ann\r\n"), std::string::npos);
+}
+
+// The widest line of a text, in the columns a terminal shows.
+std::size_t widest_line(const std::string& text) {
+    std::size_t widest = 0;
+    for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        widest = std::max(widest, display_width(text.substr(at, text.find('\n', at) - at)));
+    }
+    return widest;
+}
+
+// Written to a file or a pipe the table takes 80 columns, cutting long names
+// and the oldest of a trend; a wider terminal gets every column.
+TEST_F(ReportCommand, TableFitsEightyColumnsOrTheTerminal) {
+    const std::string long_name = "Maximilian Alexander von Habsburg-Lothringen";
+    std::string records;
+    for (int test = 0; test < 10; ++test) {
+        records += block(long_name);
+    }
+    write_file("records.txt", records + block("Bob"));
+    for (const bool sparklines : {false, true}) {
+        const ReportRun narrow = run_report_with({}, "", sparklines);
+        EXPECT_LE(widest_line(narrow.output), 80U) << narrow.output;
+        EXPECT_EQ(narrow.output.rfind("Student", 0), 0U);
+        EXPECT_EQ(narrow.output.find("First day"), std::string::npos);
+        EXPECT_NE(narrow.output.find("Maximilian Al"), std::string::npos);
+        EXPECT_NE(narrow.output.find("\xE2\x80\xA6  "), std::string::npos) << "the name is cut with an ellipsis";
+        EXPECT_NE(narrow.output.find(sparklines ? "\xE2\x96\x88\xE2\x96\x88\n" : " 95 95\n"), std::string::npos);
+    }
+    const ReportRun wide = run_report_with({}, "", false, 160);
+    EXPECT_NE(wide.output.find("First day   Last day"), std::string::npos) << wide.output;
+    EXPECT_NE(wide.output.find("Best score"), std::string::npos);
+    EXPECT_NE(wide.output.find("95 95 95 95 95 95 95 95 95 95\n"), std::string::npos);
+    EXPECT_LE(widest_line(wide.output), 160U);
+    // A terminal narrower than 80 columns still gets 80.
+    EXPECT_EQ(run_report_with({}, "", false, 40).output, run_report_with({}).output);
 }
 
 }  // namespace

@@ -79,9 +79,9 @@ TEST_F(ReportOnDrillRecords, AsTheClassTable) {
     const Outcome table = report({});
     EXPECT_EQ(table.status, 0);
     EXPECT_EQ(table.output,
-              "Student  Tests  First day   Last day    Last  Grade  Best   Mean  Best score  Bound  Trend\n"
-              "Ann          2  2024-03-04  2024-03-04  100%  A+     100%  75.0%        2000     12  50 100\n"
-              "Bob          1  2024-03-04  2024-03-04    0%  F        0%   0.0%           0      5  0\n");
+              "Student  Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
+              "Ann          2  2024-03-04  100%  A+     100%  75.0%     12  50 100\n"
+              "Bob          1  2024-03-04    0%  F        0%   0.0%      5  0\n");
 }
 
 // Unicode's case folding and composition come from the same library on
@@ -103,10 +103,10 @@ TEST_F(ReportOnDrillRecords, FoldsNamesAndTakesARosterAlikeOnEveryPlatform) {
     const Outcome table = report({"--roster", "roster.txt", "--fold-names", "unicode.txt"});
     EXPECT_EQ(table.status, 0);
     EXPECT_EQ(table.output,
-              "Student    Tests  First day   Last day    Last  Grade  Best   Mean  Best score  Bound  Trend\n"
-              "Zo\xC3\xAB            3  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95 95 95\n"
-              "Dee            0  -           -                                                        no tests\n"
-              "STRASSE *      2  2024-03-04  2024-03-04   95%  A       95%  95.0%          19     12  95 95\n"
+              "Student    Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
+              "Zo\xC3\xAB            3  2024-03-04   95%  A       95%  95.0%     12  95 95 95\n"
+              "Dee            0  -                                            no tests\n"
+              "STRASSE *      2  2024-03-04   95%  A       95%  95.0%     12  95 95\n"
               "* not on the roster\n");
 }
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -21,6 +22,14 @@
 bool standard_output_is_console() {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+std::size_t console_columns() {
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &screen) == 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(screen.srWindow.Right - screen.srWindow.Left + 1);
 }
 
 void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
@@ -122,6 +131,11 @@ bool console_shows_utf8() {
 #else
 
 bool standard_output_is_console() { return isatty(STDOUT_FILENO) != 0; }
+
+std::size_t console_columns() {
+    winsize size{};
+    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
 
 void read_standard_input_as_bytes() {}
 

@@ -8,6 +8,10 @@
 
 bool standard_output_is_console();
 
+// The columns of the console standard output is written to, or 0 where that
+// is not known.
+std::size_t console_columns();
+
 // Line ends and Ctrl-Z are translated by the drill itself, so standard input
 // must reach it byte for byte everywhere.
 void read_standard_input_as_bytes();

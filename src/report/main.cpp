@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     for (const std::string& argument : arguments) {
         words.push_back(argument.c_str());
     }
-    const ReportStreams streams{stdin, stdout, stderr, standard_output_is_console() && console_shows_utf8()};
+    const bool console = standard_output_is_console();
+    const ReportStreams streams{stdin, stdout, stderr, console && console_shows_utf8(),
+                                console ? console_columns() : 0};
     return run_report(static_cast<int>(words.size()), words.data(), streams, read_clock);
 }

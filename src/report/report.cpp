@@ -106,7 +106,8 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
     }
     switch (options.format) {
         case ReportFormat::table:
-            output.write(class_table(students, streams.output_shows_utf8));
+            output.write(
+                class_table(students, streams.output_shows_utf8, std::max(NARROWEST_TABLE, streams.output_columns)));
             break;
         case ReportFormat::tests:
             if (!students.empty()) {

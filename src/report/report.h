@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/calendar_clock.h"
@@ -10,7 +11,8 @@ struct ReportStreams {
     std::FILE* input;
     std::FILE* output;
     std::FILE* errors;
-    bool output_shows_utf8;  // a terminal that shows UTF-8, where sparklines can be drawn
+    bool output_shows_utf8;          // a terminal that shows UTF-8, where sparklines can be drawn
+    std::size_t output_columns = 0;  // of the terminal written to; 0 for a file or a pipe
 };
 
 // The whole report from the command line to the exit status: 0 when every
