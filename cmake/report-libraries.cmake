@@ -1,8 +1,8 @@
 # The report's libraries: CLI11 for the command line and nlohmann-json for
-# JSON, both header-only, and utf8proc for Unicode. The cross build takes
-# Debian's headers from a folder of links of its own, so that no other
-# header of the host is seen, and builds utf8proc from Debian's source
-# package. Without them the report is not built, unless tests are asked for.
+# JSON, both header-only, utf8proc for Unicode and libxlsxwriter for
+# spreadsheets. The cross build takes Debian's headers from a folder of links
+# of its own, so that no other header of the host is seen, and builds
+# utf8proc and libxlsxwriter from Debian's source packages. Without them the report is not built, unless tests are asked for.
 set(report_libraries_required "")
 if(BUILD_TESTING)
   set(report_libraries_required REQUIRED)
@@ -25,7 +25,20 @@ if(CMAKE_CROSSCOMPILING)
     add_library(utf8proc STATIC ${utf8proc_source}/utf8proc.c)
     target_compile_definitions(utf8proc PUBLIC UTF8PROC_STATIC)
     target_include_directories(utf8proc SYSTEM INTERFACE ${utf8proc_source})
-    target_link_libraries(report_libraries INTERFACE utf8proc)
+    # libxlsxwriter as Debian builds it for MinGW, with its own minizip and
+    # Debian's mingw zlib linked in.
+    debian_source(libxlsxwriter xlsxwriter_source)
+    file(GLOB xlsxwriter_sources ${xlsxwriter_source}/src/*.c)
+    add_library(xlsxwriter STATIC ${xlsxwriter_sources} ${xlsxwriter_source}/third_party/minizip/ioapi.c
+      ${xlsxwriter_source}/third_party/minizip/zip.c ${xlsxwriter_source}/third_party/tmpfileplus/tmpfileplus.c
+      ${xlsxwriter_source}/third_party/md5/md5.c)
+    target_compile_definitions(xlsxwriter PRIVATE NOCRYPT NOUNCRYPT USE_FILE32API)
+    target_compile_options(xlsxwriter PRIVATE -w)
+    find_library(MINGW_ZLIB libz.a REQUIRED)
+    find_path(MINGW_ZLIB_HEADERS zlib.h REQUIRED)
+    target_include_directories(xlsxwriter SYSTEM PUBLIC ${xlsxwriter_source}/include PRIVATE ${MINGW_ZLIB_HEADERS})
+    target_link_libraries(xlsxwriter PUBLIC ${MINGW_ZLIB})
+    target_link_libraries(report_libraries INTERFACE utf8proc xlsxwriter)
     set(QUORVIL_REPORT_LIBRARIES_FOUND ON)
   endif()
 else()
@@ -34,12 +47,14 @@ else()
   find_package(PkgConfig ${report_libraries_required})
   if(PkgConfig_FOUND)
     pkg_check_modules(UTF8PROC ${report_libraries_required} IMPORTED_TARGET libutf8proc>=2.5)
+    pkg_check_modules(XLSXWRITER ${report_libraries_required} IMPORTED_TARGET xlsxwriter>=1.0)
   endif()
-  if(CLI11_FOUND AND nlohmann_json_FOUND AND UTF8PROC_FOUND)
-    target_link_libraries(report_libraries INTERFACE CLI11::CLI11 nlohmann_json::nlohmann_json PkgConfig::UTF8PROC)
+  if(CLI11_FOUND AND nlohmann_json_FOUND AND UTF8PROC_FOUND AND XLSXWRITER_FOUND)
+    target_link_libraries(report_libraries INTERFACE CLI11::CLI11 nlohmann_json::nlohmann_json PkgConfig::UTF8PROC
+      PkgConfig::XLSXWRITER)
     set(QUORVIL_REPORT_LIBRARIES_FOUND ON)
   endif()
 endif()
 if(NOT QUORVIL_REPORT_LIBRARIES_FOUND)
-  message(STATUS "quorvil-report is not built: it needs Debian's libcli11-dev, nlohmann-json3-dev and libutf8proc-dev")
+  message(STATUS "quorvil-report is not built: it needs Debian's libcli11-dev, nlohmann-json3-dev, libutf8proc-dev and libxlsxwriter-dev")
 endif()

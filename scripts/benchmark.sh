@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
-need_packages cmake g++ gcc pkgconf libcli11-dev nlohmann-json3-dev libutf8proc-dev strace time mawk
+need_packages cmake g++ gcc pkgconf libcli11-dev nlohmann-json3-dev libutf8proc-dev libxlsxwriter-dev strace time mawk
 
 bench=$PWD/build-bench
 cmake -S . -B "$bench" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -132,6 +132,12 @@ for format in table tests csv jsonl html; do
   printf '%-24s %10s %12s %14s\n' "quorvil-report $format" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "$wc_ms")"
   [[ $format == table ]] && table_ms=$ms
 done
+# The spreadsheet goes to a file, in the RAM disk beside its temporary files.
+xlsx_ms=$(median_ms 3 sh -c '"$1" --format xlsx -o "$2" "$3" >/dev/null 2>&1' - "$report" "$ram/class.xlsx" "$records")
+/usr/bin/time -f %M -o "$ram/peak" "$report" --format xlsx -o "$ram/class.xlsx" "$records" >/dev/null 2>&1
+printf '%-24s %10s %12s %14s\n' "quorvil-report xlsx" "$xlsx_ms" "$(cat "$ram/peak")" "$(ratio "$xlsx_ms" "$wc_ms")"
+echo "The spreadsheet is $(du -m "$ram/class.xlsx" | cut -f1) MB."
+rm -f "$ram/class.xlsx"
 echo "awk takes $(ratio "$awk_ms" "$table_ms") times as long as the table."
 
 echo

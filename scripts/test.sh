@@ -66,8 +66,9 @@ sanitized=$(tests_passed build-sanitize/test-run.log)
 grep -q 'windows_programs_under_wine \.*   Passed' build-tests/test-run.log
 grep -q 'windows_zip \.*   Passed' build-tests/test-run.log
 grep -q 'windows_console_under_wine \.*   Passed' build-tests/test-run.log
+grep -q 'windows_xlsx_read_back \.*   Passed' build-tests/test-run.log
 targets=$(grep -c '^fuzz_' build-fuzz/test-run.log)
 elapsed=$((SECONDS - began))
-echo "PASSED: $plain tests on the plain build, the Windows programs, console and zip under Wine among them;" \
+echo "PASSED: $plain tests on the plain build, the Windows programs, console, zip and spreadsheet under Wine among them;" \
   "$libcxx on the clang + libc++ build; $sanitized on the sanitizer build; $targets fuzz targets for ${fuzz_seconds}s each;" \
   "in $((elapsed / 60)) min $((elapsed % 60)) s."

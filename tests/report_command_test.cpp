@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, UsageErrors,
     ::testing::Values(
         UsageCase{"unknown_option", {"--colour"}, "The following argument was not expected: --colour"},
-        UsageCase{"unknown_format", {"--format", "pdf"}, "--format: pdf not in {table,tests,facts,csv,jsonl,html}"},
+        UsageCase{
+            "unknown_format", {"--format", "pdf"}, "--format: pdf not in {table,tests,facts,csv,jsonl,html,xlsx}"},
         UsageCase{"no_such_date", {"--since", "2024-02-30"}, "--since: not a date of the form YYYY-MM-DD: 2024-02-30"},
         UsageCase{
             "date_of_another_form", {"--until", "4 March"}, "--until: not a date of the form YYYY-MM-DD: 4 March"},
@@ -675,6 +676,24 @@ TEST_F(ReportCommand, TableFitsEightyColumnsOrTheTerminal) {
     EXPECT_LE(widest_line(wide.output), 160U);
     // A terminal narrower than 80 columns still gets 80.
     EXPECT_EQ(run_report_with({}, "", false, 40).output, run_report_with({}).output);
+}
+
+// A spreadsheet is a file: it needs -o, and a file that cannot be written
+// fails the report. A choice of nothing still writes the sheets' headers.
+TEST_F(ReportCommand, WritesASpreadsheetOnlyToAFileItCanWrite) {
+    write_file("records.txt", block("Ann"));
+    const ReportRun without_file = run_report_with({"--format", "xlsx"});
+    EXPECT_EQ(without_file.status, 2);
+    EXPECT_EQ(without_file.errors, std::string("quorvil-report: --format xlsx needs -o FILE\n") + USAGE);
+    std::filesystem::create_directory("taken");
+    const ReportRun into_folder = run_report_with({"--format", "xlsx", "-o", "taken"});
+    EXPECT_EQ(into_folder.status, 1);
+    EXPECT_EQ(into_folder.errors, "quorvil-report: taken: the spreadsheet could not be written\n");
+    const ReportRun nothing = run_report_with({"--format", "xlsx", "-o", "none.xlsx", "--student", "Zed"});
+    EXPECT_EQ(nothing.status, 0);
+    EXPECT_EQ(nothing.errors, "No tests were found for Zed.\n");
+    EXPECT_GT(std::filesystem::file_size("none.xlsx"), 0U);
+    EXPECT_EQ(run_report_with({"--format", "xlsx", "-o", "records.txt"}).status, 2);
 }
 
 }  // namespace

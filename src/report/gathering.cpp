@@ -38,7 +38,8 @@ TestGatherer::TestGatherer(const ReportOptions& options, const RosterKeys* roste
                       options.rows == ReportRows::facts),
       keep_points_(options.format == ReportFormat::html),
       keep_answers_(options.format == ReportFormat::facts || options.format == ReportFormat::html ||
-                    options.rows == ReportRows::facts),
+                    options.format == ReportFormat::xlsx || options.rows == ReportRows::facts),
+      keep_cells_(options.format == ReportFormat::xlsx),
       fold_names_(options.fold_names),
       key_of_(name_key_function(options.fold_names)),
       spellings_only_(gathering == Gathering::spellings_only),
@@ -106,6 +107,9 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
     if (write_row_ != nullptr) {
         write_row_(test, row_name(test.student_name, key), source, gathered.rows);
     }
+    if (keep_cells_) {
+        gathered.test_cells.push_back(test_cells(test, row_name(test.student_name, key), source));
+    }
     if (keep_summaries_) {
         StudentSummary& student = gathered.students[key];
         const OrderKey order = order_key(test, read_order);
@@ -137,6 +141,9 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
     }
     if (write_answer_row_ != nullptr) {
         write_answer_row_(answer, row_name(answer.student_name, key), source, gathered.rows);
+    }
+    if (keep_cells_) {
+        gathered.answer_cells.push_back(answer_cells(answer, row_name(answer.student_name, key), source));
     }
     if (keep_answers_) {
         if (gathered.last_student == nullptr) {

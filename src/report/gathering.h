@@ -10,6 +10,7 @@
 #include "report/answer_rows.h"
 #include "report/report_options.h"
 #include "report/roster.h"
+#include "report/sheet_cells.h"
 #include "report/student_facts.h"
 #include "report/student_summary.h"
 #include "report/test_rows.h"
@@ -17,6 +18,9 @@
 // What the report keeps of the tests or answers of one piece of a file.
 struct Gathered {
     std::string rows;
+    // The same for a spreadsheet, cell by cell.
+    std::vector<SheetRow> test_cells;
+    std::vector<SheetRow> answer_cells;
     StudentBook students;
     FactBook facts;
     // The name of the last answer taken, its key and its student, whom the
@@ -70,6 +74,7 @@ private:
     bool keep_summaries_;
     bool keep_points_;
     bool keep_answers_;
+    bool keep_cells_;
     bool fold_names_;
     NameKeyFunction key_of_;
     bool spellings_only_;

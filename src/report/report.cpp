@@ -17,6 +17,7 @@
 #include "report/report_options.h"
 #include "report/roster.h"
 #include "report/shown_names.h"
+#include "report/spreadsheet_report.h"
 #include "report/summary_views.h"
 #include "report/view_heading.h"
 
@@ -160,7 +161,7 @@ bool found_nothing(const ReportOptions& options, const Kept& kept, bool rows_wri
         return kept.facts.empty();
     }
     if (options.format == ReportFormat::csv || options.format == ReportFormat::jsonl ||
-        options.format == ReportFormat::tests) {
+        options.format == ReportFormat::tests || options.format == ReportFormat::xlsx) {
         return !rows_written;
     }
     return kept.students.empty() && kept.facts.empty();
@@ -169,7 +170,8 @@ bool found_nothing(const ReportOptions& options, const Kept& kept, bool rows_wri
 // A page says it itself; rows keep their header, and their readers are told
 // on standard error.
 void say_nothing_found(const ReportOptions& options, const ReportStreams& streams, const ReportOutput& output) {
-    if (options.format == ReportFormat::csv || options.format == ReportFormat::jsonl) {
+    if (options.format == ReportFormat::csv || options.format == ReportFormat::jsonl ||
+        options.format == ReportFormat::xlsx) {
         std::fputs(nothing_found(options).c_str(), streams.errors);
     } else {
         output.write((options.title.empty() ? "" : printable_text(options.title) + "\n") + nothing_found(options));
@@ -216,7 +218,7 @@ std::optional<Roster> roster_from(const std::string& path, std::FILE* errors) {
 bool writes_rows_as_read(const ReportOptions& options) {
     return options.rows != ReportRows::facts &&
            (options.format == ReportFormat::csv || options.format == ReportFormat::jsonl ||
-            options.format == ReportFormat::tests);
+            options.format == ReportFormat::tests || options.format == ReportFormat::xlsx);
 }
 
 // Standard input copied to a temporary file, which can be read twice.
@@ -295,8 +297,14 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         names = shown_names(spellings, no_facts, roster ? &*roster : nullptr, roster_keys_given);
         std::rewind(input);
     }
-    ReportOutput output(options.output_path, streams.output);
-    if (output.stream() == nullptr) {
+    // A spreadsheet is written by its library, to the file -o names.
+    const bool spreadsheet = options.format == ReportFormat::xlsx;
+    std::optional<SpreadsheetReport> sheets;
+    if (spreadsheet) {
+        sheets.emplace(options.output_path, names_first);
+    }
+    ReportOutput output(spreadsheet ? std::string() : options.output_path, streams.output);
+    if (output.stream() == nullptr || (sheets && !sheets->opened())) {
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", options.output_path.c_str(), std::strerror(errno));
         return EXIT_TROUBLE;
     }
@@ -321,6 +329,10 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
             open();
             output.write(gathered.rows);
             rows_written = true;
+        }
+        if (sheets) {
+            sheets->take(gathered);
+            rows_written = rows_written || !gathered.test_cells.empty() || !gathered.answer_cells.empty();
         }
         merge_books(kept.students, std::move(gathered.students));
         merge_fact_books(kept.facts, std::move(gathered.facts));
@@ -354,9 +366,14 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
                   options.format == ReportFormat::table || options.format == ReportFormat::html);
     if (options.format != ReportFormat::html && found_nothing(options, kept, rows_written)) {
         say_nothing_found(options, streams, output);
-    } else {
+    } else if (!spreadsheet) {
         open();
         write_closing(options, inputs, kept, streams, clock, output);
+    }
+    if (sheets && !sheets->finish(kept.students, diagnose_students(kept.facts, kept.students, options.fluent_tenths))) {
+        std::fprintf(streams.errors, "quorvil-report: %s: the spreadsheet could not be written\n",
+                     options.output_path.c_str());
+        return EXIT_TROUBLE;
     }
     const std::int64_t skipped = totals.skipped + totals.answers_skipped;
     if (skipped > 0 && !options.quiet) {

@@ -14,7 +14,8 @@ namespace {
 
 const std::map<std::string, ReportFormat> FORMATS = {{"table", ReportFormat::table}, {"tests", ReportFormat::tests},
                                                      {"facts", ReportFormat::facts}, {"csv", ReportFormat::csv},
-                                                     {"jsonl", ReportFormat::jsonl}, {"html", ReportFormat::html}};
+                                                     {"jsonl", ReportFormat::jsonl}, {"html", ReportFormat::html},
+                                                     {"xlsx", ReportFormat::xlsx}};
 
 const std::map<std::string, ReportRows> ROWS = {
     {"tests", ReportRows::tests}, {"answers", ReportRows::answers}, {"facts", ReportRows::facts}};
@@ -52,8 +53,9 @@ void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
            "records or answers files to read, in order and merged, each records file with the answers.txt beside "
            "it (default: records.txt here; - is standard input)")
         ->type_name("");
-    app.add_option("--format", texts.format, "what to show: table, tests, facts, csv, jsonl or html (default: table)")
-        ->check(CLI::IsMember({"table", "tests", "facts", "csv", "jsonl", "html"}))
+    app.add_option("--format", texts.format,
+                   "what to show: table, tests, facts, csv, jsonl, html or xlsx (default: table)")
+        ->check(CLI::IsMember({"table", "tests", "facts", "csv", "jsonl", "html", "xlsx"}))
         ->type_name("FORMAT");
     app.add_option("--rows", texts.rows, "what a row of csv or jsonl is: tests, answers or facts (default: tests)")
         ->check(CLI::IsMember({"tests", "answers", "facts"}))
@@ -88,7 +90,7 @@ void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
 
 bool shows_answers(const ReportOptions& options) {
     return options.format == ReportFormat::facts || options.format == ReportFormat::html ||
-           options.rows != ReportRows::tests;
+           options.format == ReportFormat::xlsx || options.rows != ReportRows::tests;
 }
 
 std::optional<std::int64_t> read_date(const std::string& text) {
@@ -134,6 +136,11 @@ CommandLine read_command_line(int argc, const char* const* argv, std::FILE* outp
     if (options.rows != ReportRows::tests && !rows_written) {
         std::fprintf(errors, "quorvil-report: --rows %s needs --format csv or --format jsonl\n%s", texts.rows.c_str(),
                      USAGE_LINE);
+        return {std::nullopt, EXIT_USAGE};
+    }
+    // A spreadsheet file is written where it is named, never on a terminal.
+    if (options.format == ReportFormat::xlsx && options.output_path.empty()) {
+        std::fprintf(errors, "quorvil-report: --format xlsx needs -o FILE\n%s", USAGE_LINE);
         return {std::nullopt, EXIT_USAGE};
     }
     if (!texts.since.empty()) {

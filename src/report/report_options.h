@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class ReportFormat { table, tests, facts, csv, jsonl, html };
+enum class ReportFormat { table, tests, facts, csv, jsonl, html, xlsx };
 
 // What each row of CSV and JSON lines is.
 enum class ReportRows { tests, answers, facts };

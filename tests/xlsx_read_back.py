@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""Reads a spreadsheet the report wrote back with openpyxl and compares each
+cell, its type and its value, with what the CSV of the same records holds,
+less its guard: xlsx_read_back.py FOLDER REPORT [WRAPPER...]. Names a
+spreadsheet would take for numbers, dates, booleans or formulas must stay
+text, exactly."""
+import csv
+import datetime
+import io
+import os
+import shutil
+import subprocess
+import sys
+
+import openpyxl
+
+folder, report, *wrapper = sys.argv[1:]
+fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+work = os.path.join(folder, "xlsx-read-back")
+shutil.rmtree(work, ignore_errors=True)
+os.makedirs(work)
+
+NAMES = ["007", "1/2", "TRUE", "50%", "王小明", "=SUM(A1)", "-7", "Zoë Čapek", "Ann"]
+block = open(os.path.join(fixtures, "class_records.txt"), encoding="utf-8",
+             errors="surrogateescape").read().split("-------- quorvil")[1]
+with open(os.path.join(work, "records.txt"), "w", encoding="utf-8") as records:
+    for name in NAMES:
+        lines = ("-------- quorvil" + block).splitlines(True)
+        lines[1] = "Test results for %s:\n" % name
+        records.write("".join(lines))
+shutil.copy(os.path.join(fixtures, "answers.txt"), os.path.join(work, "answers.txt"))
+
+
+def run(*arguments):
+    done = subprocess.run(wrapper + [report, *arguments], cwd=work, capture_output=True,
+                          env=dict(os.environ, TZ="UTC0"))
+    assert done.returncode == 0, (arguments, done.stderr)
+    return done.stdout.decode("utf-8")
+
+
+def unguarded(text):
+    return text[1:] if text[:1] == "'" and text[1:2] in ("=", "+", "-", "@", "\t", "\r") else text
+
+
+NUMBERS = {"elapsed_seconds", "factor_bound", "right", "problems", "percent", "score", "number", "answer",
+           "given", "seconds", "asked", "wrong", "sign_slips", "median_seconds"}
+TIMES = {"start", "end"}
+
+
+def expected(column, text, sheet):
+    if text == "":
+        return None
+    if column in TIMES:
+        return datetime.datetime.fromisoformat(text)
+    if column == "right" and sheet == "Answers":
+        return text == "true"
+    if column in NUMBERS:
+        return float(text)
+    return unguarded(text)
+
+
+failures = []
+run("--format", "xlsx", "-o", "class.xlsx")
+book = openpyxl.load_workbook(os.path.join(work, "class.xlsx"))
+assert book.sheetnames == ["Class", "Tests", "Answers", "Facts"], book.sheetnames
+for sheet, rows in (("Tests", "tests"), ("Answers", "answers"), ("Facts", "facts")):
+    table = list(csv.reader(io.StringIO(run("--format", "csv", "--rows", rows), newline="")))
+    cells = list(book[sheet].iter_rows(values_only=True))
+    if book[sheet].freeze_panes != "A2" or not book[sheet].auto_filter.ref:
+        failures.append("%s: header not frozen with a filter" % sheet)
+    if len(cells) != len(table) or list(cells[0]) != table[0]:
+        failures.append("%s: %d rows against %d, header %s" % (sheet, len(cells), len(table), cells[0]))
+        continue
+    for row_cells, row_texts in zip(cells[1:], table[1:]):
+        for column, cell, text in zip(table[0], row_cells, row_texts):
+            want = expected(column, text, sheet)
+            kind = float if isinstance(want, float) else type(want)
+            got = float(cell) if isinstance(cell, int) and not isinstance(cell, bool) else cell
+            if type(got) is not kind or got != want:
+                failures.append("%s %s: %r (%s) where the CSV has %r" % (sheet, column, cell, type(cell).__name__,
+                                                                        text))
+names = [row[0] for row in book["Tests"].iter_rows(min_row=2, values_only=True)]
+if names != NAMES:
+    failures.append("names %r" % names)
+for row in book["Class"].iter_rows(min_row=2, values_only=True):
+    if not isinstance(row[0], str) or not isinstance(row[1], int) or not isinstance(row[2], datetime.datetime):
+        failures.append("Class row %r" % (row,))
+for sheet in book.worksheets:
+    if sheet.column_dimensions["A"].width is None or sheet.column_dimensions["A"].width < len("student"):
+        failures.append("%s: columns not sized" % sheet.title)
+print("\n".join(failures) or "%d sheets read back as the CSV has them" % len(book.sheetnames))
+sys.exit(1 if failures else 0)
