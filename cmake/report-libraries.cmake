@@ -1,8 +1,8 @@
 # The report's libraries: CLI11 for the command line and nlohmann-json for
-# JSON, both header-only, utf8proc for Unicode and libxlsxwriter for
-# spreadsheets. The cross build takes Debian's headers from a folder of links
-# of its own, so that no other header of the host is seen, and builds
-# utf8proc and libxlsxwriter from Debian's source packages. Without them the report is not built, unless tests are asked for.
+# JSON, both header-only, and libxlsxwriter for spreadsheets. The cross
+# build takes Debian's headers from a folder of links of its own, so that no
+# other header of the host is seen, and builds libxlsxwriter from Debian's
+# source package. Without them the report is not built, unless tests are asked for.
 set(report_libraries_required "")
 if(BUILD_TESTING)
   set(report_libraries_required REQUIRED)
@@ -20,11 +20,7 @@ if(CMAKE_CROSSCOMPILING)
     file(CREATE_LINK ${NLOHMANN_JSON_HEADERS}/nlohmann ${host_headers}/nlohmann SYMBOLIC)
     target_include_directories(report_libraries SYSTEM INTERFACE ${host_headers})
     include(cmake/debian-source.cmake)
-    debian_source(utf8proc utf8proc_source)
     enable_language(C)
-    add_library(utf8proc STATIC ${utf8proc_source}/utf8proc.c)
-    target_compile_definitions(utf8proc PUBLIC UTF8PROC_STATIC)
-    target_include_directories(utf8proc SYSTEM INTERFACE ${utf8proc_source})
     # libxlsxwriter as Debian builds it for MinGW, with its own minizip and
     # Debian's mingw zlib linked in.
     debian_source(libxlsxwriter xlsxwriter_source)
@@ -38,7 +34,7 @@ if(CMAKE_CROSSCOMPILING)
     find_path(MINGW_ZLIB_HEADERS zlib.h REQUIRED)
     target_include_directories(xlsxwriter SYSTEM PUBLIC ${xlsxwriter_source}/include PRIVATE ${MINGW_ZLIB_HEADERS})
     target_link_libraries(xlsxwriter PUBLIC ${MINGW_ZLIB})
-    target_link_libraries(report_libraries INTERFACE utf8proc xlsxwriter)
+    target_link_libraries(report_libraries INTERFACE xlsxwriter)
     set(QUORVIL_REPORT_LIBRARIES_FOUND ON)
   endif()
 else()
@@ -46,15 +42,13 @@ else()
   find_package(nlohmann_json 3.10 CONFIG ${report_libraries_required})
   find_package(PkgConfig ${report_libraries_required})
   if(PkgConfig_FOUND)
-    pkg_check_modules(UTF8PROC ${report_libraries_required} IMPORTED_TARGET libutf8proc>=2.5)
     pkg_check_modules(XLSXWRITER ${report_libraries_required} IMPORTED_TARGET xlsxwriter>=1.0)
   endif()
-  if(CLI11_FOUND AND nlohmann_json_FOUND AND UTF8PROC_FOUND AND XLSXWRITER_FOUND)
-    target_link_libraries(report_libraries INTERFACE CLI11::CLI11 nlohmann_json::nlohmann_json PkgConfig::UTF8PROC
-      PkgConfig::XLSXWRITER)
+  if(CLI11_FOUND AND nlohmann_json_FOUND AND XLSXWRITER_FOUND)
+    target_link_libraries(report_libraries INTERFACE CLI11::CLI11 nlohmann_json::nlohmann_json PkgConfig::XLSXWRITER)
     set(QUORVIL_REPORT_LIBRARIES_FOUND ON)
   endif()
 endif()
 if(NOT QUORVIL_REPORT_LIBRARIES_FOUND)
-  message(STATUS "quorvil-report is not built: it needs Debian's libcli11-dev, nlohmann-json3-dev, libutf8proc-dev and libxlsxwriter-dev")
+  message(STATUS "quorvil-report is not built: it needs Debian's libcli11-dev, nlohmann-json3-dev and libxlsxwriter-dev")
 endif()

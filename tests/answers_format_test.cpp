@@ -23,7 +23,9 @@ std::string as_printf_writes(const char* name, const char* stamp, const AnswerLi
     std::snprintf(text, sizeof text, ANSWER_LINE_FORMAT, escaped, stamp, line.number, line.left, line.operation,
                   line.right, line.answer, given, line.was_right ? RIGHT_TEXT : WRONG_TEXT,
                   static_cast<long long>(line.tenths / 10), static_cast<long long>(line.tenths % 10));
-    return text;
+    // A problem drawn for review ends with one more field.
+    const std::string written(text);
+    return line.for_review ? written.substr(0, written.size() - 1) + "\t" + REVIEW_TEXT + "\n" : written;
 }
 
 TEST(AnswerLines, AreTheFieldsAsPrintfWritesThem) {
@@ -33,6 +35,7 @@ TEST(AnswerLines, AreTheFieldsAsPrintfWritesThem) {
         {20, -9998244, '/', -3162, 3162, false, 0, false, 12345},
         {100, 3162, '*', 3162, 9998244, true, INT_MIN, false, 9},
         {7, 1, '*', 1, 1, true, INT_MAX, false, 100000000000},
+        {8, 7, '*', -8, -56, true, -56, true, 21, true},
     };
     const std::string long_name(255, '\t');
     for (const std::string& name : {std::string("Ann"), std::string("a\tb\\c\rd\ne"), long_name, std::string()}) {

@@ -28,6 +28,7 @@ TEST(AnswerLinesReadBack, GiveEveryFieldTheDrillWrote) {
         {20, -9998244, '/', -3162, 3162, false, 0, false, 12345},
         {100, 3162, '*', 3162, 9998244, true, INT_MIN, false, 9},
         {7, 1, '*', 1, 1, true, INT_MAX, false, 100000000000},
+        {8, 7, '*', -8, -56, true, -56, true, 21, true},
     };
     const std::string long_name = std::string(200, 'x') + "\t\\\r\n" + std::string(51, 'y');
     for (const std::string& name : {std::string("Ann"), std::string("a\tb\\c\rd\ne"), long_name, std::string()}) {
@@ -48,6 +49,8 @@ TEST(AnswerLinesReadBack, GiveEveryFieldTheDrillWrote) {
             EXPECT_EQ(read.given.value_or(0), line.has_given ? line.given : 0);
             EXPECT_EQ(read.was_right, line.was_right);
             EXPECT_EQ(read.tenths, line.tenths);
+            EXPECT_EQ(read.for_review, line.for_review);
+            EXPECT_TRUE(has_answer_fields(std::string_view(text).substr(0, text.size() - 1)));
         }
     }
 }
@@ -57,6 +60,8 @@ TEST(AnswerLinesReadBack, NameWhatIsWrongWithALineTheDrillDoesNotWrite) {
     const std::vector<std::pair<std::string, const char*>> cases = {
         {"Ann\t" + stamp + "\t1\t7 * 8\t56\t56\tright", "not the 8 fields of an answer"},
         {"Ann\t" + stamp + "\t1\t7 * 8\t56\t56\tright\t1.0\textra", "not the 8 fields of an answer"},
+        {"Ann\t" + stamp + "\t1\t7 * 8\t56\t56\tright\t1.0\treview\treview", "not the 8 fields of an answer"},
+        {"Ann\t" + stamp + "\t1\t7 * 8\t56\t56\tright\treview", "not the 8 fields of an answer"},
         {"", "not the 8 fields of an answer"},
         {"An\\x\t" + stamp + "\t1\t7 * 8\t56\t56\tright\t1.0", "malformed name"},
         {"Ann\\\t" + stamp + "\t1\t7 * 8\t56\t56\tright\t1.0", "malformed name"},

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -479,6 +480,121 @@ TEST_F(Drill, SaysOnStandardErrorWhenTheAnswersCannotBeKept) {
     EXPECT_EQ(run.output, dialogue.console());
     EXPECT_EQ(records(), dialogue.records());
     EXPECT_EQ(errors, "quorvil: answers.txt: Is a directory; the answers of this test were not recorded\n");
+}
+
+// Ann kept missing the sevens, on this computer or another one sharing the
+// folder: what answers.txt holds of her.
+std::string sevens_missed() {
+    std::string lines;
+    for (int round = 0; round < 2; ++round) {
+        for (int factor = 2; factor <= 9; ++factor) {
+            const std::string name = round == 0 ? "Ann" : "ANN ";
+            const std::string product = std::to_string(7 * factor);
+            lines += name + "\tMon Mar 04 08:00:00 2024\t1\t7 * " + std::to_string(factor) + "\t" + product +
+                     "\t0\twrong\t2.0\n";
+            lines += name + "\tMon Mar 04 08:00:00 2024\t2\t" + product + " / 7\t" + std::to_string(factor) +
+                     "\t0\twrong\t2.0\n";
+        }
+    }
+    return lines;
+}
+
+bool is_a_seven(const Asked& asked) {
+    const std::int32_t first = magnitude(asked.first_factor());
+    const std::int32_t second = magnitude(asked.second_factor());
+    const bool sevens = asked.operation == '*' ? first == 7 || second == 7 : first == 7;
+    return sevens && first >= 2 && second >= 2 && first <= 9 && second <= 9;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+const std::string ONE_TEST_OF_ANN = "Ann\n9\n" + repeated("0\n", 20) + "n\n";
+
+// With review = 50, half of the test reviews the facts missed, in forms and
+// signs drawn, each marked in the answers; the same answers and seed give the
+// same test.
+TEST_F(Drill, ReviewsTheFactsAStudentKeepsMissing) {
+    DrillSettings settings;
+    settings.review_percent = 50;
+    write_file("answers.txt", sevens_missed());
+    const DrillRun run = run_with(ONE_TEST_OF_ANN, settings);
+    const std::vector<Asked> asked = problems_asked(run.output);
+    ASSERT_EQ(asked.size(), 20U);
+    EXPECT_GE(std::count_if(asked.begin(), asked.end(), is_a_seven), 10);
+    const std::string answers = contents_of("answers.txt").substr(sevens_missed().size());
+    EXPECT_EQ(count_of(answers, "\treview\n"), 10U) << answers;
+    static const std::regex review_line(R"(\t(-?\d+) ([*/]) (-?\d+)\t[^\n]*\treview\n)");
+    std::set<std::pair<int, int>> forms;
+    for (auto it = std::sregex_iterator(answers.begin(), answers.end(), review_line); it != std::sregex_iterator();
+         ++it) {
+        const Asked reviewed{0, std::stoi((*it)[1]), (*it)[2].str()[0], std::stoi((*it)[3])};
+        EXPECT_TRUE(is_a_seven(reviewed)) << (*it)[0];
+        forms.insert({reviewed.first_factor() < 0               ? -1
+                      : magnitude(reviewed.first_factor()) == 7 ? 7
+                                                                : 1,
+                      reviewed.second_factor() < 0 ? -1 : 1});
+    }
+    EXPECT_GT(forms.size(), 1U) << "signs and orders are drawn";
+    write_file("answers.txt", sevens_missed());
+    EXPECT_EQ(run_with(ONE_TEST_OF_ANN, settings).output, run.output);
+}
+
+// Answered right within the limit three times, the facts leave the list:
+// the test is then the one drawn without review.
+TEST_F(Drill, ForgivesTheFactsOnceAnsweredRightThreeTimes) {
+    const DrillRun plain = run_with(ONE_TEST_OF_ANN);
+    std::string forgiven = sevens_missed();
+    for (int round = 0; round < 3; ++round) {
+        for (int factor = 2; factor <= 9; ++factor) {
+            const std::string product = std::to_string(7 * factor);
+            forgiven += "Ann\tMon Mar 04 08:30:00 2024\t1\t" + std::to_string(factor) + " * 7\t" + product + "\t" +
+                        product + "\tright\t2.9\n";
+            forgiven += "Ann\tMon Mar 04 08:30:00 2024\t2\t-" + product + " / -7\t" + std::to_string(factor) + "\t" +
+                        std::to_string(factor) + "\tright\t3.0\n";
+        }
+    }
+    DrillSettings settings;
+    settings.review_percent = 50;
+    write_file("answers.txt", forgiven);
+    EXPECT_EQ(run_with(ONE_TEST_OF_ANN, settings).output, plain.output);
+    EXPECT_EQ(count_of(contents_of("answers.txt"), "review"), 0U);
+    // Slower than a limit set lower, they are still to review.
+    settings.fluent_tenths = 25;
+    write_file("answers.txt", forgiven);
+    EXPECT_NE(run_with(ONE_TEST_OF_ANN, settings).output, plain.output);
+}
+
+// Without review the answers are not read, and a file that cannot be read,
+// is torn or holds anything at all changes nothing on the screen.
+TEST_F(Drill, ReviewsNothingFromAFileItCannotTrust) {
+    const DrillRun plain = run_with(ONE_TEST_OF_ANN);
+    const std::string plain_answers = contents_of("answers.txt");
+    std::filesystem::remove("answers.txt");
+    write_file("answers.txt", sevens_missed());
+    EXPECT_EQ(run_with(ONE_TEST_OF_ANN).output, plain.output);
+    EXPECT_EQ(contents_of("answers.txt"), sevens_missed() + plain_answers);
+
+    DrillSettings settings;
+    settings.review_percent = 100;
+    const std::string torn_and_hostile =
+        std::string("\x00\xFE\t\t\t\t\t\t\t\n", 11) + std::string(9 << 20, '\t') + "\n" + sevens_missed().substr(0, 40);
+    for (const std::string& text : {std::string(), torn_and_hostile}) {
+        write_file("answers.txt", text);
+        EXPECT_EQ(run_with(ONE_TEST_OF_ANN, settings).output, plain.output);
+    }
+    std::filesystem::remove("answers.txt");
+    std::filesystem::create_directory("answers.txt");
+    std::string errors;
+    EXPECT_EQ(run_with(
+                  ONE_TEST_OF_ANN, settings, [] { return std::int64_t{0}; }, &errors)
+                  .output,
+              plain.output);
 }
 
 }  // namespace

@@ -60,8 +60,9 @@ TEST_F(Settings, AreTheDefaultsWithoutAFileOrOptions) {
 TEST_F(Settings, ComeFromTheClassFileAndTheCommandLineWins) {
     write_file("quorvil.ini",
                "# Class 3B\n\n; the sevens this week\nbound = 9\n  tables = 2-4, 7 ,11\n"
-               "operations=multiply\nfactors = positive\r\nproblems = 5\nrecords = ../shared/records.txt\n");
-    const SettingsRun run = read_with({"--problems", "8", "--operations=divide"});
+               "operations=multiply\nfactors = positive\r\nproblems = 5\nrecords = ../shared/records.txt\n"
+               "review = 50\nfluent = 2.5\n");
+    const SettingsRun run = read_with({"--problems", "8", "--operations=divide", "--review", "30"});
     ASSERT_TRUE(run.read) << run.errors;
     const DrillSettings& settings = run.settings;
     EXPECT_EQ(settings.bound, 9);
@@ -75,6 +76,9 @@ TEST_F(Settings, ComeFromTheClassFileAndTheCommandLineWins) {
     EXPECT_EQ(settings.operations, Operations::divide);
     EXPECT_TRUE(settings.positive_factors);
     EXPECT_EQ(settings.problems, 8);
+    EXPECT_EQ(settings.review_percent, 30);
+    EXPECT_EQ(settings.fluent_tenths, 25);
+    EXPECT_EQ(read_with({"--fluent=4"}).settings.fluent_tenths, 40);
     EXPECT_STREQ(settings.records_path, "../shared/records.txt");
     // The answers go beside the records unless they are set elsewhere.
     EXPECT_STREQ(settings.answers_path, "../shared/answers.txt");
@@ -96,7 +100,7 @@ TEST_F(Settings, ShowHelpAndVersionAndEnd) {
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.output.rfind("Usage: quorvil [OPTIONS]\n", 0), 0U) << help.output;
     for (const char* option : {"--bound", "--min-bound", "--max-bound", "--operations", "--factors", "--tables",
-                               "--problems", "--records", "--settings", "--version"}) {
+                               "--problems", "--review", "--fluent", "--records", "--settings", "--version"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     const SettingsRun version = read_with({"--version"});
@@ -146,6 +150,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "problems = 101\n",
                   {},
                   "quorvil.ini:1: problems must be a whole number from 1 to 100, not \"101\""},
+        WrongCase{"review_over_100",
+                  "review = 101\n",
+                  {},
+                  "quorvil.ini:1: review must be a whole number from 0 to 100, not \"101\""},
+        WrongCase{"fluent_too_fine",
+                  "fluent = 2.25\n",
+                  {},
+                  "quorvil.ini:1: fluent must be seconds from 0.1 to 3600, such as 3 or 2.5, not \"2.25\""},
+        WrongCase{"fluent_zero",
+                  "",
+                  {"--fluent", "0.0"},
+                  "--fluent: must be seconds from 0.1 to 3600, such as 3 or 2.5, not \"0.0\""},
         WrongCase{"operation_unknown",
                   "operations = add\n",
                   {},

@@ -1,4 +1,4 @@
-#include "report/name_folding.h"
+#include "records/name_folding.h"
 
 #include <gtest/gtest.h>
 

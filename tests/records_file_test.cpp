@@ -50,6 +50,8 @@ public:
         return sync_error;
     }
     void close(DiskFile) override { calls.push_back("close"); }
+    std::optional<FileEnd> read_end(const char*, char*, std::size_t) override { return std::nullopt; }
+
     void pause_milliseconds(int milliseconds) override {
         ++pauses;
         EXPECT_EQ(milliseconds, LOCK_WAIT_MS);

@@ -22,7 +22,7 @@ struct Console {
 };
 
 // Keeps how a problem was answered, for the answers file.
-void keep_answer(const Problem& problem, DrillState& state, bool right, std::int64_t milliseconds) {
+void keep_answer(const Problem& problem, DrillState& state, bool right, std::int64_t milliseconds, bool for_review) {
     AnswerLine& line = state.answers[state.problem_number - 1];
     const bool multiplication = problem.operation() == '*';
     const std::int32_t product = problem.first_factor() * problem.second_factor();
@@ -35,7 +35,8 @@ void keep_answer(const Problem& problem, DrillState& state, bool right, std::int
             given.has_value(),
             given.value_or(0),
             right,
-            (milliseconds + 50) / 100};
+            (milliseconds + 50) / 100,
+            for_review};
 }
 
 void write_banner(std::FILE* output) {
@@ -118,6 +119,77 @@ void draw_allowed(Problem& problem, const DrillSettings& settings) {
     }
 }
 
+// The student's facts to review, from the end of the answers file; a file
+// that cannot be read gives none, and the test goes on all the same.
+std::vector<ReviewFact> read_review_list(Console& console, const DrillState& state) {
+    const DrillSettings& settings = console.settings;
+    if (settings.review_percent == 0 || settings.answers_path[0] == '\0') {
+        return {};
+    }
+    std::vector<char> text(REVIEW_READ_LIMIT);
+    const std::optional<FileEnd> end = console.disk.read_end(settings.answers_path, text.data(), text.size());
+    if (!end) {
+        return {};
+    }
+    return review_list(std::string_view(text.data(), end->length), end->from_start, state.student_name,
+                       settings.fluent_tenths);
+}
+
+// Whether a fact can be asked under the test's settings and bound.
+bool fits_settings(const ReviewFact& fact, const DrillSettings& settings, std::int32_t bound) {
+    const bool division = fact.operation == '/';
+    if ((division && settings.operations == Operations::multiply) ||
+        (!division && settings.operations == Operations::divide)) {
+        return false;
+    }
+    if (division && (fact.second == 0 || fact.first % fact.second != 0)) {
+        return false;
+    }
+    const std::int32_t first = division ? fact.second : fact.first;
+    const std::int32_t second = division ? fact.first / fact.second : fact.second;
+    if (first < 1 || second < 1 || first > bound || second > bound) {
+        return false;
+    }
+    return !settings.has_tables || settings.tables[first] || settings.tables[second];
+}
+
+std::int32_t signed_at_random(std::int32_t value, const DrillSettings& settings) {
+    return !settings.positive_factors && RandomSource::next() % 2 != 0 ? -value : value;
+}
+
+// Chooses which problems of the test review which facts: the share the
+// settings ask for, of the facts that fit them, most missed first, each at
+// a place drawn from the random source.
+void plan_review(DrillState& state, const DrillSettings& settings) {
+    std::fill(std::begin(state.reviewed_fact), std::end(state.reviewed_fact), -1);
+    std::int32_t wanted = settings.problems * settings.review_percent / 100;
+    for (std::size_t fact = 0; fact < state.review.size() && wanted > 0; ++fact) {
+        if (!fits_settings(state.review[fact], settings, state.factor_bound)) {
+            continue;
+        }
+        std::int32_t place = 0;
+        do {
+            place = RandomSource::next() % settings.problems;
+        } while (state.reviewed_fact[place] >= 0);
+        state.reviewed_fact[place] = static_cast<std::int32_t>(fact);
+        --wanted;
+    }
+}
+
+// The problem that reviews a fact, in one of its forms, with signs drawn.
+Problem review_problem(const Problem& drawn, const ReviewFact& fact, const DrillSettings& settings) {
+    Problem problem = drawn;
+    if (fact.operation == '/') {
+        const std::int32_t divisor = signed_at_random(fact.second, settings);
+        problem.pose(divisor, signed_at_random(fact.first / fact.second, settings), '/');
+        return problem;
+    }
+    const bool swapped = RandomSource::next() % 2 != 0;
+    const std::int32_t first = signed_at_random(swapped ? fact.second : fact.first, settings);
+    problem.pose(first, signed_at_random(swapped ? fact.first : fact.second, settings), '*');
+    return problem;
+}
+
 bool read_answer(Console& console, DrillState& state) {
     do {
         if (!read_reply(console, state)) {
@@ -128,14 +200,19 @@ bool read_answer(Console& console, DrillState& state) {
 }
 
 bool ask_problem(Console& console, DrillState& state) {
-    Problem& problem = *state.problem;
+    const std::int32_t reviewed = state.reviewed_fact[state.problem_number - 1];
+    const bool for_review = reviewed >= 0;
+    // A review problem takes the place of the one drawn, which waits for the
+    // next place.
+    const Problem problem =
+        for_review ? review_problem(*state.problem, state.review[reviewed], console.settings) : *state.problem;
     print(console.output, "%2i.   %s", state.problem_number, problem.prompt_text());
     const std::int64_t shown_at = console.monotonic();
     if (!read_answer(console, state)) {
         return false;
     }
     const bool right = problem.check_answer(state.input_line);
-    keep_answer(problem, state, right, console.monotonic() - shown_at);
+    keep_answer(problem, state, right, console.monotonic() - shown_at, for_review);
     if (right) {
         ++state.correct_count;
         print(console.output, "That is right, %s!  Now you have %d out of %d\n\n", state.student_name,
@@ -143,8 +220,10 @@ bool ask_problem(Console& console, DrillState& state) {
     } else {
         print(console.output, "******************* Sorry ... the correct answer is   %s\n\n", problem.answer_text());
     }
-    problem.advance();
-    draw_allowed(problem, console.settings);
+    if (!for_review) {
+        state.problem->advance();
+        draw_allowed(*state.problem, console.settings);
+    }
     return true;
 }
 
@@ -156,6 +235,7 @@ bool run_test(Console& console, DrillState& state, Clock clock) {
     print(console.output, "Starting time:  %s\n\nOk, GO!!!   Good luck!!!\n\n", time_stamp(state.start_time));
     std::fputs("MULTIPLY OR DIVIDE AS INDICATED.\n\n", console.output);
     const DrillSettings& settings = console.settings;
+    plan_review(state, settings);
     for (state.problem_number = 1; state.problem_number <= settings.problems; ++state.problem_number) {
         if (!ask_problem(console, state)) {
             return false;
@@ -200,6 +280,7 @@ int run_drill(const DrillStreams& streams, const DrillClocks& clocks, DiskInterf
     DrillState state;
     write_banner(streams.output);
     if (read_student_name(console, state) && read_factor_bound(console, state)) {
+        state.review = read_review_list(console, state);
         const std::int32_t bound = state.factor_bound;
         const std::int32_t low = settings.positive_factors ? 1 : -bound;
         state.problem.emplace(low, bound, low, bound, 1);

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "console/line_input.h"
 #include "drill/drill_settings.h"
+#include "drill/review_list.h"
 #include "drill/test_report.h"
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
@@ -27,6 +29,10 @@ struct DrillState {
     double elapsed_time = 0.0;
     // How each problem of the current test was answered.
     AnswerLine answers[MOST_PROBLEMS] = {};
+    // The student's facts to review, read once the name is given, and of
+    // each problem of the current test, the fact it reviews or -1.
+    std::vector<ReviewFact> review;
+    std::int32_t reviewed_fact[MOST_PROBLEMS] = {};
 };
 
 // Bound as typed, made positive and brought into MIN..MAX_FACTOR_BOUND.

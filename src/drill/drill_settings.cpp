@@ -32,6 +32,10 @@ constexpr const char* HELP =
     "  --factors SIGNS     signed, or positive for factors from 1 up (default signed)\n"
     "  --tables LIST       one factor of every problem from these, such as 2-9,11\n"
     "  --problems N        problems per test, 1 to 100 (default 20)\n"
+    "  --review P          P percent of each test's problems from the facts the\n"
+    "                      student missed or was slow at, 0 to 100 (default 0)\n"
+    "  --fluent SECONDS    an answer within this time is fluent, 0.1 to 3600\n"
+    "                      (default 3)\n"
     "  --records PATH      where the records go (default records.txt)\n"
     "  --answers PATH      where the answers go, or off (default answers.txt beside\n"
     "                      the records)\n"
@@ -40,8 +44,8 @@ constexpr const char* HELP =
     "  --version           show the version and end\n";
 
 // The settings' keys; each is an option too, with hyphens for underscores.
-constexpr const char* KEYS[] = {"bound",  "min_bound", "max_bound", "operations", "factors",
-                                "tables", "problems",  "records",   "answers"};
+constexpr const char* KEYS[] = {"bound",    "min_bound", "max_bound", "operations", "factors", "tables",
+                                "problems", "review",    "fluent",    "records",    "answers"};
 
 // Where a setting was given: a file and line, or an option.
 struct Place {
@@ -116,6 +120,22 @@ std::optional<std::int32_t> number_in(const char* begin, const char* end, std::i
 
 std::optional<std::int32_t> number_in(const char* text, std::int32_t low, std::int32_t high) {
     return number_in(text, text + std::strlen(text), low, high);
+}
+
+// Seconds to a tenth, such as 3 or 2.5, from 0.1 to 3600, in tenths.
+std::optional<std::int32_t> tenths_in(const char* text) {
+    const char* point = std::strchr(text, '.');
+    if (point == nullptr) {
+        const auto seconds = number_in(text, 0, 3600);
+        return seconds && *seconds > 0 ? std::optional<std::int32_t>(*seconds * 10) : std::nullopt;
+    }
+    const auto seconds = point == text ? std::optional<std::int32_t>(0) : number_in(text, point, 0, 3600);
+    const auto tenth = number_in(point + 1, 0, 9);
+    if (!seconds || !tenth || std::strlen(point + 1) != 1) {
+        return std::nullopt;
+    }
+    const std::int32_t tenths = *seconds * 10 + *tenth;
+    return tenths >= 1 && tenths <= 36000 ? std::optional<std::int32_t>(tenths) : std::nullopt;
 }
 
 // Magnitudes and ranges of them, such as 2-9,11.
@@ -198,6 +218,16 @@ const char* apply_setting(const char* key, const char* value, DrillSettings& set
         const auto problems = number_in(value, 1, 100);
         settings.problems = problems.value_or(settings.problems);
         return problems ? nullptr : "must be a whole number from 1 to 100";
+    }
+    if (std::strcmp(key, "review") == 0) {
+        const auto percent = number_in(value, 0, 100);
+        settings.review_percent = percent.value_or(settings.review_percent);
+        return percent ? nullptr : "must be a whole number from 0 to 100";
+    }
+    if (std::strcmp(key, "fluent") == 0) {
+        const auto tenths = tenths_in(value);
+        settings.fluent_tenths = tenths.value_or(settings.fluent_tenths);
+        return tenths ? nullptr : "must be seconds from 0.1 to 3600, such as 3 or 2.5";
     }
     if (std::strcmp(key, "records") == 0) {
         return copy_path(value, settings.records_path) ? nullptr : "must name a file";

@@ -30,6 +30,10 @@ struct DrillSettings {
     bool has_tables = false;
     bool tables[MAX_FACTOR_BOUND + 1] = {};
     std::int32_t problems = PROBLEMS_PER_TEST;
+    // The share of each test's problems drawn from the student's facts to
+    // review, in percent, and the time within which an answer is fluent.
+    std::int32_t review_percent = 0;
+    std::int32_t fluent_tenths = 30;
     char records_path[PATH_CAPACITY] = "records.txt";
     // Beside the records unless set elsewhere; empty where none are kept.
     char answers_path[PATH_CAPACITY] = "answers.txt";

@@ -3,6 +3,30 @@
 #include <cerrno>
 
 #include "build_config.h"
+#include "platform/file_access.h"
+
+namespace {
+
+// Opened by its UTF-8 name on every platform, as the report opens files.
+std::optional<FileEnd> read_file_end(const char* path, char* buffer, std::size_t capacity) {
+    const OpenedFile file = open_file(path, "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    const std::optional<std::int64_t> size = regular_file_size(file.get());
+    const auto wanted = static_cast<std::int64_t>(capacity);
+    const bool from_start = !size || *size <= wanted;
+    if (!from_start && !seek_file(file.get(), *size - wanted)) {
+        return std::nullopt;
+    }
+    const std::size_t length = std::fread(buffer, 1, capacity, file.get());
+    if (std::ferror(file.get())) {
+        return std::nullopt;
+    }
+    return FileEnd{length, from_start};
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -92,6 +116,10 @@ public:
     void close(DiskFile file) override { CloseHandle(handle_of(file)); }
 
     void pause_milliseconds(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
+
+    std::optional<FileEnd> read_end(const char* path, char* buffer, std::size_t capacity) override {
+        return read_file_end(path, buffer, capacity);
+    }
 };
 
 }  // namespace
@@ -164,6 +192,10 @@ public:
     void pause_milliseconds(int milliseconds) override {
         const timespec pause{0, milliseconds * 1000000L};
         nanosleep(&pause, nullptr);
+    }
+
+    std::optional<FileEnd> read_end(const char* path, char* buffer, std::size_t capacity) override {
+        return read_file_end(path, buffer, capacity);
     }
 };
 

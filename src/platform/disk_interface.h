@@ -2,8 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
-// The file system as the records append needs it: one interface, so that
+// The file system as the records append and the review list need it: one interface, so that
 // tests can put in its place a disk that fails the way real ones seldom do
 // on cue. Errors are errno numbers on every platform.
 
@@ -17,6 +18,13 @@ enum class LockAttempt { granted, busy, unsupported };
 struct DiskWrite {
     std::size_t count;
     int error;
+};
+
+// The end of a file read into a buffer: how many bytes, and whether they
+// begin the file.
+struct FileEnd {
+    std::size_t length;
+    bool from_start;
 };
 
 class DiskInterface {
@@ -33,6 +41,9 @@ public:
     virtual int sync(DiskFile file) = 0;
     virtual void close(DiskFile file) = 0;
     virtual void pause_milliseconds(int milliseconds) = 0;
+    // Reads at most `capacity` bytes from the end of a file; none where it
+    // cannot be opened or read.
+    virtual std::optional<FileEnd> read_end(const char* path, char* buffer, std::size_t capacity) = 0;
 
 protected:
     ~DiskInterface() = default;

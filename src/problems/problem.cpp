@@ -49,15 +49,20 @@ void Problem::generate() {
     if (is_odd(RandomSource::next()) && is_odd(swap_weight_)) {
         std::swap(first_factor_, second_factor_);
     }
+    pose(first_factor_, second_factor_, is_odd(RandomSource::next()) ? '*' : '/');
+}
+
+void Problem::pose(std::int32_t first, std::int32_t second, char operation) {
+    first_factor_ = first;
+    second_factor_ = second;
+    operation_ = operation;
     const std::int32_t product = wrapping_product(first_factor_, second_factor_);
     // snprintf cuts a question too long for its field; the driver's bound
     // keeps every question within it.
-    if (is_odd(RandomSource::next())) {
-        operation_ = '*';
+    if (operation_ == '*') {
         std::snprintf(prompt_text_, sizeof prompt_text_, "%2d * %2d = ", first_factor_, second_factor_);
         std::snprintf(answer_text_, sizeof answer_text_, "%d", product);
     } else {
-        operation_ = '/';
         std::snprintf(prompt_text_, sizeof prompt_text_, "%2d / %2d = ", product, first_factor_);
         std::snprintf(answer_text_, sizeof answer_text_, "%d", second_factor_);
     }

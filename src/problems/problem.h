@@ -15,6 +15,8 @@ public:
 
     void generate();
     Problem& advance();
+    // Puts this very problem: first * second, or (first * second) / first.
+    void pose(std::int32_t first, std::int32_t second, char operation);
     // True when the integer at the start of line is the expected result.
     bool check_answer(const char* line) const;
 

@@ -65,6 +65,10 @@ std::size_t format_answer_lines(const char* student_name, const char* start_stam
         at = put_number(at, line.tenths / 10);
         *at++ = '.';
         *at++ = static_cast<char>('0' + line.tenths % 10);
+        if (line.for_review) {
+            *at++ = '\t';
+            at = put_text(at, REVIEW_TEXT, 6);
+        }
         *at++ = '\n';
     }
     return static_cast<std::size_t>(at - text);

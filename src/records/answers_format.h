@@ -13,17 +13,19 @@
 // no byte of it can split or forge a line. The question is the two numbers
 // and the sign between them (11 * -4, -96 / -8), `given` the integer read
 // from the answer or empty where it held none, and the seconds, from the
-// question shown to the answer read, are to a tenth.
+// question shown to the answer read, are to a tenth. A problem drawn from
+// the facts the student was to review has a ninth field, `review`.
 
 // The fields of a line as printf writes them; the lines are written digit
 // by digit, held to this by a test.
 constexpr char ANSWER_LINE_FORMAT[] = "%s\t%.24s\t%d\t%d %c %d\t%d\t%s\t%s\t%lld.%lld\n";
 constexpr const char* RIGHT_TEXT = "right";
 constexpr const char* WRONG_TEXT = "wrong";
+constexpr const char* REVIEW_TEXT = "review";
 // The longest name escaped, with its terminator.
 constexpr std::size_t ESCAPED_NAME_CAPACITY = 2 * 255 + 1;
 // Room for a line with the longest name.
-constexpr std::size_t ANSWER_LINE_CAPACITY = ESCAPED_NAME_CAPACITY + 128;
+constexpr std::size_t ANSWER_LINE_CAPACITY = ESCAPED_NAME_CAPACITY + 136;
 
 // One problem of a test, as it was asked and answered.
 struct AnswerLine {
@@ -36,6 +38,7 @@ struct AnswerLine {
     std::int32_t given;
     bool was_right;
     std::int64_t tenths;  // of a second
+    bool for_review = false;
 };
 
 // The name with tab, line feed, carriage return and backslash escaped.

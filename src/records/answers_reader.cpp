@@ -102,9 +102,28 @@ bool read_tenths(std::string_view text, std::int64_t& tenths) {
 
 }  // namespace
 
-bool has_answer_fields(std::string_view line) { return std::count(line.begin(), line.end(), '\t') == FIELD_COUNT - 1; }
+namespace {
+
+// The line without the mark of a problem drawn for review, and whether it
+// had one.
+bool take_review_mark(std::string_view& line) {
+    constexpr std::string_view MARK = "\treview";
+    if (line.size() < MARK.size() || line.substr(line.size() - MARK.size()) != MARK) {
+        return false;
+    }
+    line.remove_suffix(MARK.size());
+    return true;
+}
+
+}  // namespace
+
+bool has_answer_fields(std::string_view line) {
+    take_review_mark(line);
+    return std::count(line.begin(), line.end(), '\t') == FIELD_COUNT - 1;
+}
 
 const char* read_answer_line(std::string_view line, AnswerRecord& record) {
+    record.for_review = take_review_mark(line);
     std::string_view fields[FIELD_COUNT];
     int count = 0;
     // The name may be long, so its end is searched for; the other fields are

@@ -19,6 +19,7 @@ struct AnswerRecord {
     std::optional<std::int32_t> given;
     bool was_right = false;
     std::int64_t tenths = 0;  // of a second
+    bool for_review = false;  // drawn from the facts the student was to review
     // The stamp last read into start_time: a test's lines come together, so
     // a record read again into this one need not read it again.
     std::string stamp_text;

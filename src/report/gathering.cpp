@@ -1,7 +1,7 @@
 #include "report/gathering.h"
 
 #include "records/local_time.h"
-#include "report/name_folding.h"
+#include "records/name_folding.h"
 
 namespace {
 

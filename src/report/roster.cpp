@@ -1,6 +1,6 @@
 #include "report/roster.h"
 
-#include "report/name_folding.h"
+#include "records/name_folding.h"
 
 namespace {
 

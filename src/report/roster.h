@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "report/name_folding.h"
+#include "records/name_folding.h"
 
 // A class's students as the teacher names them, with the other spellings
 // their names were typed in.
