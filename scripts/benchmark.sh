@@ -112,6 +112,37 @@ b=$("$baseline" <"$ram/input" | wc -c)
 printf '%-40s %12s %12s\n' "bytes written to the console" "$d" "$b"
 
 echo
+# A class's answers file of 100,000 tests, read by a review test's start.
+class_answers=$bench/answers-100k.txt
+if [[ ! -s $class_answers ]]; then
+  awk -v tests=100000 -v answers=1 -f scripts/make-records.awk >"$class_answers"
+fi
+cp "$class_answers" "$ram/answers.txt"
+printf 'Student 00\n9\n' >"$ram/review-input"
+# review_start PERCENT: 20 starts up to the first problem, review at PERCENT.
+review_start() {
+  local i
+  for ((i = 0; i < 20; i++)); do
+    (cd "$ram" && "$drill" --review "$1" --records review-records.txt --answers answers.txt <review-input >/dev/null)
+  done
+}
+echo "A review test's start on $(du -m "$class_answers" | cut -f1) MB of answers, $(wc -l <"$class_answers") lines"
+printf '%-40s %12s %12s %8s\n' "" "review 50" "review 0" ratio
+read -r on off < <(paired_ms 5 review_start 50 0)
+on=$(awk -v t="$on" 'BEGIN { printf "%.3f", t / 20 }')
+off=$(awk -v t="$off" 'BEGIN { printf "%.3f", t / 20 }')
+printf '%-40s %12s %12s %8s\n' "start-up to the first problem (ms)" "$on" "$off" "$(ratio "$on" "$off")"
+for percent in 50 0; do
+  (cd "$ram" && /usr/bin/time -f %M -o "$ram/peak-$percent" "$drill" --review $percent --records review-records.txt \
+    --answers answers.txt <"$ram/review-input" >/dev/null)
+done
+printf '%-40s %12s %12s %8s\n' "peak memory (KiB)" "$(cat "$ram/peak-50")" "$(cat "$ram/peak-0")" \
+  "$(ratio "$(cat "$ram/peak-50")" "$(cat "$ram/peak-0")")"
+echo "The list is ready in $(awk -v a="$on" -v b="$off" 'BEGIN { printf "%.1f", a - b }') ms (aim: under 100 ms," \
+  "peak memory under 16 MiB)."
+rm -f "$ram/answers.txt"
+
+echo
 records=$bench/records-1m.txt
 if [[ ! -s $records ]]; then
   awk -v tests=1000000 -f scripts/make-records.awk >"$records"

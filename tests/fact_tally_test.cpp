@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,36 +68,58 @@ TEST(TimeCounts, GiveTheExactMedianOfShortAndLongTimes) {
 
 AnswerOrder at(std::int64_t start, std::int32_t number) { return {start, 0, number}; }
 
+// The state, and when a fact that needed review left the list, whatever
+// the order the answers are read in and however they are split.
 TEST(FactTallies, JudgeAFactByItsLastThreeAnswersInTimeOrder) {
     struct Answer {
         AnswerOrder order;
         bool right;
         std::int64_t tenths;
     };
-    const std::vector<std::pair<std::vector<Answer>, FactState>> cases = {
-        {{{at(1, 1), true, 10}}, FactState::fluent},
-        {{{at(1, 1), true, 30}}, FactState::fluent},
-        {{{at(1, 1), true, 31}}, FactState::slow},
-        {{{at(1, 1), false, 10}}, FactState::missed},
-        // Missed long ago, then right and quick three times: forgiven.
-        {{{at(1, 1), false, 10}, {at(2, 1), true, 10}, {at(3, 1), true, 10}, {at(4, 1), true, 10}}, FactState::fluent},
-        // The same answers read in another order.
-        {{{at(4, 1), true, 10}, {at(2, 1), true, 10}, {at(1, 1), false, 10}, {at(3, 1), true, 10}}, FactState::fluent},
-        {{{at(2, 1), true, 10}, {at(3, 1), true, 10}, {at(4, 1), true, 10}, {at(2, 5), false, 10}}, FactState::missed},
-        {{{at(1, 1), true, 90}, {at(2, 1), true, 10}, {at(3, 1), true, 10}, {at(4, 1), true, 10}}, FactState::fluent},
-        {{{at(2, 1), true, 10}, {at(3, 1), true, 40}, {at(4, 1), true, 10}}, FactState::slow},
+    struct Case {
+        std::vector<Answer> answers;
+        FactState state;
+        std::optional<std::int64_t> forgiven;
     };
-    for (const auto& [answers, state] : cases) {
+    const std::vector<Case> cases = {
+        {{{at(1, 1), true, 10}}, FactState::fluent, std::nullopt},
+        {{{at(1, 1), true, 30}}, FactState::fluent, std::nullopt},
+        {{{at(1, 1), true, 31}}, FactState::slow, std::nullopt},
+        {{{at(1, 1), false, 10}}, FactState::missed, std::nullopt},
+        // Missed long ago, then right and quick three times: forgiven.
+        {{{at(1, 1), false, 10}, {at(2, 1), true, 10}, {at(3, 1), true, 10}, {at(4, 1), true, 10}},
+         FactState::fluent,
+         4},
+        // The same answers read in another order.
+        {{{at(4, 1), true, 10}, {at(2, 1), true, 10}, {at(1, 1), false, 10}, {at(3, 1), true, 10}},
+         FactState::fluent,
+         4},
+        // Forgiven at the third; the fourth changes nothing.
+        {{{at(1, 1), false, 10}, {at(2, 1), true, 10}, {at(3, 1), true, 10}, {at(4, 1), true, 10}, {at(5, 1), true, 9}},
+         FactState::fluent,
+         4},
+        {{{at(2, 1), true, 10}, {at(3, 1), true, 10}, {at(4, 1), true, 10}, {at(2, 5), false, 10}},
+         FactState::missed,
+         std::nullopt},
+        {{{at(1, 1), true, 90}, {at(2, 1), true, 10}, {at(3, 1), true, 10}, {at(4, 1), true, 10}},
+         FactState::fluent,
+         4},
+        {{{at(2, 1), true, 10}, {at(3, 1), true, 40}, {at(4, 1), true, 10}}, FactState::slow, std::nullopt},
+    };
+    for (const Case& c : cases) {
         FactTally whole;
         FactTally parts[2];
-        for (std::size_t i = 0; i < answers.size(); ++i) {
-            whole.add(answers[i].order, answers[i].right, false, answers[i].tenths);
-            parts[i % 2].add(answers[i].order, answers[i].right, false, answers[i].tenths);
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            const Answer& answer = c.answers[i];
+            whole.add(answer.order, answer.right, false, answer.tenths, 30);
+            parts[i % 2].add(answer.order, answer.right, false, answer.tenths, 30);
         }
         parts[0].merge(parts[1]);
-        EXPECT_EQ(whole.state(30), state);
-        EXPECT_EQ(parts[0].state(30), state);
-        EXPECT_EQ(parts[0].asked, static_cast<std::int64_t>(answers.size()));
+        EXPECT_EQ(whole.state(30), c.state);
+        EXPECT_EQ(parts[0].state(30), c.state);
+        EXPECT_EQ(parts[0].asked, static_cast<std::int64_t>(c.answers.size()));
+        EXPECT_EQ(whole.forgiven_at(), c.forgiven);
+        EXPECT_EQ(parts[0].forgiven_at(), c.forgiven);
     }
 }
 

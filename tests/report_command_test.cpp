@@ -485,7 +485,7 @@ TEST_F(ReportCommand, JudgesFluencyByTheLimitGivenAndNamesTestsNotDiagnosed) {
     const std::string heading =
         "Ann\n"
         "  Tests: 1 with answers, 1 not diagnosed (recorded before answers were kept)\n"
-        "  To practise first:\n"
+        "  To practise first, the review list today:\n"
         "    Fact   Asked  Wrong  Median s  Why\n"
         "    7 * 8      1      1       2.0  missed\n";
     const std::string slow = heading + "    6 * 7      2      0       4.0  slow\n  Sign slips: 1 of 1";
@@ -694,6 +694,44 @@ TEST_F(ReportCommand, WritesASpreadsheetOnlyToAFileItCanWrite) {
     EXPECT_EQ(nothing.errors, "No tests were found for Zed.\n");
     EXPECT_GT(std::filesystem::file_size("none.xlsx"), 0U);
     EXPECT_EQ(run_report_with({"--format", "xlsx", "-o", "records.txt"}).status, 2);
+}
+
+// Ann missed 7 * 8 on Monday and answered it right three times since, the
+// third on Wednesday, in tests that drew it for review: the facts view and
+// the page say it was forgiven then, and the page how the reviews went.
+TEST_F(ReportCommand, TellsWhenAFactWasForgivenAndHowReviewsWent) {
+    const char* const tests[] = {"Mon Mar 04 09:05:07 2024", "Tue Mar 05 09:05:07 2024", "Wed Mar 06 09:05:07 2024"};
+    std::string records;
+    std::string answers;
+    for (const char* start : tests) {
+        BlockLines lines;
+        lines.start = std::string("Starting time:  ") + start;
+        lines.end = std::string("Ending time:    ") + start;
+        records += lines.text();
+    }
+    answers += std::string("Ann\t") + tests[0] + "\t1\t7 * 8\t56\t54\twrong\t2.0\n";
+    answers += std::string("Ann\t") + tests[0] + "\t2\t6 * 6\t36\t36\tright\t5.0\n";
+    answers += std::string("Ann\t") + tests[1] + "\t1\t-8 * 7\t-56\t-56\tright\t2.0\treview\n";
+    answers += std::string("Ann\t") + tests[1] + "\t2\t6 * 6\t36\t35\twrong\t2.0\treview\n";
+    answers += std::string("Ann\t") + tests[1] + "\t3\t7 * 8\t56\t56\tright\t1.0\n";
+    answers += std::string("Ann\t") + tests[2] + "\t1\t7 * -8\t-56\t-56\tright\t2.5\treview\n";
+    answers += std::string("Ann\t") + tests[2] + "\t2\t-6 * 6\t-36\t-36\tright\t1.0\treview\n";
+    write_file("records.txt", records);
+    write_file("answers.txt", answers);
+    const ReportRun facts = run_report_with({"--format", "facts"});
+    ASSERT_EQ(facts.status, 0) << facts.errors;
+    EXPECT_NE(facts.output.find("  To practise first, the review list today:\n    Fact   Asked  Wrong  Median s  Why\n"
+                                "    6 * 6      3      1       2.0  missed\n  Forgiven: 7 * 8 on 2024-03-06\n"),
+              std::string::npos)
+        << facts.output;
+    const ReportRun page = run_report_with({"--format", "html"});
+    EXPECT_NE(page.output.find("<li>7 * 8: left the review list on 2024-03-06</li>"), std::string::npos);
+    EXPECT_NE(page.output.find("<tr><td>2024-03-05 09:05:07</td><td class=\"n\">2</td><td class=\"n\">1</td><td "
+                               "class=\"n\">50%</td></tr><tr><td>2024-03-06 09:05:07</td><td class=\"n\">2</td><td "
+                               "class=\"n\">2</td><td class=\"n\">100%</td></tr>"),
+              std::string::npos);
+    // Too slow for a limit of two seconds, 7 * 8 is not forgiven.
+    EXPECT_EQ(run_report_with({"--format", "facts", "--fluent", "2"}).output.find("Forgiven"), std::string::npos);
 }
 
 }  // namespace

@@ -28,7 +28,13 @@ void finish(Diagnosis& diagnosis, std::int64_t fluent_tenths) {
         if (row.tally.sign_slips > 0) {
             diagnosis.sign_slipped.push_back(i);
         }
+        if (row.state == FactState::fluent && row.tally.forgiven_at()) {
+            diagnosis.forgiven.push_back(i);
+        }
     }
+    std::stable_sort(diagnosis.forgiven.begin(), diagnosis.forgiven.end(), [&](std::size_t a, std::size_t b) {
+        return *diagnosis.facts[a].tally.forgiven_at() > *diagnosis.facts[b].tally.forgiven_at();
+    });
     std::stable_sort(diagnosis.sign_slipped.begin(), diagnosis.sign_slipped.end(), [&](std::size_t a, std::size_t b) {
         return diagnosis.facts[a].tally.sign_slips > diagnosis.facts[b].tally.sign_slips;
     });
@@ -56,6 +62,9 @@ Diagnosis diagnose(const StudentFacts* facts, const StudentSummary* summary, std
             diagnosis.facts.push_back({fact, tally, FactState::fluent});
         }
         diagnosis.tests_answered = static_cast<std::int64_t>(facts->tests_answered.size());
+        for (const auto& [start, counts] : facts->review_by_test) {
+            diagnosis.reviewed_tests.push_back({start, counts.first, counts.second});
+        }
     }
     if (summary != nullptr) {
         diagnosis.tests_not_diagnosed = tests_not_answered(*summary, facts != nullptr ? facts->tests_answered : NONE);

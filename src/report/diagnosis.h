@@ -7,6 +7,13 @@
 #include "report/student_facts.h"
 #include "report/student_summary.h"
 
+// A test's problems drawn for review, and how many of them were right.
+struct ReviewedTest {
+    std::int64_t start_seconds;
+    std::int64_t asked;
+    std::int64_t right;
+};
+
 // A fact as a student, or the class, answered it.
 struct FactRow {
     Fact fact;
@@ -23,6 +30,11 @@ struct Diagnosis {
     std::vector<std::size_t> to_practise;
     // Indices into facts: those with sign slips, most first.
     std::vector<std::size_t> sign_slipped;
+    // Indices into facts: those that needed review and were forgiven since,
+    // most recently first.
+    std::vector<std::size_t> forgiven;
+    // Each test with problems drawn for review, in time order.
+    std::vector<ReviewedTest> reviewed_tests;
     FactTally multiplication;  // every answer of each operation
     FactTally division;
     std::int64_t tests_answered = 0;

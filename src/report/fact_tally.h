@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,11 +104,22 @@ struct FactTally {
     TimeCounts times;
     std::array<RecentAnswer, RECENT_ANSWERS> recent{};  // oldest first
     std::size_t recent_count = 0;
+    // The last answer wrong or slower than the limit, and the first answers
+    // right within it after that one: the third of them forgave the fact.
+    // Exact where answers are read in time order, as the drill writes them.
+    std::optional<AnswerOrder> last_not_fluent;
+    std::array<AnswerOrder, RECENT_ANSWERS> fluent_after{};
+    std::size_t fluent_after_count = 0;
 
-    void add(const AnswerOrder& order, bool was_right, bool sign_slip, std::int64_t tenths);
+    void add(const AnswerOrder& order, bool was_right, bool sign_slip, std::int64_t tenths, std::int64_t fluent_tenths);
     void merge(const FactTally& other);
     FactState state(std::int64_t fluent_tenths) const;
+    // When the fact left the list of facts to review: the start of the test
+    // of its third answer in a row right within the limit, after one that
+    // was not; none where it never needed review or needs it still.
+    std::optional<std::int64_t> forgiven_at() const;
 
 private:
     void add_recent(const RecentAnswer& answer);
+    void add_fluency(const AnswerOrder& order, bool fluent);
 };

@@ -5,6 +5,7 @@
 
 #include "report/html_text.h"
 #include "report/number_text.h"
+#include "report/test_rows.h"
 
 namespace {
 
@@ -92,6 +93,43 @@ void fact_list(Page& page, const std::vector<const FactRow*>& rows, const char* 
     page << "</ul></div>";
 }
 
+// The facts forgiven, and the day each left the review list.
+void forgiven_list(Page& page, const Diagnosis& diagnosis) {
+    if (diagnosis.forgiven.empty()) {
+        return;
+    }
+    page << "<div class=\"fact-list\"><h3>Forgiven</h3><ul>";
+    for (std::size_t i = 0; i < std::min(LISTED, diagnosis.forgiven.size()); ++i) {
+        const FactRow& row = diagnosis.facts[diagnosis.forgiven[i]];
+        page << "<li>" << fact_text(row.fact) << ": left the review list on " << day_of_start(*row.tally.forgiven_at())
+             << "</li>";
+    }
+    if (diagnosis.forgiven.size() > LISTED) {
+        page << "<li>and " << std::to_string(diagnosis.forgiven.size() - LISTED) << " more</li>";
+    }
+    page << "</ul></div>";
+}
+
+// Whether the facts missed are getting answered: the share of the problems
+// drawn for review that were right, test by test.
+void review_table(Page& page, const Diagnosis& diagnosis) {
+    if (diagnosis.reviewed_tests.empty()) {
+        return;
+    }
+    page << "<div class=\"wide review\"><table><caption>Problems drawn for review, test by test</caption><thead><tr>"
+            "<th>Test</th><th class=\"n\">Reviewed</th><th class=\"n\">Right</th><th class=\"n\">Share</th>"
+            "</tr></thead><tbody>";
+    for (const ReviewedTest& test : diagnosis.reviewed_tests) {
+        const std::int64_t percent = test.asked == 0 ? 0 : (100 * test.right + test.asked / 2) / test.asked;
+        page << "<tr><td>"
+             << (start_is_known({test.start_seconds, 0}) ? iso_time(wall_clock_time(test.start_seconds), ' ')
+                                                         : std::string("unknown"))
+             << "</td><td class=\"n\">" << std::to_string(test.asked) << "</td><td class=\"n\">"
+             << std::to_string(test.right) << "</td><td class=\"n\">" << std::to_string(percent) << "%</td></tr>";
+    }
+    page << "</tbody></table></div>";
+}
+
 }  // namespace
 
 void facts_section(Page& page, const Diagnosis& diagnosis) {
@@ -130,5 +168,8 @@ void facts_section(Page& page, const Diagnosis& diagnosis) {
     fact_list(page, practise, "To practise first", "None: every fact answered is fluent.");
     fact_list(page, division, "Division facts", "No division was asked.");
     fact_list(page, slips, "Sign slips", "None: every wrong answer was wrong in its number.");
-    page << "</div></div></div>";
+    forgiven_list(page, diagnosis);
+    page << "</div></div>";
+    review_table(page, diagnosis);
+    page << "</div>";
 }

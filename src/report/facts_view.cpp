@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "records/local_time.h"
 #include "report/aligned_table.h"
 #include "report/display_text.h"
 #include "report/number_text.h"
+#include "report/test_rows.h"
 
 namespace {
 
@@ -26,7 +28,20 @@ std::string operation_line(const char* operation, const FactTally& tally) {
            seconds_in_hundredths(tally.times.median_hundredths()) + " s\n";
 }
 
-std::string practise_table(const Diagnosis& diagnosis) {
+// The day a forgiven fact left the review list.
+std::string forgiven_line(const Diagnosis& diagnosis) {
+    if (diagnosis.forgiven.empty()) {
+        return {};
+    }
+    std::string text = "  Forgiven: ";
+    for (std::size_t i = 0; i < std::min(FACTS_SHOWN, diagnosis.forgiven.size()); ++i) {
+        const FactRow& row = diagnosis.facts[diagnosis.forgiven[i]];
+        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " on " + day_of_start(*row.tally.forgiven_at());
+    }
+    return text + (diagnosis.forgiven.size() > FACTS_SHOWN ? ", and more\n" : "\n");
+}
+
+std::string practise_table(const Diagnosis& diagnosis, const char* heading) {
     if (diagnosis.to_practise.empty()) {
         return "  To practise: none; every fact answered is fluent.\n";
     }
@@ -39,7 +54,7 @@ std::string practise_table(const Diagnosis& diagnosis) {
                        seconds_in_hundredths(row.tally.times.median_hundredths()),
                        row.state == FactState::missed ? "missed" : "slow"});
     }
-    std::string text = "  To practise first:\n";
+    std::string text = std::string("  ") + heading + ":\n";
     const std::string rows = table.text();
     for (std::size_t start = 0; start < rows.size();) {
         const std::size_t end = rows.find('\n', start);
@@ -81,12 +96,15 @@ std::string tests_line(const Diagnosis& diagnosis) {
     return text + "\n";
 }
 
-std::string section(const std::string& heading, const Diagnosis& diagnosis) {
+// A student's facts to practise are those the drill's review draws from.
+std::string section(const std::string& heading, const Diagnosis& diagnosis, bool of_a_student) {
     std::string text = heading + "\n" + tests_line(diagnosis);
     if (diagnosis.facts.empty()) {
         return text;
     }
-    return text + practise_table(diagnosis) + sign_slips_line(diagnosis) +
+    return text +
+           practise_table(diagnosis, of_a_student ? "To practise first, the review list today" : "To practise first") +
+           (of_a_student ? forgiven_line(diagnosis) : std::string()) + sign_slips_line(diagnosis) +
            operation_line("Multiplication", diagnosis.multiplication) + operation_line("Division", diagnosis.division);
 }
 
@@ -95,8 +113,8 @@ std::string section(const std::string& heading, const Diagnosis& diagnosis) {
 std::string facts_view(const std::vector<Diagnosis>& students, const Diagnosis& whole_class) {
     std::string text;
     for (const Diagnosis& student : students) {
-        text += section(printable_text(student.name), student) + "\n";
+        text += section(printable_text(student.name), student, true) + "\n";
     }
     return text + section("The class: " + counted(static_cast<std::int64_t>(students.size()), " student", " students"),
-                          whole_class);
+                          whole_class, false);
 }

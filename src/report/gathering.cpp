@@ -40,6 +40,7 @@ TestGatherer::TestGatherer(const ReportOptions& options, const RosterKeys* roste
       keep_answers_(options.format == ReportFormat::facts || options.format == ReportFormat::html ||
                     options.format == ReportFormat::xlsx || options.rows == ReportRows::facts),
       keep_cells_(options.format == ReportFormat::xlsx),
+      fluent_tenths_(options.fluent_tenths),
       fold_names_(options.fold_names),
       key_of_(name_key_function(options.fold_names)),
       spellings_only_(gathering == Gathering::spellings_only),
@@ -150,6 +151,6 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
             gathered.last_student = &gathered.facts[key];
         }
         gathered.last_student->add(answer, spelling_of(answer.student_name),
-                                   {start_seconds_of(answer.start_time), read_order, answer.number});
+                                   {start_seconds_of(answer.start_time), read_order, answer.number}, fluent_tenths_);
     }
 }

@@ -75,6 +75,7 @@ private:
     bool keep_points_;
     bool keep_answers_;
     bool keep_cells_;
+    std::int64_t fluent_tenths_;
     bool fold_names_;
     NameKeyFunction key_of_;
     bool spellings_only_;

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
-void StudentFacts::add(const AnswerRecord& answer, std::string_view spelling, const AnswerOrder& order) {
+void StudentFacts::add(const AnswerRecord& answer, std::string_view spelling, const AnswerOrder& order,
+                       std::int64_t fluent_tenths) {
     ++answers;
     if (spellings.add(spelling)) {
         name = spellings.most_used();
     }
-    facts[fact_of(answer)].add(order, answer.was_right, is_sign_slip(answer), answer.tenths);
+    facts[fact_of(answer)].add(order, answer.was_right, is_sign_slip(answer), answer.tenths, fluent_tenths);
+    if (answer.for_review) {
+        auto& [asked, right] = review_by_test[order.start_seconds];
+        ++asked;
+        right += answer.was_right ? 1 : 0;
+    }
     // A test's answers come together.
     if (tests_answered.empty() || tests_answered.back() != order.start_seconds) {
         tests_answered.push_back(order.start_seconds);
@@ -26,6 +32,11 @@ void StudentFacts::merge(StudentFacts&& other) {
         facts[fact].merge(tally);
     }
     tests_answered.insert(tests_answered.end(), other.tests_answered.begin(), other.tests_answered.end());
+    for (const auto& [start, counts] : other.review_by_test) {
+        auto& [asked, right] = review_by_test[start];
+        asked += counts.first;
+        right += counts.second;
+    }
 }
 
 void StudentFacts::finish() {

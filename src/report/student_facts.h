@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +19,12 @@ struct StudentFacts {
     // The starts of the tests answered, sorted and each once when finished.
     std::vector<std::int64_t> tests_answered;
 
-    void add(const AnswerRecord& answer, std::string_view spelling, const AnswerOrder& order);
+    // Of each test with problems drawn for review, by its start: how many,
+    // and how many were answered right.
+    std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> review_by_test;
+
+    void add(const AnswerRecord& answer, std::string_view spelling, const AnswerOrder& order,
+             std::int64_t fluent_tenths);
     void merge(StudentFacts&& other);
     void finish();
 };

@@ -6,6 +6,7 @@
 #include "report/display_text.h"
 #include "report/number_text.h"
 #include "report/row_text.h"
+#include "report/student_summary.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ std::string range_text(std::int32_t low, std::int32_t high) {
 }
 
 std::string iso_date(std::int64_t day_number) { return iso_time(wall_clock_time(day_number * 86400)).substr(0, 10); }
+
+std::string day_of_start(std::int64_t start_seconds) {
+    return start_is_known({start_seconds, 0}) ? iso_date(day_number_of(start_seconds)) : "a day not known";
+}
 
 // Names go in as the table shows them, so that a name can neither drive the
 // terminal a CSV is printed on nor make a reader refuse the file.

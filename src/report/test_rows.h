@@ -41,6 +41,8 @@ std::string tests_heading();
 std::string iso_time(const std::optional<LocalTime>& time, char between = 'T');
 
 std::string iso_date(std::int64_t day_number);
+// The day of a test that started at `start_seconds`, or "a day not known".
+std::string day_of_start(std::int64_t start_seconds);
 
 // A factor range as the records write it: [-12,12], or [1,9] for positive
 // factors.
