@@ -132,7 +132,7 @@ void review_table(Page& page, const Diagnosis& diagnosis) {
 
 }  // namespace
 
-void facts_section(Page& page, const Diagnosis& diagnosis) {
+void facts_section(Page& page, const Diagnosis& diagnosis, bool of_a_student) {
     page << "<div class=\"diagnosis\"><p class=\"facts\">" << std::to_string(diagnosis.tests_answered)
          << (diagnosis.tests_answered == 1 ? " test" : " tests") << " with answers";
     if (diagnosis.tests_not_diagnosed > 0) {
@@ -168,8 +168,12 @@ void facts_section(Page& page, const Diagnosis& diagnosis) {
     fact_list(page, practise, "To practise first", "None: every fact answered is fluent.");
     fact_list(page, division, "Division facts", "No division was asked.");
     fact_list(page, slips, "Sign slips", "None: every wrong answer was wrong in its number.");
-    forgiven_list(page, diagnosis);
+    if (of_a_student) {
+        forgiven_list(page, diagnosis);
+    }
     page << "</div></div>";
-    review_table(page, diagnosis);
+    if (of_a_student) {
+        review_table(page, diagnosis);
+    }
     page << "</div>";
 }

@@ -6,7 +6,9 @@
 // The page's part for what a student's answers, or the class's, tell: a
 // grid of the multiplication facts up to the largest factor practised, and
 // beside it the facts to practise, the division facts and the sign slips.
-void facts_section(Page& page, const Diagnosis& diagnosis);
+// Of a student, also the facts forgiven and how the reviews went; a class's
+// facts are no student's to review.
+void facts_section(Page& page, const Diagnosis& diagnosis, bool of_a_student);
 
 // The longest side of the grid; above it the facts are listed alone.
 constexpr std::uint32_t LARGEST_GRID = 20;

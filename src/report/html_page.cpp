@@ -33,7 +33,7 @@ void student_section(Page& page, const StudentSummary& student, const Diagnosis*
          << practice_calendar(student.points) << "</figure></div>";
     if (diagnosis != nullptr) {
         page << "<h3>Facts</h3>";
-        facts_section(page, *diagnosis);
+        facts_section(page, *diagnosis, true);
     }
     tests_table(page, student.name, student.points, sources);
     page << "</section>";
@@ -92,7 +92,7 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pag
         overview_table(page, sorted);
         if (tests > 0) {
             page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
-            facts_section(page, content.whole_class);
+            facts_section(page, content.whole_class, false);
             page << "</section>";
         }
         for (std::size_t i = 0; i < sorted.size(); ++i) {

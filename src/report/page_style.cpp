@@ -20,6 +20,8 @@ th { font-size: 13px; font-weight: 600; color: var(--muted); border-bottom: 2px 
 td, th { white-space: nowrap; }
 .n { text-align: right; }
 td.name { white-space: normal; overflow-wrap: anywhere; min-width: 11em; }
+.review table { width: auto; min-width: 20em; margin-top: 0.5em; }
+.review caption { text-align: left; font-weight: bold; padding-bottom: 0.3em; }
 a { color: var(--accent); text-decoration: none; }
 section { margin-top: 36px; }
 section.student { border-top: 3px solid var(--ink); padding-top: 14px; }
