@@ -241,6 +241,21 @@ OpenedFile kept_standard_input(std::FILE* input) {
     return copy;
 }
 
+// The name each student is shown by, from a first reading of every file
+// that tells nothing of what it reads; standard input is rewound after it.
+ShownNames names_read_first(const ReportOptions& options, const std::vector<InputFile>& inputs, std::FILE* input,
+                            const std::optional<Roster>& roster, const RosterKeys* keys) {
+    StudentBook spellings;
+    ReadingCallbacks quiet;
+    quiet.take = [&](Gathered& gathered) { merge_books(spellings, std::move(gathered.students)); };
+    quiet.skipped = [](const std::string&, std::int64_t, const std::string&) {};
+    quiet.failed = [](const std::string&, const std::string&) {};
+    quiet.repeated = [](const std::string&, std::int64_t, bool, const std::string&) {};
+    read_records_files(inputs, input, TestGatherer(options, keys, nullptr, Gathering::spellings_only), quiet);
+    std::rewind(input);
+    return shown_names(spellings, FactBook(), roster ? &*roster : nullptr, keys);
+}
+
 }  // namespace
 
 int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock) {
@@ -283,20 +298,8 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         }
         input = input_copy.get();
     }
-    ShownNames names;
-    if (names_first) {
-        StudentBook spellings;
-        FactBook no_facts;
-        ReadingCallbacks quiet;
-        quiet.take = [&](Gathered& gathered) { merge_books(spellings, std::move(gathered.students)); };
-        quiet.skipped = [](const std::string&, std::int64_t, const std::string&) {};
-        quiet.failed = [](const std::string&, const std::string&) {};
-        quiet.repeated = [](const std::string&, std::int64_t, bool, const std::string&) {};
-        read_records_files(inputs, input, TestGatherer(options, roster_keys_given, nullptr, Gathering::spellings_only),
-                           quiet);
-        names = shown_names(spellings, no_facts, roster ? &*roster : nullptr, roster_keys_given);
-        std::rewind(input);
-    }
+    const ShownNames names =
+        names_first ? names_read_first(options, inputs, input, roster, roster_keys_given) : ShownNames();
     // A spreadsheet is written by its library, to the file -o names.
     const bool spreadsheet = options.format == ReportFormat::xlsx;
     std::optional<SpreadsheetReport> sheets;
