@@ -17,10 +17,10 @@ std::string answer(const std::string& name, const std::string& question, std::in
            (right ? "right" : "wrong") + "\t" + seconds + "\n";
 }
 
-std::string listed(const std::vector<ReviewFact>& facts) {
+std::string listed(const std::vector<Fact>& facts) {
     std::string text;
-    for (const ReviewFact& fact : facts) {
-        text += std::to_string(fact.first) + " " + fact.operation + " " + std::to_string(fact.second) + ";";
+    for (const Fact& fact : facts) {
+        text += fact_text(fact) + ";";
     }
     return text;
 }

@@ -121,7 +121,7 @@ void draw_allowed(Problem& problem, const DrillSettings& settings) {
 
 // The student's facts to review, from the end of the answers file; a file
 // that cannot be read gives none, and the test goes on all the same.
-std::vector<ReviewFact> read_review_list(Console& console, const DrillState& state) {
+std::vector<Fact> read_review_list(Console& console, const DrillState& state) {
     const DrillSettings& settings = console.settings;
     if (settings.review_percent == 0 || settings.answers_path[0] == '\0') {
         return {};
@@ -136,18 +136,19 @@ std::vector<ReviewFact> read_review_list(Console& console, const DrillState& sta
 }
 
 // Whether a fact can be asked under the test's settings and bound.
-bool fits_settings(const ReviewFact& fact, const DrillSettings& settings, std::int32_t bound) {
+bool fits_settings(const Fact& fact, const DrillSettings& settings, std::int32_t bound) {
     const bool division = fact.operation == '/';
     if ((division && settings.operations == Operations::multiply) ||
         (!division && settings.operations == Operations::divide)) {
         return false;
     }
-    if (division && (fact.second == 0 || fact.first % fact.second != 0)) {
+    if (division && (fact.right == 0 || fact.left % fact.right != 0)) {
         return false;
     }
-    const std::int32_t first = division ? fact.second : fact.first;
-    const std::int32_t second = division ? fact.first / fact.second : fact.second;
-    if (first < 1 || second < 1 || first > bound || second > bound) {
+    const std::uint32_t first = division ? fact.right : fact.left;
+    const std::uint32_t second = division ? fact.left / fact.right : fact.right;
+    const auto most = static_cast<std::uint32_t>(bound);
+    if (first < 1 || second < 1 || first > most || second > most) {
         return false;
     }
     return !settings.has_tables || settings.tables[first] || settings.tables[second];
@@ -177,16 +178,19 @@ void plan_review(DrillState& state, const DrillSettings& settings) {
 }
 
 // The problem that reviews a fact, in one of its forms, with signs drawn.
-Problem review_problem(const Problem& drawn, const ReviewFact& fact, const DrillSettings& settings) {
+// Facts drawn fit the bound, so their numbers fit 32 bits.
+Problem review_problem(const Problem& drawn, const Fact& fact, const DrillSettings& settings) {
     Problem problem = drawn;
+    const auto left = static_cast<std::int32_t>(fact.left);
+    const auto right = static_cast<std::int32_t>(fact.right);
     if (fact.operation == '/') {
-        const std::int32_t divisor = signed_at_random(fact.second, settings);
-        problem.pose(divisor, signed_at_random(fact.first / fact.second, settings), '/');
+        const std::int32_t divisor = signed_at_random(right, settings);
+        problem.pose(divisor, signed_at_random(left / right, settings), '/');
         return problem;
     }
     const bool swapped = RandomSource::next() % 2 != 0;
-    const std::int32_t first = signed_at_random(swapped ? fact.second : fact.first, settings);
-    problem.pose(first, signed_at_random(swapped ? fact.first : fact.second, settings), '*');
+    const std::int32_t first = signed_at_random(swapped ? right : left, settings);
+    problem.pose(first, signed_at_random(swapped ? left : right, settings), '*');
     return problem;
 }
 

@@ -31,7 +31,7 @@ struct DrillState {
     AnswerLine answers[MOST_PROBLEMS] = {};
     // The student's facts to review, read once the name is given, and of
     // each problem of the current test, the fact it reviews or -1.
-    std::vector<ReviewFact> review;
+    std::vector<Fact> review;
     std::int32_t reviewed_fact[MOST_PROBLEMS] = {};
 };
 

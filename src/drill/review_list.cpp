@@ -9,24 +9,8 @@
 
 namespace {
 
-std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
-
-ReviewFact fact_of(const AnswerRecord& answer) {
-    const std::int32_t left = magnitude(answer.left);
-    const std::int32_t right = magnitude(answer.right);
-    if (answer.operation == '/') {
-        return {'/', left, right};
-    }
-    return {'*', std::min(left, right), std::max(left, right)};
-}
-
-std::uint64_t key_of(const ReviewFact& fact) {
-    return static_cast<std::uint64_t>(fact.operation == '/') << 62 | static_cast<std::uint64_t>(fact.first) << 31 |
-           static_cast<std::uint64_t>(fact.second);
-}
-
 struct FactAnswers {
-    ReviewFact fact;
+    Fact fact;
     std::int64_t wrong = 0;
     // The last three answers, whether each was right within the limit.
     bool fluent[3] = {};
@@ -67,10 +51,10 @@ private:
 
 }  // namespace
 
-std::vector<ReviewFact> review_list(std::string_view text, bool from_start, std::string_view typed,
-                                    std::int32_t fluent_tenths) {
+std::vector<Fact> review_list(std::string_view text, bool from_start, std::string_view typed,
+                              std::int32_t fluent_tenths) {
     NameMatcher name(typed);
-    std::unordered_map<std::uint64_t, FactAnswers> facts;
+    std::unordered_map<Fact, FactAnswers, FactHash> facts;
     AnswerRecord answer;
     // Read from within the file, the first line may be the end of one cut;
     // a line without its line feed is one still being written.
@@ -89,13 +73,13 @@ std::vector<ReviewFact> review_list(std::string_view text, bool from_start, std:
         if (read_answer_line(line, answer) != nullptr || !name.matches(answer.student_name)) {
             continue;
         }
-        const ReviewFact fact = fact_of(answer);
-        auto found = facts.find(key_of(fact));
+        const Fact fact = fact_of(answer);
+        auto found = facts.find(fact);
         if (found == facts.end()) {
             if (facts.size() == REVIEW_FACTS_LIMIT) {
                 continue;
             }
-            found = facts.emplace(key_of(fact), FactAnswers{fact}).first;
+            found = facts.emplace(fact, FactAnswers{fact}).first;
         }
         found->second.add(answer.was_right && answer.tenths <= fluent_tenths, !answer.was_right);
     }
@@ -109,9 +93,9 @@ std::vector<ReviewFact> review_list(std::string_view text, bool from_start, std:
         if (a->wrong != b->wrong) {
             return a->wrong > b->wrong;
         }
-        return key_of(a->fact) < key_of(b->fact);
+        return comes_before(a->fact, b->fact);
     });
-    std::vector<ReviewFact> list;
+    std::vector<Fact> list;
     for (const FactAnswers* entry : listed) {
         list.push_back(entry->fact);
     }

@@ -5,16 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// A fact to review: a multiplication of two magnitudes, smaller first, or a
-// division of a dividend's magnitude by a divisor's.
-struct ReviewFact {
-    char operation;
-    std::int32_t first;
-    std::int32_t second;
-    bool operator==(const ReviewFact& other) const {
-        return operation == other.operation && first == other.first && second == other.second;
-    }
-};
+#include "records/answer_fact.h"
 
 // The most of the answers file read, from its end: the recent answers of a
 // class, some hundred tests of each of 30 students, read in a few
@@ -30,5 +21,5 @@ constexpr std::size_t REVIEW_FACTS_LIMIT = 4096;
 // missed first, then those only slow. `text` is an answers file, or its end
 // where not `from_start`, whose first line may then be cut; a last line
 // without its line feed, and lines that are not answers, are passed over.
-std::vector<ReviewFact> review_list(std::string_view text, bool from_start, std::string_view typed,
-                                    std::int32_t fluent_tenths);
+std::vector<Fact> review_list(std::string_view text, bool from_start, std::string_view typed,
+                              std::int32_t fluent_tenths);

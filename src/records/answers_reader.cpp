@@ -107,11 +107,12 @@ namespace {
 // The line without the mark of a problem drawn for review, and whether it
 // had one.
 bool take_review_mark(std::string_view& line) {
-    constexpr std::string_view MARK = "\treview";
-    if (line.size() < MARK.size() || line.substr(line.size() - MARK.size()) != MARK) {
+    const std::string_view mark = REVIEW_TEXT;
+    if (line.size() <= mark.size() || line.substr(line.size() - mark.size()) != mark ||
+        line[line.size() - mark.size() - 1] != '\t') {
         return false;
     }
-    line.remove_suffix(MARK.size());
+    line.remove_suffix(mark.size() + 1);
     return true;
 }
 

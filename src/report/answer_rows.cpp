@@ -6,8 +6,6 @@
 #include "report/number_text.h"
 #include "report/row_text.h"
 
-namespace {
-
 void append_question(const AnswerRecord& answer, std::string& rows) {
     append_number(answer.left, rows);
     rows += ' ';
@@ -15,6 +13,8 @@ void append_question(const AnswerRecord& answer, std::string& rows) {
     rows += ' ';
     append_number(answer.right, rows);
 }
+
+namespace {
 
 std::string json_text(std::string_view text) { return nlohmann::json(valid_utf8(text)).dump(); }
 

@@ -12,6 +12,9 @@
 constexpr const char* ANSWERS_CSV_HEADER = "student,start,number,question,answer,given,right,seconds,source";
 constexpr const char* FACTS_CSV_HEADER = "student,fact,asked,wrong,sign_slips,median_seconds\r\n";
 
+// The question as the answers file has it: 11 * -4.
+void append_question(const AnswerRecord& answer, std::string& rows);
+
 // `source` is the file the answer was read from, as named.
 using AnswerRowWriter = void (*)(const AnswerRecord& answer, const RowName& name, const std::string& source,
                                  std::string& rows);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "report/answer_rows.h"
 #include "report/display_text.h"
 #include "report/number_text.h"
 
@@ -64,7 +65,8 @@ std::vector<std::string> answers_sheet_header(bool with_recorded) {
 }
 
 SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std::string& source) {
-    std::string question = std::to_string(answer.left) + " " + answer.operation + " " + std::to_string(answer.right);
+    std::string question;
+    append_question(answer, question);
     SheetRow row{text_cell(valid_utf8(name.student)), time_cell(answer.start_time),
                  number_cell(answer.number),          text_cell(std::move(question)),
                  number_cell(answer.answer),          answer.given ? number_cell(*answer.given) : SheetCell(),

@@ -5,7 +5,8 @@
 bool Spellings::add(std::string_view spelling) { return add(spelling, 1); }
 
 bool Spellings::add(std::string_view spelling, std::int64_t count) {
-    if (last_added_ >= counts_.size() || counts_[last_added_].first != spelling) {
+    const bool first = counts_.empty();
+    if (first || counts_[last_added_].first != spelling) {
         last_added_ = 0;
         while (last_added_ < counts_.size() && counts_[last_added_].first != spelling) {
             ++last_added_;
@@ -15,8 +16,8 @@ bool Spellings::add(std::string_view spelling, std::int64_t count) {
         }
     }
     counts_[last_added_].second += count;
-    if (last_added_ == most_used_ || !leads(last_added_)) {
-        return counts_.size() == 1 && counts_[0].second == count;
+    if (first || last_added_ == most_used_ || !leads(last_added_)) {
+        return first;
     }
     most_used_ = last_added_;
     return true;

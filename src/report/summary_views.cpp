@@ -109,7 +109,8 @@ std::string class_table(const StudentBook& students, bool sparklines, std::size_
     const std::size_t least_name = std::min(widest_name, SHORTEST_NAME_SHOWN);
     const std::size_t least_trend = std::min(widest_trend, NARROWEST_TREND);
     const bool narrow = middle_width(sorted, false) + least_name + least_trend > width;
-    const std::size_t room = width > middle_width(sorted, narrow) ? width - middle_width(sorted, narrow) : 0;
+    const std::size_t middle = middle_width(sorted, narrow);
+    const std::size_t room = width > middle ? width - middle : 0;
     const std::size_t name_columns =
         std::max(least_name, std::min(widest_name, room > least_trend ? room - least_trend : 0));
     const std::size_t trend_columns = std::max(least_trend, room > name_columns ? room - name_columns : 0);

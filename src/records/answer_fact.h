@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "records/answers_reader.h"
+
+// A fact: the magnitudes of a product's factors, smaller first, or of a
+// quotient's dividend and divisor. -7 * 8, 8 * 7 and 7 * -8 are one fact.
+struct Fact {
+    char operation;  // '*' or '/'
+    std::uint32_t left;
+    std::uint32_t right;
+
+    bool operator==(const Fact& other) const {
+        return operation == other.operation && left == other.left && right == other.right;
+    }
+};
+
+struct FactHash {
+    std::size_t operator()(const Fact& fact) const;
+};
+
+Fact fact_of(const AnswerRecord& answer);
+
+// Multiplication first, then by the numbers.
+bool comes_before(const Fact& a, const Fact& b);
+
+// 7 * 8, 56 / 8.
+std::string fact_text(const Fact& fact);
