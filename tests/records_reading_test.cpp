@@ -128,6 +128,24 @@ TEST_F(PiecesOfAFile, ReadOnSeveralThreadsGiveWhatOneReadingGives) {
     }
 }
 
+// Whether a file holds its tests in time order is told alike however it is
+// split up, also where only the last test, in another piece, is out of order.
+TEST_F(PiecesOfAFile, TellWhetherTheFileHoldsItsTestsInTimeOrder) {
+    std::string in_order = started("Cy", "");
+    for (int minute = 10; minute < 60; ++minute) {
+        in_order += started("Ann", "09:" + std::to_string(minute) + ":00") +
+                    started("Bob", "09:" + std::to_string(minute) + ":00");
+    }
+    write_file("in_order.txt", in_order);
+    write_file("set_back.txt", in_order + started("Dee", "09:10:00"));
+    write_file("unknown_late.txt", in_order + started("Eve", ""));
+    const std::vector<std::string> files = {"in_order.txt", "set_back.txt", "unknown_late.txt"};
+    for (const std::int64_t piece_size : {100, 997, 1 << 20}) {
+        const Reading reading = read(files, {piece_size, 4}, ReportFormat::csv);
+        EXPECT_EQ(reading.totals.in_start_order, (std::vector<bool>{true, false, false})) << piece_size;
+    }
+}
+
 // Answers of many tests, with every kind of line the reader meets.
 std::string mixed_answers() {
     std::string text;

@@ -47,3 +47,13 @@ inline std::string block(const std::string& name = "Ann") {
     lines.student = "Test results for " + name + ":";
     return lines.text();
 }
+
+// A block of `name` started at `time` of 2024-03-04, or at an unknown time.
+inline std::string started(const std::string& name, const std::string& time) {
+    BlockLines lines;
+    lines.student = "Test results for " + name + ":";
+    const std::string stamp = time.empty() ? "??? ??? ?? ??:??:?? ????" : "Mon Mar 04 " + time + " 2024";
+    lines.start = "Starting time:  " + stamp;
+    lines.end = "Ending time:    " + stamp;
+    return lines.text();
+}

@@ -320,9 +320,9 @@ TEST_P(Filters, LeaveOutTheTestsAndAnswersTheyDoNotSelect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, Filters,
-    ::testing::Values(FilterCase{"none", {}, {"Ann", "ann ", "Bob", "Bob", " ANN"}},
+    ::testing::Values(FilterCase{"none", {}, {"Bob", "Ann", "ann ", "Bob", " ANN"}},
                       FilterCase{"one_student", {"--student", "Ann"}, {"Ann"}},
-                      FilterCase{"students_repeated", {"--student", "Ann", "--student", "Bob"}, {"Ann", "Bob", "Bob"}},
+                      FilterCase{"students_repeated", {"--student", "Ann", "--student", "Bob"}, {"Bob", "Ann", "Bob"}},
                       FilterCase{"folded_names", {"--fold-names", "--student", "ANN "}, {"ANN", "ANN", "ANN"}},
                       FilterCase{"since_the_day_inclusive", {"--since", "2024-03-05"}, {" ANN"}},
                       FilterCase{"until_the_day_inclusive", {"--until", "2024-03-04"}, {"Ann", "ann ", "Bob"}},
@@ -330,8 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 // Weekly copies of one computer's growing records: each test counts once,
-// and each copy tells how many of its tests were read before, which fails
-// no strict report. Within one file every block counts.
+// as in the first file named, and each copy tells how many of its tests were
+// read before, which fails no strict report. Within one file every block
+// counts. Rows come by their start.
 TEST_F(ReportCommand, CountsATestReadAgainFromAnotherFileOnce) {
     BlockLines later;
     later.student = "Test results for Bob:";
@@ -344,9 +345,8 @@ TEST_F(ReportCommand, CountsATestReadAgainFromAnotherFileOnce) {
     EXPECT_EQ(run.status, 0);
     const std::string bob = "Bob,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19,week1.txt\r\n";
     const std::string cy = "Cy,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19,week3.txt\r\n";
-    EXPECT_EQ(
-        run.output,
-        CSV_HEAD + bob + "Bob,2024-03-05T09:05:07,2024-03-05T09:06:42,95,12,19,20,95,A,19,week2.txt\r\n" + cy + cy);
+    EXPECT_EQ(run.output, CSV_HEAD + bob + cy + cy +
+                              "Bob,2024-03-05T09:05:07,2024-03-05T09:06:42,95,12,19,20,95,A,19,week2.txt\r\n");
     EXPECT_EQ(run.errors,
               "week2.txt: 1 tests already read from week1.txt\n"
               "week3.txt: 1 tests already read from week1.txt\n"

@@ -43,7 +43,7 @@ TestGatherer::TestGatherer(const ReportOptions& options, const RosterKeys* roste
       fluent_tenths_(options.fluent_tenths),
       fold_names_(options.fold_names),
       key_of_(name_key_function(options.fold_names)),
-      spellings_only_(gathering == Gathering::spellings_only),
+      gathering_(gathering),
       roster_(roster),
       shown_(shown),
       since_day_(options.since_day),
@@ -96,12 +96,15 @@ bool TestGatherer::is_reported(const std::optional<LocalTime>& start, const std:
 void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const std::string& source,
                         Gathered& gathered) const {
     ++gathered.tests_read;
+    if (gathering_ == Gathering::order_only) {
+        return;
+    }
     thread_local std::string key;
     student_key(test.student_name, key);
     if (!is_reported(test.start_time, key)) {
         return;
     }
-    if (spellings_only_) {
+    if (gathering_ == Gathering::spellings_only) {
         gathered.students[key].spellings.add(spelling_of(test.student_name));
         return;
     }
@@ -125,6 +128,9 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
 void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
                                Gathered& gathered) const {
     ++gathered.answers_read;
+    if (gathering_ == Gathering::order_only) {
+        return;
+    }
     // The other answers of a test follow, with the same name.
     if (!gathered.has_last_name || gathered.last_name != answer.student_name) {
         gathered.last_name = answer.student_name;
@@ -136,7 +142,7 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
     if (!is_reported(answer.start_time, key)) {
         return;
     }
-    if (spellings_only_) {
+    if (gathering_ == Gathering::spellings_only) {
         gathered.students[key].spellings.add(spelling_of(answer.student_name));
         return;
     }

@@ -36,10 +36,10 @@ struct Gathered {
 // The name each student is shown by, by key.
 using ShownNames = std::unordered_map<std::string, std::string>;
 
-// What is gathered: what the format needs, or only the spellings of each
+// What is gathered: what the format needs; or only the spellings of each
 // student's name, read first where rows must show the name a student is
-// shown by.
-enum class Gathering { for_format, spellings_only };
+// shown by; or nothing, where a first reading tells only the files' order.
+enum class Gathering { for_format, spellings_only, order_only };
 
 // Takes each test read: leaves out those the options leave out, and keeps
 // of the others what the format needs. Pieces of files may be gathered at
@@ -78,7 +78,7 @@ private:
     std::int64_t fluent_tenths_;
     bool fold_names_;
     NameKeyFunction key_of_;
-    bool spellings_only_;
+    Gathering gathering_;
     const RosterKeys* roster_;
     const ShownNames* shown_;
     std::unordered_set<std::string> students_;

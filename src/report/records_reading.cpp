@@ -1,18 +1,16 @@
 #include "report/records_reading.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "platform/file_access.h"
-#include "report/answers_parser.h"
+#include "report/file_parsing.h"
 #include "report/ordered_pool.h"
 #include "report/read_before.h"
-#include "report/records_parser.h"
+#include "report/student_summary.h"
 
 namespace {
 
@@ -27,9 +25,40 @@ struct Skipped {
     const char* detail;
 };
 
+// Whether what was read came in the order of the starts, piece by piece.
+struct StartOrder {
+    bool any = false;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    bool in_order = true;
+
+    void add(std::int64_t start) {
+        if (!any) {
+            first = start;
+            any = true;
+        } else if (start < last) {
+            in_order = false;
+        }
+        last = start;
+    }
+
+    void append(const StartOrder& later) {
+        if (!later.any) {
+            return;
+        }
+        if (!any) {
+            *this = later;
+            return;
+        }
+        in_order = in_order && later.in_order && later.first >= last;
+        last = later.last;
+    }
+};
+
 // What was found in one piece of a file; lines count from the piece's start.
 struct Findings {
     Gathered gathered;
+    StartOrder order;
     std::vector<Skipped> skipped;
     std::int64_t line_ends = 0;
     std::string failure;  // why the piece could not be read, if it could not
@@ -54,6 +83,7 @@ public:
         : taker_(taker), file_index_(file_index), findings_(findings) {}
 
     void take_test(const TestRecord& test, const Place& place) override {
+        findings_.order.add(start_seconds_of(test.start_time));
         if (taker_.read_before != nullptr && read_before(fingerprint_of(test), findings_.tests_seen)) {
             return;
         }
@@ -66,6 +96,7 @@ public:
     }
 
     void take_answer(const AnswerRecord& answer, const Place& place) override {
+        findings_.order.add(start_seconds_of(answer.start_time));
         if (taker_.read_before != nullptr &&
             read_before(AnswerSighting{fingerprint_of_test_of(answer), answer.number}, findings_.answers_seen)) {
             return;
@@ -96,23 +127,6 @@ private:
     Findings& findings_;
 };
 
-std::unique_ptr<TextParser> parser_for(FileKind kind, FindingsSink& sink, std::int64_t first_offset) {
-    if (kind == FileKind::answers) {
-        return std::make_unique<AnswersParser>(sink, first_offset);
-    }
-    return std::make_unique<RecordsParser>(sink, first_offset);
-}
-
-std::string reason_of_error() { return std::strerror(errno); }
-
-OpenedFile open_for_reading(const std::string& name) {
-    OpenedFile file = open_file(name, "rb");
-    if (file) {
-        std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    }
-    return file;
-}
-
 // Hands what was found to the callbacks, with lines counted in the file.
 class Emitter {
 public:
@@ -121,6 +135,7 @@ public:
 
     void start_file(const std::string& name) {
         name_ = &name;
+        order_ = StartOrder{};
         kind_ = FileKind::records;
         lines_before_ = 0;
     }
@@ -132,20 +147,17 @@ public:
 
     void emit(Findings& findings) {
         for (const Skipped& skipped : findings.skipped) {
-            std::string what = skipped.what;
-            if (skipped.wrong_line > 0) {
-                what += " at line " + std::to_string(lines_before_ + skipped.wrong_line);
-            }
-            if (skipped.detail != nullptr) {
-                what += std::string(": ") + skipped.detail;
-            }
-            callbacks_.skipped(*name_, lines_before_ + skipped.line, what);
+            const std::int64_t wrong_line = skipped.wrong_line > 0 ? lines_before_ + skipped.wrong_line : 0;
+            callbacks_.skipped(*name_, lines_before_ + skipped.line,
+                               skipped_text(skipped.what, wrong_line, skipped.detail));
         }
         (kind_ == FileKind::answers ? totals_.answers_skipped : totals_.skipped) +=
             static_cast<std::int64_t>(findings.skipped.size());
         totals_.tests_read += findings.gathered.tests_read;
         totals_.answers_read += findings.gathered.answers_read;
         callbacks_.take(findings.gathered);
+        order_.append(findings.order);
+        findings.order = StartOrder{};
         findings.skipped.clear();
         findings.gathered = Gathered{};
         tests_seen_.insert(tests_seen_.end(), findings.tests_seen.begin(), findings.tests_seen.end());
@@ -161,6 +173,7 @@ public:
     // Once a file is read, what it held is read before the next, and how
     // much of it was read before is told.
     void end_file(ReadBefore& read_before, std::size_t file_index) {
+        totals_.in_start_order.push_back(order_.in_order);
         read_before.add(tests_seen_, file_index);
         read_before.add(answers_seen_, file_index);
         for (const auto& [file, count] : repeats_) {
@@ -185,6 +198,7 @@ private:
     std::vector<Fingerprint> tests_seen_;
     std::vector<AnswerSighting> answers_seen_;
     std::map<std::size_t, std::int64_t> repeats_;
+    StartOrder order_;
     const std::string* name_ = nullptr;
     FileKind kind_ = FileKind::records;
     std::int64_t lines_before_ = 0;
@@ -202,7 +216,7 @@ void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, const
         if (!parser) {
             kind = kind == FileKind::by_content ? kind_of_text(std::string_view(buffer.data(), got)) : kind;
             emitter.set_kind(kind);
-            parser = parser_for(kind, sink, 0);
+            parser = parser_for(kind, sink, sink, 0);
         }
         parser->feed(buffer.data(), got);
         emitter.emit(findings);
@@ -271,7 +285,7 @@ Findings read_piece(const InputFile& input, std::size_t file_index, std::int64_t
         return findings;
     }
     FindingsSink sink(taker, file_index, findings);
-    const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, start);
+    const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, start);
     std::vector<char> buffer(READ_SIZE);
     for (std::int64_t left = end - start; left > 0;) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, READ_SIZE));

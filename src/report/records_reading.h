@@ -25,6 +25,9 @@ struct ReadingTotals {
     std::int64_t answers_read = 0;
     std::int64_t answers_skipped = 0;
     bool every_file_read = true;
+    // Of each file, whether it holds its tests, or answers, in the order of
+    // their starts, those without a known start first.
+    std::vector<bool> in_start_order;
 };
 
 // How a large file is split up: pieces of about piece_size bytes, read on

@@ -13,6 +13,7 @@
 #include "report/gathering.h"
 #include "report/html_page.h"
 #include "report/input_files.h"
+#include "report/merged_reading.h"
 #include "report/records_reading.h"
 #include "report/report_options.h"
 #include "report/roster.h"
@@ -241,19 +242,30 @@ OpenedFile kept_standard_input(std::FILE* input) {
     return copy;
 }
 
-// The name each student is shown by, from a first reading of every file
-// that tells nothing of what it reads; standard input is rewound after it.
-ShownNames names_read_first(const ReportOptions& options, const std::vector<InputFile>& inputs, std::FILE* input,
-                            const std::optional<Roster>& roster, const RosterKeys* keys) {
+// What a first reading of every file tells, while it tells nothing of what
+// it reads: the name each student is shown by, where rows show it, and which
+// files hold their tests in time order. Standard input is rewound after it.
+struct FirstReading {
+    ShownNames names;
+    std::vector<bool> in_start_order;
+};
+
+FirstReading read_first(const ReportOptions& options, const std::vector<InputFile>& inputs, std::FILE* input,
+                        const std::optional<Roster>& roster, const RosterKeys* keys, bool names_shown) {
     StudentBook spellings;
     ReadingCallbacks quiet;
     quiet.take = [&](Gathered& gathered) { merge_books(spellings, std::move(gathered.students)); };
     quiet.skipped = [](const std::string&, std::int64_t, const std::string&) {};
     quiet.failed = [](const std::string&, const std::string&) {};
     quiet.repeated = [](const std::string&, std::int64_t, bool, const std::string&) {};
-    read_records_files(inputs, input, TestGatherer(options, keys, nullptr, Gathering::spellings_only), quiet);
+    const Gathering gathering = names_shown ? Gathering::spellings_only : Gathering::order_only;
+    const ReadingTotals totals =
+        read_records_files(inputs, input, TestGatherer(options, keys, nullptr, gathering), quiet);
     std::rewind(input);
-    return shown_names(spellings, FactBook(), roster ? &*roster : nullptr, keys);
+    if (!names_shown) {
+        return {ShownNames(), totals.in_start_order};
+    }
+    return {shown_names(spellings, FactBook(), roster ? &*roster : nullptr, keys), totals.in_start_order};
 }
 
 }  // namespace
@@ -283,14 +295,15 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         return EXIT_TROUBLE;
     }
     const RosterKeys* roster_keys_given = roster ? &keys : nullptr;
-    // Rows show the name a student is shown by, which only a first reading
-    // of every file tells where names are folded.
-    const bool names_first = writes_rows_as_read(options) && (options.fold_names || roster);
+    // Rows come in time order, and show the name a student is shown by,
+    // which only a first reading of every file tells.
+    const bool reads_twice = writes_rows_as_read(options);
+    const bool names_first = reads_twice && (options.fold_names || roster);
     std::FILE* input = streams.input;
     OpenedFile input_copy;
     const bool reads_standard_input =
         std::any_of(inputs.begin(), inputs.end(), [](const InputFile& file) { return file.name == "-"; });
-    if (names_first && reads_standard_input) {
+    if (reads_twice && reads_standard_input) {
         input_copy = kept_standard_input(streams.input);
         if (!input_copy) {
             std::fprintf(streams.errors, "quorvil-report: standard input: %s\n", std::strerror(errno));
@@ -298,8 +311,8 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         }
         input = input_copy.get();
     }
-    const ShownNames names =
-        names_first ? names_read_first(options, inputs, input, roster, roster_keys_given) : ShownNames();
+    const FirstReading first =
+        reads_twice ? read_first(options, inputs, input, roster, roster_keys_given, names_first) : FirstReading();
     // A spreadsheet is written by its library, to the file -o names.
     const bool spreadsheet = options.format == ReportFormat::xlsx;
     std::optional<SpreadsheetReport> sheets;
@@ -355,14 +368,17 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     callbacks.failed = [&](const std::string& file, const std::string& reason) {
         std::fprintf(streams.errors, "quorvil-report: %s: %s\n", shown_file_name(file).c_str(), reason.c_str());
     };
-    const TestGatherer gatherer(options, roster_keys_given, names_first ? &names : nullptr);
+    const TestGatherer gatherer(options, roster_keys_given, names_first ? &first.names : nullptr);
     // Large pieces of answers pay only where their facts are added up; rows
     // of answers are written as they are read.
     ReadingPlan plan;
     if (options.rows == ReportRows::answers) {
         plan.answers_piece_size = plan.piece_size;
     }
-    const ReadingTotals totals = read_records_files(inputs, input, gatherer, callbacks, plan);
+    // One file in time order is read the quicker way, in pieces at once.
+    const bool merged = reads_twice && first.in_start_order != std::vector<bool>{true};
+    const ReadingTotals totals = merged ? read_merged_by_start(inputs, first.in_start_order, input, gatherer, callbacks)
+                                        : read_records_files(inputs, input, gatherer, callbacks, plan);
 
     finish_fact_book(kept.facts);
     name_students(kept.students, kept.facts, roster ? &*roster : nullptr, roster_keys_given,

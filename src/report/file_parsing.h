@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/file_access.h"
+#include "report/answers_parser.h"
+#include "report/input_files.h"
+#include "report/records_parser.h"
+
+// What reading a file of tests or answers takes, however the files are read.
+
+// The parser of a file of the kind, records or answers.
+std::unique_ptr<TextParser> parser_for(FileKind kind, RecordsSink& records, AnswersSink& answers,
+                                       std::int64_t first_offset);
+
+// A file opened to be read in pieces of our own size, without a buffer of
+// its own.
+OpenedFile open_for_reading(const std::string& name);
+
+// Why the last call on a file failed.
+std::string reason_of_error();
+
+// What a warning says was skipped: "incomplete block at line 7: malformed
+// score", with `wrong_line` counted in the file, where it is not 0.
+std::string skipped_text(const char* what, std::int64_t wrong_line, const char* detail);

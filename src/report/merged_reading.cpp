@@ -1,0 +1,294 @@
+#include "report/merged_reading.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <unordered_map>
+#include <variant>
+
+#include "report/file_parsing.h"
+#include "report/read_before.h"
+#include "report/student_summary.h"
+
+namespace {
+
+// Small, since every file being merged holds what one read found.
+constexpr std::size_t STREAM_READ_SIZE = 32 * 1024;
+constexpr std::size_t TAKEN_PER_HANDOVER = 4096;
+
+// A test kept until its turn, with the texts its record points into.
+struct HeldTest {
+    TestRecord record;
+    std::string name;
+    std::string grade;
+};
+
+// A test or an answer read, and where it comes.
+struct Held {
+    OrderKey key;
+    std::variant<HeldTest, AnswerRecord> what;
+};
+
+bool held_before(const Held& a, const Held& b) { return comes_before(a.key, b.key); }
+
+// What the files being merged share.
+struct Merge {
+    const std::vector<std::string>& sources;
+    const ReadingCallbacks& callbacks;
+    ReadingTotals& totals;
+};
+
+// One file read as a stream of what it holds, in the order of the starts.
+class FileStream : public RecordsSink, public AnswersSink {
+public:
+    FileStream(const InputFile& input, std::size_t index, std::FILE* standard_input, bool in_start_order, Merge& merge)
+        : input_(input),
+          index_(index),
+          stream_(input.name == "-" ? standard_input : nullptr),
+          kind_(input.kind),
+          read_whole_(!in_start_order),
+          merge_(merge) {}
+
+    // What comes next, or none once all is taken.
+    Held* head() {
+        if (held_.empty() && !ended_) {
+            read_more();
+        }
+        return held_.empty() ? nullptr : &held_.front();
+    }
+
+    void pop() { held_.pop_front(); }
+
+    std::size_t index() const { return index_; }
+
+    void take_test(const TestRecord& test, const Place& place) override {
+        HeldTest held{test, std::string(test.student_name), std::string(test.grade_text)};
+        held_.push_back({order_key(test, read_order_at(index_, place.offset)), std::move(held)});
+    }
+
+    void take_answer(const AnswerRecord& answer, const Place& place) override {
+        held_.push_back({{start_seconds_of(answer.start_time), read_order_at(index_, place.offset)}, answer});
+    }
+
+    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
+        skipped(place, skipped_text(what, wrong_line, detail));
+    }
+
+    void take_skipped_line(const Place& place, const char* what) override {
+        skipped(place, skipped_text(what, 0, nullptr));
+    }
+
+private:
+    void skipped(const Place& place, const std::string& what) {
+        merge_.callbacks.skipped(input_.name, place.line, what);
+        ++(kind_ == FileKind::answers ? merge_.totals.answers_skipped : merge_.totals.skipped);
+    }
+
+    // Reads on until something is held or the file ends: all of it where the
+    // file is to be put in order.
+    void read_more() {
+        do {
+            read_piece();
+        } while (!ended_ && (held_.empty() || read_whole_));
+        if (read_whole_) {
+            std::sort(held_.begin(), held_.end(), held_before);
+        }
+    }
+
+    void read_piece() {
+        std::vector<char>& buffer = buffer_of_every_stream();
+        const std::size_t got = read_bytes(buffer);
+        if (got == 0) {
+            ended_ = true;
+            if (failed_) {
+                return;
+            }
+            if (parser_) {
+                parser_->finish(true);
+            }
+            return;
+        }
+        if (!parser_) {
+            if (kind_ == FileKind::by_content) {
+                kind_ = kind_of_text(std::string_view(buffer.data(), got));
+            }
+            merge_.totals.answers_files += kind_ == FileKind::answers ? 1 : 0;
+            parser_ = parser_for(kind_, *this, *this, 0);
+        }
+        parser_->feed(buffer.data(), got);
+    }
+
+    // The next bytes of the file, none at its end or on a failure, which is
+    // told. A named file is opened for each read, so that a class's many
+    // files are never all open at once.
+    std::size_t read_bytes(std::vector<char>& buffer) {
+        OpenedFile opened;
+        std::FILE* file = stream_;
+        if (file == nullptr) {
+            opened = open_for_reading(input_.name);
+            if (!opened || !seek_file(opened.get(), offset_)) {
+                return fail(reason_of_error());
+            }
+            file = opened.get();
+        }
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+        if (got == 0 && std::ferror(file)) {
+            return fail(reason_of_error());
+        }
+        offset_ += static_cast<std::int64_t>(got);
+        return got;
+    }
+
+    std::size_t fail(const std::string& reason) {
+        merge_.callbacks.failed(input_.name, reason);
+        merge_.totals.every_file_read = false;
+        failed_ = true;
+        return 0;
+    }
+
+    static std::vector<char>& buffer_of_every_stream() {
+        static thread_local std::vector<char> buffer(STREAM_READ_SIZE);
+        return buffer;
+    }
+
+    const InputFile& input_;
+    std::size_t index_;
+    std::FILE* stream_;
+    FileKind kind_;
+    bool read_whole_;
+    Merge& merge_;
+    std::unique_ptr<TextParser> parser_;
+    std::deque<Held> held_;
+    std::int64_t offset_ = 0;
+    bool ended_ = false;
+    bool failed_ = false;
+};
+
+struct SightingHash {
+    std::size_t operator()(const AnswerSighting& answer) const {
+        return static_cast<std::size_t>(answer.test.low) ^ static_cast<std::size_t>(answer.number);
+    }
+};
+
+struct SameSighting {
+    bool operator()(const AnswerSighting& a, const AnswerSighting& b) const {
+        return a.test == b.test && a.number == b.number;
+    }
+};
+
+// What was taken of the tests that started in one second. A copy of a test
+// holds its start, so what is read again is met among them; within one file
+// every test counts.
+class TakenAtOneStart {
+public:
+    // The other file the test or the answer was taken from, if any; if none,
+    // it is taken as the file's.
+    std::optional<std::size_t> other_file_with(std::int64_t start, const Fingerprint& test, std::size_t file) {
+        begin(start);
+        return other_than(tests_.try_emplace(test, file).first->second, file);
+    }
+
+    std::optional<std::size_t> other_file_with(std::int64_t start, const AnswerSighting& answer, std::size_t file) {
+        begin(start);
+        return other_than(answers_.try_emplace(answer, file).first->second, file);
+    }
+
+private:
+    void begin(std::int64_t start) {
+        if (start != start_) {
+            start_ = start;
+            tests_.clear();
+            answers_.clear();
+        }
+    }
+
+    static std::optional<std::size_t> other_than(std::size_t first, std::size_t file) {
+        return first != file ? std::optional<std::size_t>(first) : std::nullopt;
+    }
+
+    std::int64_t start_ = 0;
+    std::unordered_map<Fingerprint, std::size_t, FingerprintHash> tests_;
+    std::unordered_map<AnswerSighting, std::size_t, SightingHash, SameSighting> answers_;
+};
+
+// Of each file, by the earlier file and whether answers: how many were read
+// there before.
+using Repeats = std::map<std::size_t, std::map<std::pair<std::size_t, bool>, std::int64_t>>;
+
+// Hands what is held to the gatherer, unless another file held it first.
+void take(const Held& held, std::size_t file, const TestGatherer& gatherer, const std::string& source,
+          TakenAtOneStart& taken, Repeats& repeats, Gathered& gathered) {
+    if (const HeldTest* test = std::get_if<HeldTest>(&held.what)) {
+        TestRecord record = test->record;
+        record.student_name = test->name;
+        record.grade_text = test->grade;
+        if (const auto other = taken.other_file_with(held.key.start_seconds, fingerprint_of(record), file)) {
+            ++repeats[file][{*other, false}];
+            return;
+        }
+        gatherer.take(record, held.key.read_order, source, gathered);
+        return;
+    }
+    const AnswerRecord& answer = std::get<AnswerRecord>(held.what);
+    const AnswerSighting sighting{fingerprint_of_test_of(answer), answer.number};
+    if (const auto other = taken.other_file_with(held.key.start_seconds, sighting, file)) {
+        ++repeats[file][{*other, true}];
+        return;
+    }
+    gatherer.take_answer(answer, held.key.read_order, source, gathered);
+}
+
+void hand_over(Gathered& gathered, const ReadingCallbacks& callbacks, ReadingTotals& totals) {
+    totals.tests_read += gathered.tests_read;
+    totals.answers_read += gathered.answers_read;
+    callbacks.take(gathered);
+    gathered = Gathered{};
+}
+
+}  // namespace
+
+ReadingTotals read_merged_by_start(const std::vector<InputFile>& files, const std::vector<bool>& in_start_order,
+                                   std::FILE* standard_input, const TestGatherer& gatherer,
+                                   const ReadingCallbacks& callbacks) {
+    ReadingTotals totals;
+    const std::vector<std::string> sources = sources_of(files);
+    Merge merge{sources, callbacks, totals};
+    std::vector<std::unique_ptr<FileStream>> streams;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const bool in_order = index < in_start_order.size() && in_start_order[index];
+        streams.push_back(std::make_unique<FileStream>(files[index], index, standard_input, in_order, merge));
+    }
+    const auto later = [](FileStream* a, FileStream* b) { return held_before(*b->head(), *a->head()); };
+    std::priority_queue<FileStream*, std::vector<FileStream*>, decltype(later)> turns(later);
+    for (const auto& stream : streams) {
+        if (stream->head() != nullptr) {
+            turns.push(stream.get());
+        }
+    }
+    TakenAtOneStart taken;
+    Repeats repeats;
+    Gathered gathered;
+    for (std::size_t count = 1; !turns.empty(); ++count) {
+        FileStream* stream = turns.top();
+        turns.pop();
+        take(*stream->head(), stream->index(), gatherer, sources[stream->index()], taken, repeats, gathered);
+        stream->pop();
+        if (stream->head() != nullptr) {
+            turns.push(stream);
+        }
+        if (count % TAKEN_PER_HANDOVER == 0) {
+            hand_over(gathered, callbacks, totals);
+        }
+    }
+    hand_over(gathered, callbacks, totals);
+    for (const auto& [file, counts] : repeats) {
+        for (const auto& [other, count] : counts) {
+            callbacks.repeated(files[file].name, count, other.second, files[other.first].name);
+        }
+    }
+    totals.in_start_order = in_start_order;
+    return totals;
+}

@@ -1,0 +1,154 @@
+#include "report/merged_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "records_text.h"
+#include "report_run.h"
+#include "scratch_directory.h"
+
+namespace {
+
+// The student of each row, as each format writes it; the tests view's rows
+// are those that begin with their start.
+std::vector<std::string> students_in(const std::string& format, const std::string& output) {
+    const std::regex student(format == "csv"     ? "\n([^,\r]+),"
+                             : format == "jsonl" ? "\"student\":\"([^\"]*)\""
+                                                 : "(?:unknown|2024-)[^\n]* ([A-Z][a-z]+)\n");
+    std::vector<std::string> students;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), student); it != std::sregex_iterator(); ++it) {
+        students.push_back((*it)[1]);
+    }
+    return students;
+}
+
+class MergedByStart : public InScratchDirectory {};
+
+// Two computers' files in time order, one on standard input, and a third
+// whose clock was set back: every view of rows lists the tests by start,
+// those without one first, ties in the order the files are named.
+TEST_F(MergedByStart, ListsTheTestsOfEveryFileByTheirStart) {
+    write_file("lab.txt",
+               started("Ann", "09:00:00") + "a stray line\n" + started("Bob", "10:00:00") + started("Ann", "12:00:00"));
+    const std::string library = started("Cy", "") + started("Dee", "09:00:00") + started("Eve", "11:00:00");
+    write_file("late.txt", started("Fay", "13:00:00") + started("Gus", "08:00:00") + started("Hal", ""));
+    const std::vector<std::string> in_order = {"Cy", "Hal", "Gus", "Ann", "Dee", "Bob", "Eve", "Ann", "Fay"};
+    for (const std::string format : {"csv", "jsonl", "tests"}) {
+        const ReportRun run = run_report_with({"--format", format, "lab.txt", "-", "late.txt"}, library);
+        EXPECT_EQ(run.status, 0) << format;
+        EXPECT_EQ(students_in(format, run.output), in_order) << format << "\n" << run.output;
+        EXPECT_EQ(run.errors, "lab.txt:10: skipped: text outside a record\n9 tests read, 1 skipped\n") << format;
+    }
+    const std::string csv = run_report_with({"--format", "csv", "lab.txt", "-", "late.txt"}, library).output;
+    const std::regex sources(",([^,]+)\r\n");
+    std::vector<std::string> read_from;
+    for (auto it = std::sregex_iterator(csv.begin(), csv.end(), sources); it != std::sregex_iterator(); ++it) {
+        read_from.push_back((*it)[1]);
+    }
+    EXPECT_EQ(read_from,
+              (std::vector<std::string>{"source", "(standard input)", "late.txt", "late.txt", "lab.txt",
+                                        "(standard input)", "lab.txt", "(standard input)", "lab.txt", "late.txt"}));
+    // One file whose clock was set back is put in order too.
+    EXPECT_EQ(students_in("csv", run_report_with({"--format", "csv", "late.txt"}).output),
+              (std::vector<std::string>{"Hal", "Gus", "Fay"}));
+}
+
+std::string answers_of(const std::string& name, const std::string& time, int first, int last) {
+    std::string text;
+    for (int number = first; number <= last; ++number) {
+        text += name + "\tMon Mar 04 " + time + " 2024\t" + std::to_string(number) + "\t7 * 8\t56\t56\tright\t1.5\n";
+    }
+    return text;
+}
+
+// Answers come by the start of their test and then as written; a copy of a
+// file read first still counts once.
+TEST_F(MergedByStart, ListsTheAnswersOfEveryFileByTheStartOfTheirTest) {
+    write_file("lab.txt", answers_of("Ann", "10:00:00", 1, 2) + answers_of("Ann", "12:00:00", 1, 1));
+    write_file("library.txt", answers_of("Bob", "09:30:00", 1, 1) + answers_of("Bob", "11:00:00", 1, 2));
+    write_file("copy.txt", answers_of("Ann", "10:00:00", 1, 2));
+    const ReportRun run =
+        run_report_with({"--format", "csv", "--rows", "answers", "lab.txt", "library.txt", "copy.txt"});
+    EXPECT_EQ(run.status, 0);
+    const std::string rows = std::regex_replace(run.output, std::regex(",7 \\* 8,56,56,true,1.5"), "");
+    EXPECT_EQ(rows,
+              "student,start,number,question,answer,given,right,seconds,source\r\n"
+              "Bob,2024-03-04T09:30:00,1,library.txt\r\n"
+              "Ann,2024-03-04T10:00:00,1,lab.txt\r\n"
+              "Ann,2024-03-04T10:00:00,2,lab.txt\r\n"
+              "Bob,2024-03-04T11:00:00,1,library.txt\r\n"
+              "Bob,2024-03-04T11:00:00,2,library.txt\r\n"
+              "Ann,2024-03-04T12:00:00,1,lab.txt\r\n");
+    EXPECT_EQ(run.errors, "copy.txt: 2 answers already read from lab.txt\n");
+}
+
+// The rows of a report on one file, each with its start: the second field,
+// which sorts as the times do.
+std::vector<std::pair<std::string, std::string>> rows_of(const std::string& file) {
+    const std::string csv = run_report_with({"--format", "csv", file}).output;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::size_t at = csv.find('\n') + 1; at < csv.size(); at = csv.find('\n', at) + 1) {
+        const std::string row = csv.substr(at, csv.find('\n', at) + 1 - at);
+        const std::size_t start = row.find(',') + 1;
+        rows.emplace_back(row.substr(start, row.find(',', start) - start), row);
+    }
+    return rows;
+}
+
+// A class's computers, each file in time order but for one, with a weekly
+// copy of a growing file among them: the rows merged are those of each file
+// read alone, in one list sorted by start, each counted once. Some tests
+// have the same name and start, and each of them counts.
+TEST_F(MergedByStart, GiveTheRowsOfEachFileSortedAndCountedOnce) {
+    std::vector<std::string> computers[3];
+    for (int test = 0; test < 90; ++test) {
+        std::vector<std::string>& computer = computers[test % 3];
+        const std::string name = "Student" + std::string(1, static_cast<char>('A' + (test / 3 + test % 3) % 5));
+        if (test % 29 == 4) {
+            computer.insert(computer.begin(), started(name + std::to_string(test), ""));
+            continue;
+        }
+        const int minute = test / 3;
+        const std::string time = "09:" + std::string(minute < 10 ? "0" : "") + std::to_string(minute) + ":00";
+        computer.push_back(started(name, time));
+        if (test % 7 == 0) {
+            computer.push_back(started(name, time));
+        }
+    }
+    const auto joined = [](auto from, auto to) {
+        std::string text;
+        for (; from != to; ++from) {
+            text += *from;
+        }
+        return text;
+    };
+    // The second computer's clock was set back halfway through.
+    const auto& two = computers[1];
+    write_file("one.txt", joined(computers[0].begin(), computers[0].end()));
+    write_file("two.txt", joined(two.begin() + 15, two.end()) + joined(two.begin(), two.begin() + 15));
+    write_file("three.txt", joined(computers[2].begin(), computers[2].end()));
+    write_file("three-monday.txt", joined(computers[2].begin(), computers[2].begin() + 12));
+    auto expected = rows_of("one.txt");
+    for (const char* file : {"three-monday.txt", "two.txt"}) {
+        const auto rows = rows_of(file);
+        expected.insert(expected.end(), rows.begin(), rows.end());
+    }
+    // The later copy adds only what the Monday copy lacks.
+    const auto three = rows_of("three.txt");
+    expected.insert(expected.end(), three.begin() + 12, three.end());
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string rows = "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
+    for (const auto& [start, row] : expected) {
+        rows += row;
+    }
+    const ReportRun run = run_report_with({"--format", "csv", "one.txt", "three-monday.txt", "two.txt", "three.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, rows);
+    EXPECT_EQ(run.errors, "three.txt: 12 tests already read from three-monday.txt\n");
+}
+
+}  // namespace
