@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "records_text.h"
 #include "report/display_text.h"
@@ -354,6 +357,30 @@ TEST_F(ReportCommand, CountsATestReadAgainFromAnotherFileOnce) {
     // The table counts Bob's two tests, not five.
     const ReportRun table = run_report_with({"week1.txt", "week2.txt", "week3.txt"});
     EXPECT_NE(table.output.find("\nBob          2  "), std::string::npos) << table.output;
+}
+
+// A pipe named as a file, as a shell's <(...) names one, gives all it holds
+// to every view, also to those that read each file twice.
+TEST_F(ReportCommand, ReadsAPipeNamedAsAFileWhole) {
+    const std::string text = started("Bob", "10:00:00") + started("Ann", "09:00:00") + block("Cy").substr(0, 150);
+    write_file("records.txt", text);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{},
+                                                    {"--format", "csv"},
+                                                    {"--format", "csv", "--fold-names"},
+                                                    {"--format", "tests"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.push_back("records.txt");
+        const ReportRun from_file = run_report_with(arguments);
+        ASSERT_EQ(mkfifo("pipe", 0600), 0);
+        std::thread writer([&] { std::ofstream("pipe", std::ios::binary) << text; });
+        arguments.back() = "pipe";
+        const ReportRun from_pipe = run_report_with(arguments);
+        writer.join();
+        std::filesystem::remove("pipe");
+        EXPECT_EQ(from_pipe.status, 0);
+        EXPECT_EQ(from_pipe.output, std::regex_replace(from_file.output, std::regex("records\\.txt"), "pipe"));
+        EXPECT_EQ(from_pipe.errors, std::regex_replace(from_file.errors, std::regex("records\\.txt"), "pipe"));
+    }
 }
 
 // With several files the page's tests say where each was read from.

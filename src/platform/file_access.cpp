@@ -62,6 +62,12 @@ std::optional<FileIdentity> identity_of(const std::string& name) {
     return identity;
 }
 
+bool names_a_stream(const std::string& name) {
+    struct _stat64 status {};
+    return _wstat64(wide(name).c_str(), &status) == 0 &&
+           ((status.st_mode & _S_IFMT) == _S_IFIFO || (status.st_mode & _S_IFMT) == _S_IFCHR);
+}
+
 #else
 
 namespace {
@@ -95,6 +101,12 @@ std::optional<FileIdentity> identity_of(std::FILE* file) {
 std::optional<FileIdentity> identity_of(const std::string& name) {
     struct stat status {};
     return identity_of_status(stat(name.c_str(), &status), status);
+}
+
+bool names_a_stream(const std::string& name) {
+    struct stat status {};
+    return stat(name.c_str(), &status) == 0 &&
+           (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 
 #endif

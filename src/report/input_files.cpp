@@ -20,6 +20,10 @@ constexpr std::string_view FOLDER_ENDS = "/";
 #endif
 
 FileKind kind_of_file(const std::string& name) {
+    // What a pipe gives is gone once read, so its kind is told as it is read.
+    if (names_a_stream(name)) {
+        return FileKind::by_content;
+    }
     const OpenedFile file = open_file(name, "rb");
     if (!file) {
         return FileKind::records;  // which reading then reports

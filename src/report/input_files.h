@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@ enum class FileKind { records, answers, by_content };
 struct InputFile {
     std::string name;  // "-" for standard input
     FileKind kind;
+    // Where the file can be read only once, as standard input or a pipe, and
+    // is read twice: a copy to read in its place.
+    std::FILE* copy = nullptr;
 };
 
 // A file as messages and rows name it: as named, and standard input as

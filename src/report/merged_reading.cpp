@@ -41,13 +41,21 @@ struct Merge {
     ReadingTotals& totals;
 };
 
+// Where a file is read from, if not opened by its name.
+std::FILE* stream_of(const InputFile& input, std::FILE* standard_input) {
+    if (input.copy != nullptr) {
+        return input.copy;
+    }
+    return input.name == "-" ? standard_input : nullptr;
+}
+
 // One file read as a stream of what it holds, in the order of the starts.
 class FileStream : public RecordsSink, public AnswersSink {
 public:
     FileStream(const InputFile& input, std::size_t index, std::FILE* standard_input, bool in_start_order, Merge& merge)
         : input_(input),
           index_(index),
-          stream_(input.name == "-" ? standard_input : nullptr),
+          stream_(stream_of(input, standard_input)),
           kind_(input.kind),
           read_whole_(!in_start_order),
           merge_(merge) {}

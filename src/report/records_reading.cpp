@@ -359,8 +359,9 @@ ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE*
     const Taker taker{sources, gatherer, files.size() > 1 ? &read_before : nullptr};
     for (std::size_t index = 0; index < files.size(); ++index) {
         emitter.start_file(files[index].name);
-        if (files[index].name == "-") {
-            read_stream(standard_input, files[index].kind, index, taker, emitter);
+        if (files[index].copy != nullptr || files[index].name == "-") {
+            std::FILE* stream = files[index].copy != nullptr ? files[index].copy : standard_input;
+            read_stream(stream, files[index].kind, index, taker, emitter);
         } else {
             read_file(files[index], index, taker, plan, emitter);
         }

@@ -222,35 +222,61 @@ bool writes_rows_as_read(const ReportOptions& options) {
             options.format == ReportFormat::tests || options.format == ReportFormat::xlsx);
 }
 
-// Standard input copied to a temporary file, which can be read twice.
-OpenedFile kept_standard_input(std::FILE* input) {
+// A stream copied to a temporary file, which can be read twice.
+OpenedFile copy_of(std::FILE* stream) {
     OpenedFile copy(std::tmpfile());
     if (!copy) {
         return copy;
     }
     char buffer[64 * 1024];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, input)) > 0) {
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
         if (std::fwrite(buffer, 1, got, copy.get()) != got) {
             return nullptr;
         }
     }
-    if (std::ferror(input) || std::fflush(copy.get()) != 0) {
+    if (std::ferror(stream) || std::fflush(copy.get()) != 0) {
         return nullptr;
     }
     std::rewind(copy.get());
     return copy;
 }
 
+// For a report that reads every file twice, copies of those that can be read
+// only once: standard input, and pipes and the like named as files. One
+// that cannot be opened is left for the reading to tell; one that cannot be
+// copied is told here, and none are kept.
+std::optional<std::vector<OpenedFile>> copy_streams(std::vector<InputFile>& inputs, std::FILE* standard_input,
+                                                    std::FILE* errors) {
+    std::vector<OpenedFile> copies;
+    for (InputFile& input : inputs) {
+        if (input.name != "-" && !names_a_stream(input.name)) {
+            continue;
+        }
+        const OpenedFile named = input.name == "-" ? nullptr : open_file(input.name, "rb");
+        if (input.name != "-" && !named) {
+            continue;
+        }
+        copies.push_back(copy_of(named ? named.get() : standard_input));
+        if (!copies.back()) {
+            std::fprintf(errors, "quorvil-report: %s: %s\n", shown_file_name(input.name).c_str(), std::strerror(errno));
+            return std::nullopt;
+        }
+        input.copy = copies.back().get();
+    }
+    return copies;
+}
+
 // What a first reading of every file tells, while it tells nothing of what
 // it reads: the name each student is shown by, where rows show it, and which
-// files hold their tests in time order. Standard input is rewound after it.
+// files hold their tests in time order. The copies of streams are rewound
+// after it.
 struct FirstReading {
     ShownNames names;
     std::vector<bool> in_start_order;
 };
 
-FirstReading read_first(const ReportOptions& options, const std::vector<InputFile>& inputs, std::FILE* input,
+FirstReading read_first(const ReportOptions& options, const std::vector<InputFile>& inputs,
                         const std::optional<Roster>& roster, const RosterKeys* keys, bool names_shown) {
     StudentBook spellings;
     ReadingCallbacks quiet;
@@ -260,8 +286,12 @@ FirstReading read_first(const ReportOptions& options, const std::vector<InputFil
     quiet.repeated = [](const std::string&, std::int64_t, bool, const std::string&) {};
     const Gathering gathering = names_shown ? Gathering::spellings_only : Gathering::order_only;
     const ReadingTotals totals =
-        read_records_files(inputs, input, TestGatherer(options, keys, nullptr, gathering), quiet);
-    std::rewind(input);
+        read_records_files(inputs, nullptr, TestGatherer(options, keys, nullptr, gathering), quiet);
+    for (const InputFile& file : inputs) {
+        if (file.copy != nullptr) {
+            std::rewind(file.copy);
+        }
+    }
     if (!names_shown) {
         return {ShownNames(), totals.in_start_order};
     }
@@ -276,7 +306,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         return command.exit_status;
     }
     const ReportOptions& options = *command.options;
-    const std::vector<InputFile> inputs = input_files(options.files, shows_answers(options));
+    std::vector<InputFile> inputs = input_files(options.files, shows_answers(options));
     const InputFile* overwritten =
         options.output_path.empty() ? nullptr : input_at(options.output_path, inputs, streams.input);
     if (overwritten != nullptr) {
@@ -299,20 +329,12 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     // which only a first reading of every file tells.
     const bool reads_twice = writes_rows_as_read(options);
     const bool names_first = reads_twice && (options.fold_names || roster);
-    std::FILE* input = streams.input;
-    OpenedFile input_copy;
-    const bool reads_standard_input =
-        std::any_of(inputs.begin(), inputs.end(), [](const InputFile& file) { return file.name == "-"; });
-    if (reads_twice && reads_standard_input) {
-        input_copy = kept_standard_input(streams.input);
-        if (!input_copy) {
-            std::fprintf(streams.errors, "quorvil-report: standard input: %s\n", std::strerror(errno));
-            return EXIT_TROUBLE;
-        }
-        input = input_copy.get();
+    std::optional<std::vector<OpenedFile>> copies;
+    if (reads_twice && !(copies = copy_streams(inputs, streams.input, streams.errors))) {
+        return EXIT_TROUBLE;
     }
     const FirstReading first =
-        reads_twice ? read_first(options, inputs, input, roster, roster_keys_given, names_first) : FirstReading();
+        reads_twice ? read_first(options, inputs, roster, roster_keys_given, names_first) : FirstReading();
     // A spreadsheet is written by its library, to the file -o names.
     const bool spreadsheet = options.format == ReportFormat::xlsx;
     std::optional<SpreadsheetReport> sheets;
@@ -377,8 +399,9 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     }
     // One file in time order is read the quicker way, in pieces at once.
     const bool merged = reads_twice && first.in_start_order != std::vector<bool>{true};
-    const ReadingTotals totals = merged ? read_merged_by_start(inputs, first.in_start_order, input, gatherer, callbacks)
-                                        : read_records_files(inputs, input, gatherer, callbacks, plan);
+    const ReadingTotals totals =
+        merged ? read_merged_by_start(inputs, first.in_start_order, streams.input, gatherer, callbacks)
+               : read_records_files(inputs, streams.input, gatherer, callbacks, plan);
 
     finish_fact_book(kept.facts);
     name_students(kept.students, kept.facts, roster ? &*roster : nullptr, roster_keys_given,
