@@ -172,6 +172,30 @@ rm -f "$ram/class.xlsx"
 echo "awk takes $(ratio "$awk_ms" "$table_ms") times as long as the table."
 
 echo
+# The same tests kept by four computers, each file in time order, and then
+# with one computer's clock set back halfway through its file.
+awk -v folder="$ram" '/^-------- / { n++ } { print > (folder "/computer" (n % 4) ".txt") }' "$records"
+computers=("$ram"/computer0.txt "$ram"/computer1.txt "$ram"/computer2.txt "$ram"/computer3.txt)
+echo "The same million tests in four files of four computers, merged by start"
+printf '%-24s %10s %12s\n' "" "ms" "peak KiB"
+merged() {
+  local label=$1 format=$2 ms
+  ms=$(median_ms 3 sh -c 'r=$1 f=$2; shift 2; "$r" --format "$f" "$@" >/dev/null 2>&1' - "$report" "$format" "${computers[@]}")
+  /usr/bin/time -f %M -o "$ram/peak" "$report" --format "$format" "${computers[@]}" >/dev/null 2>&1
+  printf '%-24s %10s %12s\n' "$label" "$ms" "$(cat "$ram/peak")"
+}
+merged "quorvil-report table" table
+merged "quorvil-report csv" csv
+half=$(($(grep -c '^-------- ' "${computers[1]}") / 2))
+{
+  awk -v half=$half '/^-------- / { n++ } n > half' "${computers[1]}"
+  awk -v half=$half '/^-------- / { n++ } n <= half' "${computers[1]}"
+} >"$ram/set-back.txt"
+mv "$ram/set-back.txt" "${computers[1]}"
+merged "csv, one clock set back" csv
+rm -f "${computers[@]}"
+
+echo
 answers=$bench/answers-1m.txt
 if [[ ! -s $answers ]]; then
   awk -v tests=1000000 -v answers=1 -f scripts/make-records.awk >"$answers"

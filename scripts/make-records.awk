@@ -15,7 +15,7 @@ BEGIN {
             if (day > days_in[mon] + (mon == 2 && year % 4 == 0)) { day = 1; mon++ }
             if (mon > 12) { mon = 1; year++ }
         }
-        s = (t * 7) % 86400; hh = int(s / 3600); mm = int(s / 60) % 60; ss = s % 60
+        s = ((t + 1) % 2000) * 43; hh = int(s / 3600); mm = int(s / 60) % 60; ss = s % 60
         if (answers) {
             head = sprintf("Student %02d\t%s %s %02d %02d:%02d:%02d %4d", t % 30, weekday[wday], month[mon], day, hh, mm, ss, year)
             for (n = 1; n <= 20; n++) {

@@ -356,7 +356,7 @@ ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE*
     ReadBefore read_before;
     // One file cannot repeat another.
     const std::vector<std::string> sources = sources_of(files);
-    const Taker taker{sources, gatherer, files.size() > 1 ? &read_before : nullptr};
+    const Taker taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &read_before : nullptr};
     for (std::size_t index = 0; index < files.size(); ++index) {
         emitter.start_file(files[index].name);
         if (files[index].copy != nullptr || files[index].name == "-") {

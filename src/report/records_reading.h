@@ -37,6 +37,9 @@ struct ReadingPlan {
     std::int64_t piece_size = 512 * 1024;
     unsigned threads = 0;  // 0: as many as the machine has cores, up to 8
     std::int64_t answers_piece_size = 2 * 1024 * 1024;
+    // Whether a test read again from another file counts once: not where
+    // only the files' order is wanted.
+    bool counts_repeats_once = true;
 };
 
 // Reads the files in order, "-" being standard input; a file that cannot be

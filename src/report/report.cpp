@@ -285,8 +285,10 @@ FirstReading read_first(const ReportOptions& options, const std::vector<InputFil
     quiet.failed = [](const std::string&, const std::string&) {};
     quiet.repeated = [](const std::string&, std::int64_t, bool, const std::string&) {};
     const Gathering gathering = names_shown ? Gathering::spellings_only : Gathering::order_only;
+    ReadingPlan plan;
+    plan.counts_repeats_once = names_shown;
     const ReadingTotals totals =
-        read_records_files(inputs, nullptr, TestGatherer(options, keys, nullptr, gathering), quiet);
+        read_records_files(inputs, nullptr, TestGatherer(options, keys, nullptr, gathering), quiet, plan);
     for (const InputFile& file : inputs) {
         if (file.copy != nullptr) {
             std::rewind(file.copy);
