@@ -36,7 +36,6 @@ bool held_before(const Held& a, const Held& b) { return comes_before(a.key, b.ke
 
 // What the files being merged share.
 struct Merge {
-    const std::vector<std::string>& sources;
     const ReadingCallbacks& callbacks;
     ReadingTotals& totals;
 };
@@ -263,7 +262,7 @@ ReadingTotals read_merged_by_start(const std::vector<InputFile>& files, const st
                                    const ReadingCallbacks& callbacks) {
     ReadingTotals totals;
     const std::vector<std::string> sources = sources_of(files);
-    Merge merge{sources, callbacks, totals};
+    Merge merge{callbacks, totals};
     std::vector<std::unique_ptr<FileStream>> streams;
     for (std::size_t index = 0; index < files.size(); ++index) {
         const bool in_order = index < in_start_order.size() && in_start_order[index];
