@@ -62,6 +62,19 @@ std::optional<FileIdentity> identity_of(const std::string& name) {
     return identity;
 }
 
+// The C library's tmpfile() writes in the root of the drive, which a
+// user without rights there cannot; the user's own folder for them is used.
+OpenedFile temporary_file() {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"qvr", 0, name) == 0) {
+        return nullptr;
+    }
+    // D: deleted once closed.
+    return OpenedFile(_wfopen(name, L"w+bD"));
+}
+
 bool names_a_stream(const std::string& name) {
     struct _stat64 status {};
     return _wstat64(wide(name).c_str(), &status) == 0 &&
@@ -102,6 +115,8 @@ std::optional<FileIdentity> identity_of(const std::string& name) {
     struct stat status {};
     return identity_of_status(stat(name.c_str(), &status), status);
 }
+
+OpenedFile temporary_file() { return OpenedFile(std::tmpfile()); }
 
 bool names_a_stream(const std::string& name) {
     struct stat status {};

@@ -34,6 +34,9 @@ struct FileIdentity {
 std::optional<FileIdentity> identity_of(std::FILE* file);
 std::optional<FileIdentity> identity_of(const std::string& name);
 
+// A new file, to be written and read back, that is gone once closed.
+OpenedFile temporary_file();
+
 // Whether a name leads to a pipe, a device or the like, whose bytes are gone
 // once read and which may not open again as it did.
 bool names_a_stream(const std::string& name);

@@ -224,7 +224,7 @@ bool writes_rows_as_read(const ReportOptions& options) {
 
 // A stream copied to a temporary file, which can be read twice.
 OpenedFile copy_of(std::FILE* stream) {
-    OpenedFile copy(std::tmpfile());
+    OpenedFile copy = temporary_file();
     if (!copy) {
         return copy;
     }
