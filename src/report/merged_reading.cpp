@@ -49,7 +49,7 @@ std::FILE* stream_of(const InputFile& input, std::FILE* standard_input) {
 }
 
 // One file read as a stream of what it holds, in the order of the starts.
-class FileStream : public RecordsSink, public AnswersSink {
+class FileStream final : public RecordsSink, public AnswersSink {
 public:
     FileStream(const InputFile& input, std::size_t index, std::FILE* standard_input, bool in_start_order, Merge& merge)
         : input_(input),
