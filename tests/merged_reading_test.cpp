@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "records_text.h"
 #include "report_run.h"
 #include "scratch_directory.h"
@@ -149,6 +151,33 @@ TEST_F(MergedByStart, GiveTheRowsOfEachFileSortedAndCountedOnce) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, rows);
     EXPECT_EQ(run.errors, "three.txt: 12 tests already read from three-monday.txt\n");
+}
+
+// A class's weekly copies from every computer are more files than a process
+// may hold open at once; none is left out, and ties keep the files' order.
+TEST_F(MergedByStart, ReadsMoreFilesThanMayBeOpenAtOnce) {
+    std::vector<std::string> arguments = {"--format", "csv"};
+    std::vector<std::string> late;
+    for (int file = 0; file < 200; ++file) {
+        const int minute = file * 7 % 60;
+        const std::string time = "09:" + std::string(minute < 10 ? "0" : "") + std::to_string(minute) + ":00";
+        arguments.push_back("computer" + std::to_string(file) + ".txt");
+        late.push_back("Late" + std::to_string(file));
+        write_file(arguments.back(), started("Early" + std::to_string(file), time) + started(late.back(), "10:00:00"));
+    }
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit lowered{64, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const ReportRun run = run_report_with(arguments);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    const std::vector<std::string> students = students_in("csv", run.output);
+    ASSERT_EQ(students.size(), 400U);
+    EXPECT_TRUE(std::all_of(students.begin(), students.begin() + 200,
+                            [](const std::string& name) { return name.rfind("Early", 0) == 0; }));
+    EXPECT_EQ(std::vector<std::string>(students.begin() + 200, students.end()), late);
 }
 
 }  // namespace
