@@ -110,10 +110,7 @@ private:
         const std::size_t got = read_bytes(buffer);
         if (got == 0) {
             ended_ = true;
-            if (failed_) {
-                return;
-            }
-            if (parser_) {
+            if (parser_ && !failed_) {
                 parser_->finish(true);
             }
             return;
@@ -174,18 +171,6 @@ private:
     bool failed_ = false;
 };
 
-struct SightingHash {
-    std::size_t operator()(const AnswerSighting& answer) const {
-        return static_cast<std::size_t>(answer.test.low) ^ static_cast<std::size_t>(answer.number);
-    }
-};
-
-struct SameSighting {
-    bool operator()(const AnswerSighting& a, const AnswerSighting& b) const {
-        return a.test == b.test && a.number == b.number;
-    }
-};
-
 // What was taken of the tests that started in one second. A copy of a test
 // holds its start, so what is read again is met among them; within one file
 // every test counts.
@@ -218,7 +203,7 @@ private:
 
     std::int64_t start_ = 0;
     std::unordered_map<Fingerprint, std::size_t, FingerprintHash> tests_;
-    std::unordered_map<AnswerSighting, std::size_t, SightingHash, SameSighting> answers_;
+    std::unordered_map<AnswerSighting, std::size_t, AnswerSightingHash> answers_;
 };
 
 // Of each file, by the earlier file and whether answers: how many were read
@@ -296,6 +281,5 @@ ReadingTotals read_merged_by_start(const std::vector<InputFile>& files, const st
             callbacks.repeated(files[file].name, count, other.second, files[other.first].name);
         }
     }
-    totals.in_start_order = in_start_order;
     return totals;
 }

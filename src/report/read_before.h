@@ -30,6 +30,13 @@ Fingerprint fingerprint_of_test_of(const AnswerRecord& answer);
 struct AnswerSighting {
     Fingerprint test;
     std::int32_t number;
+    bool operator==(const AnswerSighting& other) const { return test == other.test && number == other.number; }
+};
+
+struct AnswerSightingHash {
+    std::size_t operator()(const AnswerSighting& answer) const {
+        return static_cast<std::size_t>(answer.test.low) ^ static_cast<std::size_t>(answer.number);
+    }
 };
 
 // The tests and answers of the files read so far, so that one read again
