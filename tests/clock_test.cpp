@@ -83,9 +83,10 @@ TEST(TimeStamp, OverwritesOneBuffer) {
     EXPECT_STREQ(first, "Sun Sep 09 01:46:40 2001\n");
 }
 
+// Readings in milliseconds of a clock that only goes forward.
 struct ElapsedCase {
-    CalendarTime end;
-    CalendarTime start;
+    std::int64_t end;
+    std::int64_t start;
     double seconds;
 };
 
@@ -93,13 +94,16 @@ void PrintTo(const ElapsedCase& c, std::ostream* os) { *os << c.end << " - " << 
 
 class ElapsedCases : public ::testing::TestWithParam<ElapsedCase> {};
 
-TEST_P(ElapsedCases, IsEndMinusStart) {
+TEST_P(ElapsedCases, AreTheWholeSecondsFromStartToEnd) {
     EXPECT_EQ(elapsed_seconds(GetParam().end, GetParam().start), GetParam().seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Differences, ElapsedCases,
-                         ::testing::Values(ElapsedCase{100, 40, 60.0}, ElapsedCase{40, 100, -60.0},
-                                           ElapsedCase{77, 77, 0.0}, ElapsedCase{2147483700LL, 2147483600LL, 100.0}));
+                         ::testing::Values(ElapsedCase{100000, 40000, 60.0}, ElapsedCase{77, 77, 0.0},
+                                           ElapsedCase{1999, 1000, 0.0}, ElapsedCase{96999, 2000, 94.0},
+                                           ElapsedCase{2147483700000LL, 2147483600000LL, 100.0},
+                                           // Never below zero, whatever the readings.
+                                           ElapsedCase{40000, 100000, 0.0}));
 
 TEST(ReadClock, ReadsTheSystemClockInWholeSeconds) {
     const CalendarTime before = std::time(nullptr);

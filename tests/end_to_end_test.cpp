@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "build_config.h"
 #include "dialogue.h"
@@ -101,6 +107,89 @@ TEST_F(Faults, AFullDiskLeavesTheDialogueAsItIs) {
     const Outcome outcome = run_program(scripted(dialogue.script(), clock_held_at(NOW, "UTC0")));
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.output, as_written(dialogue.console()));
+}
+
+// A disk of 16 KiB of its own, mounted where only root may mount one.
+class SmallDisk {
+public:
+    SmallDisk() {
+        std::filesystem::create_directory("disk");
+        mounted_ = mount("quorvil-test", "disk", "tmpfs", 0, "size=16k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            umount2("disk", MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+    // Takes every byte left.
+    static void fill() {
+        std::FILE* filler = std::fopen("disk/filler", "wb");
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    static void free_space() { std::filesystem::remove("disk/filler"); }
+
+private:
+    bool mounted_ = false;
+};
+
+// A good test, three while the disk is full, and one more once there is
+// room: a test the drill said was not recorded left nothing in the files,
+// and every other is there whole, lines and all.
+TEST_F(Faults, AFullDiskKeepsNoPartOfATestNotRecordedToSpoilTheNext) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small disk takes root";
+    }
+    SmallDisk disk;
+    ASSERT_TRUE(disk.mounted());
+    std::string records_expected;
+    std::map<std::string, int> answers_expected;
+    const auto take_test = [&](const std::string& name) {
+        Dialogue dialogue(name, 9, NOW, NOW_STAMP);
+        dialogue.take_test(ODD_RIGHT, "F").reply("n");
+        Launch launch = scripted(dialogue.script(), clock_held_at(NOW, "UTC0"));
+        launch.directory = "disk";
+        launch.errors_to = std::filesystem::absolute("errors");
+        const Outcome outcome = run_program(launch);
+        EXPECT_EQ(outcome.output, as_written(dialogue.console()));
+        const std::string errors = contents_of("errors");
+        if (errors.find(as_written("records.txt: No space left on device; this test was not recorded\n")) ==
+            std::string::npos) {
+            records_expected += as_written(dialogue.records());
+        }
+        if (errors.find(as_written("answers.txt: No space left on device; the answers of this test were not "
+                                   "recorded\n")) == std::string::npos) {
+            answers_expected[name] = 20;
+        }
+        EXPECT_EQ(errors.find("may hold part"), std::string::npos) << errors;
+        return errors;
+    };
+    EXPECT_EQ(take_test("Good"), "");
+    SmallDisk::fill();
+    // Appends fill what blocks the files have, then fail within a line.
+    int told = 0;
+    for (const std::string name : {"T1", "T2", "T3"}) {
+        told += take_test(name).empty() ? 0 : 1;
+    }
+    EXPECT_GT(told, 0);
+    SmallDisk::free_space();
+    EXPECT_EQ(take_test("After"), "");
+
+    EXPECT_EQ(contents_of("disk/records.txt"), records_expected);
+    std::map<std::string, int> answers_seen;
+    std::istringstream answers(contents_of("disk/answers.txt"));
+    for (std::string line; std::getline(answers, line);) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7) << line;
+        ++answers_seen[line.substr(0, line.find('\t'))];
+    }
+    EXPECT_EQ(answers_seen, answers_expected);
 }
 
 // Waits, up to a limit, until the records file holds exactly `text`.

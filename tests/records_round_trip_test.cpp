@@ -103,9 +103,13 @@ TEST_P(RoundTrip, ThroughTheBlockWriter) {
     const RecordsBlock block{figures.name.c_str(), end.c_str(),   start.c_str(), figures.elapsed, 20,
                              -figures.bound,       figures.bound, figures.right, figures.percent, figures.grade.c_str(),
                              figures.score};
-    std::string text(format_records_block(block, nullptr, 0) + 1, '\0');
-    text.resize(format_records_block(block, text.data(), text.size()));
+    std::string text(records_block_capacity(figures.name.size()), '\0');
+    const std::optional<std::size_t> length = format_records_block(block, text.data(), text.size());
+    ASSERT_TRUE(length);
+    text.resize(*length);
     expect_figures(read_back(text), figures, 20);
+    // A buffer too small is never written past, and says so.
+    EXPECT_EQ(format_records_block(block, text.data(), *length), std::nullopt);
 }
 
 class DrillRoundTrip : public RoundTrip {};

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,9 +95,9 @@ private:
     bool held_ = false;
 };
 
-// True once a process other than this one has the records file open: the
-// drill has come to its report and is waiting for the lock.
-bool records_opened_elsewhere() {
+// The process other than this one that has the records file open: the
+// drill that has come to its report and is waiting for the lock; 0 for none.
+pid_t process_with_records_open() {
     const std::filesystem::path records = std::filesystem::canonical("records.txt");
     const std::string own = std::to_string(getpid());
     std::error_code error;
@@ -107,12 +108,14 @@ bool records_opened_elsewhere() {
         }
         for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", error)) {
             if (std::filesystem::read_symlink(fd.path(), error) == records) {
-                return true;
+                return static_cast<pid_t>(std::stol(pid));
             }
         }
     }
-    return false;
+    return 0;
 }
+
+bool records_opened_elsewhere() { return process_with_records_open() != 0; }
 
 bool wait_until(const std::function<bool()>& condition, std::chrono::seconds patience) {
     const auto deadline = Clock::now() + patience;
@@ -171,21 +174,38 @@ TEST_F(RecordsLock, TheDrillWaitsForItAndThenWritesItsBlockWhole) {
     EXPECT_EQ(records(), as_written(dialogue.records()));
 }
 
+// The summary on the screen says the test is kept: an interrupt while the
+// drill waits to write it down takes effect once the block is written.
+TEST_F(RecordsLock, AnInterruptWhileWaitingForItEndsTheDrillOnceTheBlockIsWritten) {
+    const char* wrapper = std::getenv("QUORVIL_WRAPPER");
+    if (wrapper != nullptr && *wrapper != '\0') {
+        GTEST_SKIP() << "a signal sent to a program under Wine is no console event";
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        std::filesystem::remove("records.txt");
+        finished_ = false;
+        HeldLock lock;
+        ASSERT_TRUE(lock.held());
+        const Dialogue dialogue = one_test();
+        ASSERT_TRUE(started_and_waiting(dialogue));
+        ASSERT_EQ(kill(process_with_records_open(), signal), 0);
+        std::this_thread::sleep_for(200ms);
+        EXPECT_FALSE(finished_);
+        lock.release();
+        drill_.join();
+        EXPECT_EQ(outcome_.signal, signal);
+        EXPECT_EQ(records(), as_written(dialogue.records()));
+        EXPECT_EQ(outcome_.output.find("go again"), std::string::npos);
+    }
+}
+
 // The wait is counted, not timed: with the monotonic clock held still as
 // well, a wait that watched the clock never ended.
 TEST_F(RecordsLock, HeldPastTheLimitStillLetsTheBlockBeWrittenWithEveryClockHeldStill) {
     HeldLock lock;
     ASSERT_TRUE(lock.held());
     const Dialogue dialogue = one_test();
-    std::vector<std::string> every_clock_held = clock_held_at(NOW, "UTC0");
-    // Under Wine only the time of day is held: Wine's own server waits on the
-    // monotonic clock, and held still it would never end.
-    const char* wrapper = std::getenv("QUORVIL_WRAPPER");
-    if (wrapper == nullptr || *wrapper == '\0') {
-        every_clock_held.erase(
-            std::find(every_clock_held.begin(), every_clock_held.end(), "FAKETIME_DONT_FAKE_MONOTONIC=1"));
-    }
-    ASSERT_TRUE(started_and_waiting(dialogue, every_clock_held));
+    ASSERT_TRUE(started_and_waiting(dialogue, clock_held_at(NOW, "UTC0")));
     const auto waiting_since = Clock::now();
     ASSERT_TRUE(wait_until([&] { return records() == as_written(dialogue.records()); }, 30s));
     EXPECT_GE(Clock::now() - waiting_since, 9s);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +12,7 @@
 
 #include "dialogue.h"
 #include "scratch_directory.h"
+#include "scripted_disk.h"
 #include "temporary_stream.h"
 
 namespace {
@@ -90,11 +94,13 @@ TEST_F(TestReport, AppendsEachTestAsAFurtherBlock) {
                                       "Timed performance score is 0\n");
 }
 
+// A last line without its line end, as an editor or a crash leaves it,
+// stays a line of its own.
 TEST_F(TestReport, KeepsEarlierContentWholeEvenWithoutAFinalLineFeed) {
     const std::string earlier = "kept by hand\nno line end";
     write_file("records.txt", earlier);
     report_ann();
-    EXPECT_EQ(records(), earlier + ANN_BLOCK);
+    EXPECT_EQ(records(), earlier + "\n" + ANN_BLOCK);
 }
 
 struct ElapsedCase {
@@ -131,12 +137,74 @@ TEST_F(TestReport, SaysOnStandardErrorThatARecordsFileThatCannotBeOpenedLostTheT
     EXPECT_TRUE(std::filesystem::is_empty("records.txt"));
 }
 
-TEST_F(TestReport, SaysOnStandardErrorThatAFullDiskLostTheTest) {
-    std::filesystem::create_symlink("/dev/full", "records.txt");
+// A pipe or a device in the records' place is never waited on.
+TEST_F(TestReport, RefusesARecordsFileThatIsNoRegularFile) {
+    ASSERT_EQ(mkfifo("records.txt", 0600), 0);
     std::string errors;
     EXPECT_EQ(report_ann(&errors), ANN_CONSOLE);
-    EXPECT_EQ(errors, "quorvil: records.txt: No space left on device; this test was not recorded\n");
-    EXPECT_TRUE(std::filesystem::is_symlink("records.txt"));
+    EXPECT_EQ(errors, "quorvil: records.txt: not a regular file; this test was not recorded\n");
+    std::filesystem::remove("records.txt");
+    std::filesystem::create_symlink("/dev/full", "records.txt");
+    EXPECT_EQ(report_ann(&errors), ANN_CONSOLE);
+    EXPECT_EQ(errors, "quorvil: records.txt: not a regular file; this test was not recorded\n");
+}
+
+std::string renamed(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// A good test, three while the disk is full, and one more once there is
+// room again: the three are not in the files, as the drill said, and
+// nothing of them is left to spoil the test after.
+TEST_F(TestReport, TakesBackWhatAFullDiskKeptOfATestAndSaysItWasNotRecorded) {
+    ScriptedDisk disk;
+    const TemporaryStream console;
+    const TemporaryStream errors;
+    const ReportPlace place{console.get(), errors.get(), disk, "records.txt", "answers.txt"};
+    AnswerLine answers[20];
+    for (std::int32_t number = 1; number <= 20; ++number) {
+        answers[number - 1] = {number, 3, '*', 4, 12, true, 12, true, 25, false};
+    }
+    const auto take_test = [&](const char* name) {
+        write_test_report(place, {name, 20, -12, 12, 20, ANN_START, ANN_END, 95.0, answers});
+    };
+    take_test("Good");
+    const std::string records_before = disk.files["records.txt"];
+    const std::string answers_before = disk.files["answers.txt"];
+    for (const char* name : {"T1", "T2", "T3"}) {
+        disk.space_left = 150;
+        take_test(name);
+    }
+    EXPECT_EQ(disk.files["records.txt"], records_before);
+    EXPECT_EQ(disk.files["answers.txt"], answers_before);
+    disk.space_left = SIZE_MAX;
+    take_test("After");
+    EXPECT_EQ(disk.files["records.txt"], records_before + renamed(records_before, "Good", "After"));
+    EXPECT_EQ(disk.files["answers.txt"], answers_before + renamed(answers_before, "Good", "After"));
+    const std::string lost =
+        "quorvil: records.txt: No space left on device; this test was not recorded\n"
+        "quorvil: answers.txt: No space left on device; the answers of this test were not "
+        "recorded\n";
+    EXPECT_EQ(errors.contents(), lost + lost + lost);
+}
+
+// Where the part written cannot be cut back out, the student's teacher is
+// told that the file may hold it.
+TEST_F(TestReport, SaysWhenTheFileMayHoldPartOfATestNotRecorded) {
+    ScriptedDisk disk;
+    disk.space_left = 150;
+    disk.cut_error = EIO;
+    const TemporaryStream console;
+    const TemporaryStream errors;
+    write_test_report({console.get(), errors.get(), disk, "records.txt", nullptr},
+                      {"Ann", 20, -12, 12, 19, ANN_START, ANN_END, 95.0, nullptr});
+    EXPECT_EQ(console.contents(), ANN_CONSOLE);
+    EXPECT_EQ(errors.contents(),
+              "quorvil: records.txt: No space left on device; this test was not recorded, but the file may hold part "
+              "of it\n");
 }
 
 TEST_F(TestReport, SaysNothingOnStandardErrorWhenTheTestWasRecorded) {

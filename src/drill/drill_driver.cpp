@@ -7,6 +7,7 @@
 #include "build_config.h"
 #include "console/formatted_output.h"
 #include "console/integer_input.h"
+#include "platform/interrupts.h"
 #include "problems/random_source.h"
 #include "records/time_stamp.h"
 
@@ -236,6 +237,7 @@ bool ask_problem(Console& console, DrillState& state) {
 bool run_test(Console& console, DrillState& state, Clock clock) {
     state.correct_count = 0;
     state.start_time = clock();
+    const std::int64_t started_at = console.monotonic();
     print(console.output, "Starting time:  %s\n\nOk, GO!!!   Good luck!!!\n\n", time_stamp(state.start_time));
     std::fputs("MULTIPLY OR DIVIDE AS INDICATED.\n\n", console.output);
     const DrillSettings& settings = console.settings;
@@ -245,8 +247,13 @@ bool run_test(Console& console, DrillState& state, Clock clock) {
             return false;
         }
     }
+    // The summary on the screen promises the test is kept: an interrupt
+    // waits until it is.
+    const InterruptsHeld interrupts_held;
     state.end_time = clock();
-    state.elapsed_time = elapsed_seconds(state.end_time, state.start_time);
+    // The time of day may be set back or forward during a test; how long it
+    // took is counted on a clock that only goes forward.
+    state.elapsed_time = elapsed_seconds(console.monotonic(), started_at);
     const std::int32_t low = settings.positive_factors ? 1 : -state.factor_bound;
     write_test_report({console.output, console.errors, console.disk, settings.records_path,
                        settings.answers_path[0] == '\0' ? nullptr : settings.answers_path},

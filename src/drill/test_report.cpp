@@ -1,5 +1,6 @@
 #include "drill/test_report.h"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -33,13 +34,15 @@ void write_console_summary(std::FILE* console, const RecordsBlock& test) {
 
 // A test that did not reach the disk is lost: the one place to say so
 // without changing what the student sees is standard error.
-void tell_not_recorded(std::FILE* errors, const char* path, const char* what, int error) {
-    std::fprintf(errors, "quorvil: %s: %s; %s\n", path, std::strerror(error), what);
+void tell_not_recorded(std::FILE* errors, const char* path, const char* what, const char* part,
+                       const AppendOutcome& outcome) {
+    std::fprintf(errors, "quorvil: %s: %s; %s%s\n", path, disk_error_text(outcome.error), what,
+                 outcome.may_hold_part ? part : "");
 }
 
-// The answers of the longest test with the longest name, with room for a
-// carriage return before each line feed. It is kept out of the stack.
-char answers_text[MOST_PROBLEMS * (ANSWER_LINE_CAPACITY + 1)];
+// The answers of the longest test with the longest name, with the room an
+// append needs. It is kept out of the stack.
+char answers_text[MOST_PROBLEMS * ANSWER_LINE_CAPACITY + append_room(MOST_PROBLEMS)];
 
 }  // namespace
 
@@ -66,22 +69,28 @@ void write_test_report(const ReportPlace& place, const FinishedTest& finished) {
     write_console_summary(place.console, test);
 
     // On a console the summary shows before the drill waits for the lock.
-    // Room for a carriage return before each line feed.
-    char block[records_block_capacity(NAME_CAPACITY - 1) + BLOCK_LINES];
-    const std::size_t length = format_records_block(test, block, sizeof block - BLOCK_LINES);
+    char block[records_block_capacity(NAME_CAPACITY - 1) + append_room(BLOCK_LINES)];
+    const std::optional<std::size_t> length =
+        format_records_block(test, block, sizeof block - append_room(BLOCK_LINES));
     const std::size_t problems = static_cast<std::size_t>(finished.problems);
     const std::size_t answers_length =
         place.answers_path == nullptr
             ? 0
             : format_answer_lines(finished.student_name, start_stamp, finished.answers, problems, answers_text);
-    const FileText texts[] = {{place.records_path, block, length, sizeof block},
+    const FileText texts[] = {{place.records_path, block, length.value_or(0), sizeof block},
                               {place.answers_path, answers_text, answers_length, sizeof answers_text}};
-    std::optional<int> errors[2];
-    append_to_files(place.disk, texts, place.answers_path != nullptr ? 2 : 1, errors);
-    if (errors[0]) {
-        tell_not_recorded(place.errors, place.records_path, "this test was not recorded", *errors[0]);
+    AppendOutcome outcomes[2];
+    if (length) {
+        append_to_files(place.disk, texts, place.answers_path != nullptr ? 2 : 1, outcomes);
+    } else {
+        outcomes[0].error = EOVERFLOW;
     }
-    if (errors[1]) {
-        tell_not_recorded(place.errors, place.answers_path, "the answers of this test were not recorded", *errors[1]);
+    if (outcomes[0].error != 0) {
+        tell_not_recorded(place.errors, place.records_path, "this test was not recorded",
+                          ", but the file may hold part of it", outcomes[0]);
+    }
+    if (outcomes[1].error != 0) {
+        tell_not_recorded(place.errors, place.answers_path, "the answers of this test were not recorded",
+                          ", but the file may hold part of them", outcomes[1]);
     }
 }

@@ -1,30 +1,31 @@
 #include "platform/disk_interface.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "build_config.h"
-#include "platform/file_access.h"
+#include "platform/interrupts.h"
+
+const char* disk_error_text(int error) {
+    switch (error) {
+        case NOT_A_REGULAR_FILE:
+            return "not a regular file";
+        case FILE_TOO_LONG:
+            return "too long";
+        default:
+            return std::strerror(error);
+    }
+}
+
+// Each platform gives the same few calls on a DiskFile: open a regular file
+// or refuse anything else, its length, a read at an offset, a close; the
+// rest of the disk is built on them once.
 
 namespace {
 
-// Opened by its UTF-8 name on every platform, as the report opens files.
-std::optional<FileEnd> read_file_end(const char* path, char* buffer, std::size_t capacity) {
-    const OpenedFile file = open_file(path, "rb");
-    if (!file) {
-        return std::nullopt;
-    }
-    const std::optional<std::int64_t> size = regular_file_size(file.get());
-    const auto wanted = static_cast<std::int64_t>(capacity);
-    const bool from_start = !size || *size <= wanted;
-    if (!from_start && !seek_file(file.get(), *size - wanted)) {
-        return std::nullopt;
-    }
-    const std::size_t length = std::fread(buffer, 1, capacity, file.get());
-    if (std::ferror(file.get())) {
-        return std::nullopt;
-    }
-    return FileEnd{length, from_start};
-}
+// What a file is opened for, either or both.
+constexpr int READING = 1;
+constexpr int WRITING = 2;
 
 }  // namespace
 
@@ -33,14 +34,16 @@ std::optional<FileEnd> read_file_end(const char* path, char* buffer, std::size_t
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "platform/file_names.h"
+
 namespace {
 
 HANDLE handle_of(DiskFile file) { return reinterpret_cast<HANDLE>(file); }
 
-OVERLAPPED lock_byte() {
+OVERLAPPED at_offset(std::int64_t offset) {
     OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(LOCK_BYTE & 0xFFFFFFFF);
-    at.OffsetHigh = static_cast<DWORD>(LOCK_BYTE >> 32);
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
     return at;
 }
 
@@ -59,6 +62,8 @@ int errno_of(DWORD error) {
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
             return ENOENT;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
         case ERROR_WRITE_PROTECT:
             return EROFS;
         case ERROR_TOO_MANY_OPEN_FILES:
@@ -68,59 +73,50 @@ int errno_of(DWORD error) {
     }
 }
 
-class SystemDisk : public DiskInterface {
-public:
-    // FILE_APPEND_DATA without FILE_WRITE_DATA makes every write land at the
-    // end of the file in the same step. Reading is asked for only because
-    // locking needs it; a file that may be appended to but not read is
-    // appended unlocked.
-    DiskFile open_for_appending(const char* path, int& error) override {
-        constexpr DWORD SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-        HANDLE file = CreateFileA(path, FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE, SHARING, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-            file = CreateFileA(path, FILE_APPEND_DATA | SYNCHRONIZE, SHARING, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+// A file on a disk, never a device or a pipe, which the system opens as
+// readily; made where missing when `create`.
+DiskFile open_regular(const char* path, int purpose, bool create, int& error) {
+    constexpr DWORD SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const DWORD access = ((purpose & READING) != 0 ? FILE_READ_DATA : 0) |
+                         ((purpose & WRITING) != 0 ? FILE_WRITE_DATA | FILE_APPEND_DATA | SYNCHRONIZE : 0);
+    const HANDLE file = CreateFileW(windows_file_name(path).c_str(), access, SHARING, nullptr,
+                                    create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = errno_of(GetLastError());
+        return NO_DISK_FILE;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        error = NOT_A_REGULAR_FILE;
+        return NO_DISK_FILE;
+    }
+    error = 0;
+    return reinterpret_cast<DiskFile>(file);
+}
+
+std::int64_t length_of_file(DiskFile file) {
+    LARGE_INTEGER length{};
+    return GetFileSizeEx(handle_of(file), &length) ? length.QuadPart : -1;
+}
+
+// Reads `length` bytes at `offset`, or as many as there are; 0 or the error.
+int read_at(DiskFile file, std::int64_t offset, char* buffer, std::size_t length, std::size_t& got) {
+    got = 0;
+    while (got < length) {
+        OVERLAPPED at = at_offset(offset + static_cast<std::int64_t>(got));
+        DWORD read = 0;
+        if (!ReadFile(handle_of(file), buffer + got, static_cast<DWORD>(length - got), &read, &at)) {
+            return GetLastError() == ERROR_HANDLE_EOF ? 0 : errno_of(GetLastError());
         }
-        if (file == INVALID_HANDLE_VALUE) {
-            error = errno_of(GetLastError());
-            return NO_DISK_FILE;
+        if (read == 0) {
+            return 0;
         }
-        return reinterpret_cast<DiskFile>(file);
+        got += read;
     }
+    return 0;
+}
 
-    LockAttempt try_lock(DiskFile file) override {
-        OVERLAPPED at = lock_byte();
-        if (LockFileEx(handle_of(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-            return LockAttempt::granted;
-        }
-        return GetLastError() == ERROR_LOCK_VIOLATION ? LockAttempt::busy : LockAttempt::unsupported;
-    }
-
-    void unlock(DiskFile file) override {
-        OVERLAPPED at = lock_byte();
-        UnlockFileEx(handle_of(file), 0, 1, 0, &at);
-    }
-
-    DiskWrite write(DiskFile file, const char* data, std::size_t length) override {
-        DWORD written = 0;
-        const DWORD asked = length > 0x40000000 ? 0x40000000 : static_cast<DWORD>(length);
-        if (!WriteFile(handle_of(file), data, asked, &written, nullptr)) {
-            return {0, errno_of(GetLastError())};
-        }
-        return {written, 0};
-    }
-
-    int sync(DiskFile file) override { return FlushFileBuffers(handle_of(file)) ? 0 : errno_of(GetLastError()); }
-
-    void close(DiskFile file) override { CloseHandle(handle_of(file)); }
-
-    void pause_milliseconds(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
-
-    std::optional<FileEnd> read_end(const char* path, char* buffer, std::size_t capacity) override {
-        return read_file_end(path, buffer, capacity);
-    }
-};
+void close_file(DiskFile file) { CloseHandle(handle_of(file)); }
 
 }  // namespace
 
@@ -129,11 +125,191 @@ public:
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 int descriptor_of(DiskFile file) { return static_cast<int>(file); }
+
+// Opens without waiting, as opening a pipe or a device would, and keeps
+// only a regular file, made where missing when `create`. O_APPEND moves to
+// the end and writes in one step, on NFS too as far as the lock keeps
+// others away.
+DiskFile open_regular(const char* path, int purpose, bool create, int& error) {
+    const int access = purpose == READING ? O_RDONLY : purpose == WRITING ? O_WRONLY : O_RDWR;
+    const int mode = access | ((purpose & WRITING) != 0 ? O_APPEND : 0);
+    int file;
+    do {
+        file = open(path, mode | (create ? O_CREAT : 0) | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (file < 0 && errno == EINTR);
+    if (file < 0) {
+        // A pipe without a reader refuses to be opened for writing alone.
+        error = errno == ENXIO ? NOT_A_REGULAR_FILE : errno;
+        return NO_DISK_FILE;
+    }
+    struct stat status {};
+    const bool status_read = fstat(file, &status) == 0;
+    if (!status_read || !S_ISREG(status.st_mode)) {
+        error = status_read ? NOT_A_REGULAR_FILE : errno;
+        ::close(file);
+        return NO_DISK_FILE;
+    }
+    // O_NONBLOCK is left on: it changes nothing for a regular file.
+    error = 0;
+    return file;
+}
+
+std::int64_t length_of_file(DiskFile file) {
+    struct stat status {};
+    return fstat(descriptor_of(file), &status) == 0 ? static_cast<std::int64_t>(status.st_size) : -1;
+}
+
+// Reads `length` bytes at `offset`, or as many as there are; 0 or the error.
+int read_at(DiskFile file, std::int64_t offset, char* buffer, std::size_t length, std::size_t& got) {
+    got = 0;
+    while (got < length) {
+        const ssize_t read = pread(descriptor_of(file), buffer + got, length - got,
+                                   static_cast<off_t>(offset) + static_cast<off_t>(got));
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read <= 0) {
+            return read < 0 ? errno : 0;
+        }
+        got += static_cast<std::size_t>(read);
+    }
+    return 0;
+}
+
+void close_file(DiskFile file) { ::close(descriptor_of(file)); }
+
+}  // namespace
+
+#endif
+
+namespace {
+
+// Reading is asked for to find a torn last line; a file that may be
+// appended to but not read is appended to all the same.
+DiskFile open_regular_for_appending(const char* path, int& error) {
+    const DiskFile file = open_regular(path, READING | WRITING, true, error);
+    return file == NO_DISK_FILE && error == EACCES ? open_regular(path, WRITING, true, error) : file;
+}
+
+int byte_of_file(DiskFile file, std::int64_t offset) {
+    char byte = 0;
+    std::size_t got = 0;
+    return read_at(file, offset, &byte, 1, got) == 0 && got == 1 ? static_cast<unsigned char>(byte) : -1;
+}
+
+std::optional<FileEnd> read_file_end(const char* path, char* buffer, std::size_t capacity) {
+    int error = 0;
+    const DiskFile file = open_regular(path, READING, false, error);
+    if (file == NO_DISK_FILE) {
+        return std::nullopt;
+    }
+    const std::int64_t length = length_of_file(file);
+    const auto wanted = static_cast<std::int64_t>(capacity);
+    const bool from_start = length <= wanted;
+    std::size_t got = 0;
+    const bool read = length >= 0 && read_at(file, from_start ? 0 : length - wanted, buffer, capacity, got) == 0;
+    close_file(file);
+    return read ? std::optional<FileEnd>(FileEnd{got, from_start}) : std::nullopt;
+}
+
+int read_whole_file(const char* path, std::size_t limit, std::string& contents) {
+    int error = 0;
+    const DiskFile file = open_regular(path, READING, false, error);
+    if (file == NO_DISK_FILE) {
+        return error;
+    }
+    // One byte more than the limit tells a file too long.
+    contents.resize(limit + 1);
+    std::size_t got = 0;
+    error = read_at(file, 0, contents.data(), contents.size(), got);
+    close_file(file);
+    contents.resize(got);
+    return error != 0 ? error : got > limit ? FILE_TOO_LONG : 0;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+class SystemDisk : public DiskInterface {
+public:
+    DiskFile open_for_appending(const char* path, int& error) override {
+        return open_regular_for_appending(path, error);
+    }
+
+    LockAttempt try_lock(DiskFile file) override {
+        OVERLAPPED at = at_offset(LOCK_BYTE);
+        if (LockFileEx(handle_of(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+            return LockAttempt::granted;
+        }
+        return GetLastError() == ERROR_LOCK_VIOLATION ? LockAttempt::busy : LockAttempt::unsupported;
+    }
+
+    void unlock(DiskFile file) override {
+        OVERLAPPED at = at_offset(LOCK_BYTE);
+        UnlockFileEx(handle_of(file), 0, 1, 0, &at);
+    }
+
+    std::int64_t length_of(DiskFile file) override { return length_of_file(file); }
+
+    int byte_at(DiskFile file, std::int64_t offset) override { return byte_of_file(file, offset); }
+
+    // The offset of all ones writes at the end of the file in the same step,
+    // as a handle opened for appending alone would.
+    DiskWrite write(DiskFile file, const char* data, std::size_t length) override {
+        DWORD written = 0;
+        const DWORD asked = length > 0x40000000 ? 0x40000000 : static_cast<DWORD>(length);
+        OVERLAPPED at_end{};
+        at_end.Offset = 0xFFFFFFFF;
+        at_end.OffsetHigh = 0xFFFFFFFF;
+        if (!WriteFile(handle_of(file), data, asked, &written, &at_end)) {
+            return {0, errno_of(GetLastError())};
+        }
+        return {written, 0};
+    }
+
+    int sync(DiskFile file) override { return FlushFileBuffers(handle_of(file)) ? 0 : errno_of(GetLastError()); }
+
+    int cut_to(DiskFile file, std::int64_t length) override {
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = length;
+        return SetFileInformationByHandle(handle_of(file), FileEndOfFileInfo, &end, sizeof end)
+                   ? 0
+                   : errno_of(GetLastError());
+    }
+
+    void close(DiskFile file) override { close_file(file); }
+
+    bool pause_milliseconds(int milliseconds) override {
+        if (interrupt_cannot_wait_long()) {
+            return false;
+        }
+        Sleep(static_cast<DWORD>(milliseconds));
+        return true;
+    }
+
+    std::optional<FileEnd> read_end(const char* path, char* buffer, std::size_t capacity) override {
+        return read_file_end(path, buffer, capacity);
+    }
+
+    int read_whole(const char* path, std::size_t limit, std::string& contents) override {
+        return read_whole_file(path, limit, contents);
+    }
+};
+
+}  // namespace
+
+#else
+
+namespace {
 
 bool set_lock(DiskFile file, short type) {
     struct flock byte {};
@@ -146,15 +322,8 @@ bool set_lock(DiskFile file, short type) {
 
 class SystemDisk : public DiskInterface {
 public:
-    // O_APPEND moves to the end and writes in one step, on NFS too as far as
-    // the lock keeps others away.
     DiskFile open_for_appending(const char* path, int& error) override {
-        int file;
-        do {
-            file = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        } while (file < 0 && errno == EINTR);
-        error = file < 0 ? errno : 0;
-        return file < 0 ? NO_DISK_FILE : file;
+        return open_regular_for_appending(path, error);
     }
 
     LockAttempt try_lock(DiskFile file) override {
@@ -165,6 +334,10 @@ public:
     }
 
     void unlock(DiskFile file) override { set_lock(file, F_UNLCK); }
+
+    std::int64_t length_of(DiskFile file) override { return length_of_file(file); }
+
+    int byte_at(DiskFile file, std::int64_t offset) override { return byte_of_file(file, offset); }
 
     DiskWrite write(DiskFile file, const char* data, std::size_t length) override {
         const ssize_t written = ::write(descriptor_of(file), data, length);
@@ -187,15 +360,28 @@ public:
         return result == 0 ? 0 : errno;
     }
 
-    void close(DiskFile file) override { ::close(descriptor_of(file)); }
+    int cut_to(DiskFile file, std::int64_t length) override {
+        int result;
+        do {
+            result = ftruncate(descriptor_of(file), static_cast<off_t>(length));
+        } while (result != 0 && errno == EINTR);
+        return result == 0 ? 0 : errno;
+    }
 
-    void pause_milliseconds(int milliseconds) override {
+    void close(DiskFile file) override { close_file(file); }
+
+    bool pause_milliseconds(int milliseconds) override {
         const timespec pause{0, milliseconds * 1000000L};
         nanosleep(&pause, nullptr);
+        return !interrupt_cannot_wait_long();
     }
 
     std::optional<FileEnd> read_end(const char* path, char* buffer, std::size_t capacity) override {
         return read_file_end(path, buffer, capacity);
+    }
+
+    int read_whole(const char* path, std::size_t limit, std::string& contents) override {
+        return read_whole_file(path, limit, contents);
     }
 };
 

@@ -3,13 +3,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
-// The file system as the records append and the review list need it: one interface, so that
-// tests can put in its place a disk that fails the way real ones seldom do
-// on cue. Errors are errno numbers on every platform.
+// The file system as the drill needs it: one interface, so that tests can
+// put in its place a disk that fails the way real ones seldom do on cue.
+// Names are UTF-8. Errors are errno numbers on every platform, or one of
+// the two below.
 
 using DiskFile = std::intptr_t;
 constexpr DiskFile NO_DISK_FILE = -1;
+
+// A pipe, a device or the like, which the drill never waits on.
+constexpr int NOT_A_REGULAR_FILE = -1;
+// A file larger than its reader takes.
+constexpr int FILE_TOO_LONG = -2;
+
+// What an error says: "No space left on device", "not a regular file".
+const char* disk_error_text(int error);
 
 enum class LockAttempt { granted, busy, unsupported };
 
@@ -29,21 +39,33 @@ struct FileEnd {
 
 class DiskInterface {
 public:
-    // Opens for appending at the operating system's level, so that every
-    // write lands at the end of the file even when others append to it too.
+    // Opens a regular file, made where missing, for appending at the
+    // operating system's level, so that every write lands at the end even
+    // when others append too. Anything else is refused unopened, without
+    // waiting: NOT_A_REGULAR_FILE.
     virtual DiskFile open_for_appending(const char* path, int& error) = 0;
     // One try at the exclusive lock on LOCK_BYTE, the byte that drills
     // sharing the file take turns on.
     virtual LockAttempt try_lock(DiskFile file) = 0;
     virtual void unlock(DiskFile file) = 0;
+    // The file's length in bytes, or -1 where it cannot be told.
+    virtual std::int64_t length_of(DiskFile file) = 0;
+    // The byte at `offset`, or -1 where it cannot be read.
+    virtual int byte_at(DiskFile file, std::int64_t offset) = 0;
     virtual DiskWrite write(DiskFile file, const char* data, std::size_t length) = 0;
     // Waits until what was written is on the disk; 0 or the error.
     virtual int sync(DiskFile file) = 0;
+    // Cuts the file back to `length` bytes; 0 or the error.
+    virtual int cut_to(DiskFile file, std::int64_t length) = 0;
     virtual void close(DiskFile file) = 0;
-    virtual void pause_milliseconds(int milliseconds) = 0;
-    // Reads at most `capacity` bytes from the end of a file; none where it
-    // cannot be opened or read.
+    // False, at once, where the waiting must end early: the system is about
+    // to end the program.
+    virtual bool pause_milliseconds(int milliseconds) = 0;
+    // Reads at most `capacity` bytes from the end of a regular file; none
+    // where it is missing, cannot be read or is no regular file.
     virtual std::optional<FileEnd> read_end(const char* path, char* buffer, std::size_t capacity) = 0;
+    // Reads a whole regular file of at most `limit` bytes; 0 or the error.
+    virtual int read_whole(const char* path, std::size_t limit, std::string& contents) = 0;
 
 protected:
     ~DiskInterface() = default;

@@ -5,10 +5,13 @@
 #include "build_config.h"
 #include "records/block_format.h"
 
-std::size_t format_records_block(const RecordsBlock& block, char* text, std::size_t capacity) {
+std::optional<std::size_t> format_records_block(const RecordsBlock& block, char* text, std::size_t capacity) {
     const int length =
         std::snprintf(text, capacity, BLOCK_FORMAT.data(), PUBLISHER_ADDRESS, block.student_name, block.end_stamp,
                       block.start_stamp, block.elapsed_time, block.problems, block.factor_low, block.factor_bound,
                       block.correct_count, block.problems, block.percent, block.grade_text, block.score);
-    return length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (length < 0 || static_cast<std::size_t>(length) >= capacity) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(length);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "build_config.h"
 
@@ -25,6 +26,6 @@ constexpr std::size_t records_block_capacity(std::size_t name_length) {
     return 512 + sizeof PUBLISHER_ADDRESS + name_length;
 }
 
-// Writes the nine lines into text, cut to capacity and terminated, and
-// returns the length of the whole block, as snprintf does.
-std::size_t format_records_block(const RecordsBlock& block, char* text, std::size_t capacity);
+// Writes the nine lines into text, terminated, and returns their length;
+// none, with nothing to be written, where they do not fit.
+std::optional<std::size_t> format_records_block(const RecordsBlock& block, char* text, std::size_t capacity);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -13,85 +15,113 @@ bool take_lock(DiskInterface& disk, DiskFile file) {
         if (attempt != LockAttempt::busy) {
             return attempt == LockAttempt::granted;
         }
-        if (waits == LOCK_WAITS) {
+        if (waits == LOCK_WAITS || !disk.pause_milliseconds(LOCK_WAIT_MS)) {
             return false;
         }
-        disk.pause_milliseconds(LOCK_WAIT_MS);
     }
 }
 
-// Widens each line feed to CR LF from the end, so nothing is moved twice;
-// the new length, or none where the buffer is too small.
-std::optional<std::size_t> with_cr_lf(char* text, std::size_t length, std::size_t capacity) {
-    const std::size_t widened = length + static_cast<std::size_t>(std::count(text, text + length, '\n'));
-    if (widened > capacity) {
+constexpr std::size_t line_end_length() { return TEXT_LINES_END_WITH_CR_LF ? 2 : 1; }
+
+// Makes the text ready in place, from the end so that nothing is moved
+// twice: each line feed made the platform's line end, and one more line end
+// first after a torn line. The new length, or none where the buffer is too
+// small.
+std::optional<std::size_t> ready_text(const FileText& file_text, bool after_torn_line) {
+    const std::size_t line_feeds =
+        static_cast<std::size_t>(std::count(file_text.text, file_text.text + file_text.length, '\n'));
+    const std::size_t widened = file_text.length + (TEXT_LINES_END_WITH_CR_LF ? line_feeds : 0);
+    const std::size_t ready = widened + (after_torn_line ? line_end_length() : 0);
+    if (ready > file_text.capacity) {
         return std::nullopt;
     }
-    for (std::size_t from = length, to = widened; from > 0;) {
+    char* text = file_text.text;
+    for (std::size_t from = file_text.length, to = ready; from > 0;) {
         const char c = text[--from];
         text[--to] = c;
-        if (c == '\n') {
+        if (c == '\n' && TEXT_LINES_END_WITH_CR_LF) {
             text[--to] = '\r';
         }
     }
-    return widened;
+    if (after_torn_line) {
+        std::memcpy(text, TEXT_LINES_END_WITH_CR_LF ? "\r\n" : "\n", line_end_length());
+    }
+    return ready;
 }
 
-std::optional<int> write_whole(DiskInterface& disk, DiskFile file, const char* text, std::size_t length) {
-    while (length > 0) {
-        const DiskWrite written = disk.write(file, text, length);
-        if (written.error == EINTR) {
+// 0, or the error that stopped the writing; `written` counts what went.
+int write_whole(DiskInterface& disk, DiskFile file, const char* text, std::size_t length, std::size_t& written) {
+    written = 0;
+    while (written < length) {
+        const DiskWrite write = disk.write(file, text + written, length - written);
+        if (write.error == EINTR) {
             continue;
         }
-        if (written.error != 0) {
-            return written.error;
+        if (write.error != 0) {
+            return write.error;
         }
-        if (written.count == 0) {
+        if (write.count == 0) {
             return EIO;
         }
-        text += written.count;
-        length -= written.count;
+        written += write.count;
     }
-    return std::nullopt;
+    return 0;
+}
+
+// Whether the last byte of a file is there to be read and is no line end.
+bool ends_in_torn_line(DiskInterface& disk, DiskFile file, std::int64_t length) {
+    if (length <= 0) {
+        return false;
+    }
+    const int last = disk.byte_at(file, length - 1);
+    return last >= 0 && last != '\n';
+}
+
+// Whether the file is back at the length it had.
+bool taken_back(DiskInterface& disk, DiskFile file, std::int64_t length) {
+    if (length < 0 || disk.cut_to(file, length) != 0) {
+        return false;
+    }
+    disk.sync(file);
+    return true;
 }
 
 // Appends one text; the first file that opens takes the lock and is kept
 // open, holding it, until every text is written.
-std::optional<int> append_whole(DiskInterface& disk, const FileText& file_text, DiskFile& lock_holder) {
-    std::size_t length = file_text.length;
-    if (TEXT_LINES_END_WITH_CR_LF) {
-        const std::optional<std::size_t> widened = with_cr_lf(file_text.text, length, file_text.capacity);
-        if (!widened) {
-            return ENOMEM;
-        }
-        length = *widened;
-    }
-    int error = 0;
-    const DiskFile file = disk.open_for_appending(file_text.path, error);
+AppendOutcome append_whole(DiskInterface& disk, const FileText& file_text, DiskFile& lock_holder) {
+    AppendOutcome outcome;
+    const DiskFile file = disk.open_for_appending(file_text.path, outcome.error);
     if (file == NO_DISK_FILE) {
-        return error;
+        return outcome;
     }
     const bool holds_lock = lock_holder == NO_DISK_FILE && take_lock(disk, file);
-    std::optional<int> failure = write_whole(disk, file, file_text.text, length);
-    if (!failure) {
-        if (const int sync_error = disk.sync(file); sync_error != 0) {
-            failure = sync_error;
-        }
+    // Others append only under the lock, so while it is held the file's
+    // length is this drill's to restore.
+    const bool locked = holds_lock || lock_holder != NO_DISK_FILE;
+    const std::int64_t length_before = disk.length_of(file);
+    const std::optional<std::size_t> length = ready_text(file_text, ends_in_torn_line(disk, file, length_before));
+    std::size_t written = 0;
+    outcome.error = length ? write_whole(disk, file, file_text.text, *length, written) : ENOMEM;
+    if (outcome.error == 0) {
+        outcome.error = disk.sync(file);
+    }
+    if (outcome.error != 0 && written > 0) {
+        outcome.may_hold_part = !(locked && taken_back(disk, file, length_before));
     }
     if (holds_lock) {
         lock_holder = file;
     } else {
         disk.close(file);
     }
-    return failure;
+    return outcome;
 }
 
 }  // namespace
 
-void append_to_files(DiskInterface& disk, const FileText* texts, std::size_t count, std::optional<int>* errors) {
+void append_to_files(DiskInterface& disk, const FileText* texts, std::size_t count, AppendOutcome* outcomes) {
     DiskFile lock_holder = NO_DISK_FILE;
     for (std::size_t i = 0; i < count; ++i) {
-        errors[i] = append_whole(disk, texts[i], lock_holder);
+        outcomes[i] = append_whole(disk, texts[i], lock_holder);
     }
     if (lock_holder != NO_DISK_FILE) {
         disk.unlock(lock_holder);

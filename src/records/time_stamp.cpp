@@ -55,4 +55,6 @@ const char* time_stamp(CalendarTime t) {
     return stamp_buffer;
 }
 
-double elapsed_seconds(CalendarTime end, CalendarTime start) { return static_cast<double>(end - start); }
+double elapsed_seconds(std::int64_t end, std::int64_t start) {
+    return end > start ? static_cast<double>((end - start) / 1000) : 0.0;
+}

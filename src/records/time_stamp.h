@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 
 #include "platform/calendar_clock.h"
@@ -22,4 +23,6 @@ const char* time_stamp(CalendarTime t);
 // the years 0 to 9999.
 bool format_time_stamp(const std::tm& local, char (&text)[TIME_STAMP_LENGTH + 1]);
 
-double elapsed_seconds(CalendarTime end, CalendarTime start);
+// Whole seconds from `start` to `end`, readings in milliseconds of a clock
+// that only goes forward; never below 0.
+double elapsed_seconds(std::int64_t end, std::int64_t start);
