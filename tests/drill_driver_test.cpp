@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -447,6 +449,30 @@ TEST_F(Drill, KeepsEveryAnswerOfAFinishedTestBesideTheRecords) {
     EXPECT_EQ(contents_of("answers.txt"), expected);
 }
 
+// The time of day set back half an hour during a test: the stamps show the
+// clock as it was, and the time taken is the time that passed, so that no
+// score is won by setting the clock.
+CalendarTime clock_set_back_after_the_start() {
+    static int readings = 0;
+    // Read for the seed, then at the start of the test.
+    return ++readings <= 2 ? NOW : NOW - 1801;
+}
+
+TEST_F(Drill, TimesATestWhoseClockIsSetBackByTheTimeThatPassed) {
+    Dialogue dialogue("Ann", 12, NOW, NOW_STAMP);
+    dialogue.take_test(ALL_RIGHT, "A+").reply("n");
+    const TemporaryStream input(dialogue.script());
+    const TemporaryStream output;
+    run_drill({input.get(), output.get(), stderr}, {clock_set_back_after_the_start, stepping_clock}, system_disk(),
+              DrillSettings{});
+    EXPECT_NE(records().find("Ending time:    Mon Mar 04 08:35:06 2024\n"
+                             "Starting time:  Mon Mar 04 09:05:07 2024\n"
+                             "Elapsed time:   51 seconds.\n"),
+              std::string::npos)
+        << records();
+    EXPECT_NE(records().find("Time/performance rating: 39\n"), std::string::npos) << records();
+}
+
 TEST_F(Drill, KeepsAnAnswerWithoutAnIntegerAsNoneAndEscapesTheName) {
     ExpectedProblems problems(NOW, 5);
     run_with("a\tb\\c\rd\n5\nnone\n" + repeated("0\n", 19) + "n\n");
@@ -607,6 +633,14 @@ TEST_F(Drill, ReviewsNothingFromAFileItCannotTrust) {
                   ONE_TEST_OF_ANN, settings, [] { return std::int64_t{0}; }, &errors)
                   .output,
               plain.output);
+    // A pipe in its place is never waited on, to read it or to write it.
+    std::filesystem::remove("answers.txt");
+    ASSERT_EQ(mkfifo("answers.txt", 0600), 0);
+    EXPECT_EQ(run_with(
+                  ONE_TEST_OF_ANN, settings, [] { return std::int64_t{0}; }, &errors)
+                  .output,
+              plain.output);
+    EXPECT_EQ(errors, "quorvil: answers.txt: not a regular file; the answers of this test were not recorded\n");
 }
 
 }  // namespace

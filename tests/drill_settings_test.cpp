@@ -32,8 +32,8 @@ SettingsRun read_with(std::vector<std::string> words) {
     const TemporaryStream output;
     const TemporaryStream errors;
     SettingsRun run{};
-    run.read = read_drill_settings(static_cast<int>(argv.size()), argv.data(), output.get(), errors.get(), run.settings,
-                                   run.exit_status);
+    run.read = read_drill_settings(static_cast<int>(argv.size()), argv.data(), output.get(), errors.get(),
+                                   system_disk(), run.settings, run.exit_status);
     run.output = output.contents();
     run.errors = errors.contents();
     return run;
@@ -84,6 +84,33 @@ TEST_F(Settings, ComeFromTheClassFileAndTheCommandLineWins) {
     EXPECT_STREQ(settings.answers_path, "../shared/answers.txt");
     EXPECT_STREQ(read_with({"--answers", "off"}).settings.answers_path, "");
     EXPECT_STREQ(read_with({"--answers=mine.txt"}).settings.answers_path, "mine.txt");
+}
+
+// As Notepad saves the Windows README's example: a byte-order mark, CR LF.
+// And a line is a line however long: a long comment sets nothing, a long
+// list is one line.
+TEST_F(Settings, AreReadAsEditorsSaveThemAndLineByLine) {
+    write_file("quorvil.ini", "\xEF\xBB\xBF# Class 2A: the tables from 2 to 9\r\nbound = 10\r\ntables = 2-9\r\n");
+    const SettingsRun marked = read_with({});
+    ASSERT_TRUE(marked.read) << marked.errors;
+    EXPECT_EQ(marked.settings.bound, 10);
+    EXPECT_EQ(smallest_table(marked.settings), 2);
+
+    write_file("quorvil.ini", "#" + std::string(4094, 'x') + "bound = 9\n");
+    const SettingsRun comment = read_with({});
+    ASSERT_TRUE(comment.read) << comment.errors;
+    EXPECT_FALSE(comment.settings.bound.has_value());
+
+    std::string list = "1";
+    for (int table = 2; table <= 1500; ++table) {
+        list += "," + std::to_string(table);
+    }
+    write_file("quorvil.ini", "tables = " + list + "\nproblems = 7\n");
+    const SettingsRun tables = read_with({});
+    ASSERT_TRUE(tables.read) << tables.errors;
+    EXPECT_TRUE(tables.settings.tables[1500]);
+    EXPECT_FALSE(tables.settings.tables[1501]);
+    EXPECT_EQ(tables.settings.problems, 7);
 }
 
 TEST_F(Settings, ComeFromAnotherFileInsteadWhenOneIsNamed) {
@@ -201,6 +228,46 @@ INSTANTIATE_TEST_SUITE_P(
             "option_out_of_range", "", {"--problems=0"}, "--problems: must be a whole number from 1 to 100, not \"0\""},
         WrongCase{"word_that_is_no_option", "", {"fast"}, "fast: not an option (quorvil --help lists them)"},
         WrongCase{"settings_file_missing", "", {"--settings", "missing.ini"}, "missing.ini: No such file or directory"},
+        WrongCase{"saved_as_utf16",
+                  std::string("\xFF\xFE"
+                              "b\0o\0u\0n\0d\0",
+                              12),
+                  {},
+                  "quorvil.ini: saved as UTF-16; save it as UTF-8"},
+        WrongCase{
+            "nul_byte", std::string("bound = 9\n\0\n", 12), {}, "quorvil.ini: holds a NUL byte, so it is no text"},
+        WrongCase{"longer_than_a_settings_file",
+                  std::string(1024 * 1024 + 1, '#'),
+                  {},
+                  "quorvil.ini: longer than a settings file can be (1 MiB)"},
+        WrongCase{"no_regular_file", "", {"--settings", "/dev/zero"}, "/dev/zero: not a regular file"},
+        // What a file holds is shown as text, never as bytes that drive a
+        // terminal.
+        WrongCase{
+            "controls_in_a_line",
+            "\x1b[2J\x1b]0;owned\x07 9\n",
+            {},
+            "quorvil.ini:1: not a setting of the form key = value: \xEF\xBF\xBD[2J\xEF\xBF\xBD]0;owned\xEF\xBF\xBD 9"},
+        WrongCase{"bytes_that_are_no_utf8_in_a_key",
+                  "col\xFFour = red\n",
+                  {},
+                  "quorvil.ini:1: unknown setting: col\xEF\xBF\xBDour"},
+        WrongCase{"controls_in_a_value",
+                  "operations = \x1b[31madd\n",
+                  {},
+                  "quorvil.ini:1: operations must be both, multiply or divide, not \"\xEF\xBF\xBD[31madd\""},
+        WrongCase{"answers_into_the_records",
+                  "records = class.txt\nanswers = class.txt\n",
+                  {},
+                  "quorvil.ini:2: the answers would go into the records file"},
+        WrongCase{"records_where_the_answers_go",
+                  "records = answers.txt\n",
+                  {},
+                  "quorvil.ini:1: the answers would go into the records file"},
+        WrongCase{"answers_into_the_records_by_another_name",
+                  "answers = quorvil.ini\n",
+                  {"--records", "./quorvil.ini"},
+                  "quorvil.ini:1: the answers would go into the records file"},
         WrongCase{"option_wrong_over_a_good_file",
                   "problems = 5\n",
                   {"--factors", "both"},

@@ -376,6 +376,38 @@ TEST_F(ClassSettings, ThatAreWrongStopTheDrillBeforeItsBannerWithStatusTwo) {
     EXPECT_FALSE(std::filesystem::exists("records.txt"));
 }
 
+// Windows is handed every name in UTF-16, long ones in the long-path form:
+// folders named in any script, in the settings file or on the command
+// line, keep the tests, and the review reads the answers there too.
+TEST_F(ClassSettings, NameFoldersInAnyScriptAndOfAnyLength) {
+    const std::string long_folder = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
+    const std::string missed = "Ann\tMon Mar 04 09:05:07 2024\t1\t3 * 4\t12\t13\twrong\t2.0\n";
+    const std::string one_test = "Ann\n" + repeated("1\n", 20) + "n\n";
+    for (const std::string& folder :
+         {std::string("Zo\xC3\xAB"), std::string("\xE6\x9D\x8E\xE7\x8F\xAD"), long_folder}) {
+        for (const bool on_the_command_line : {false, true}) {
+            std::filesystem::remove_all("shared");
+            const std::string place = "shared/" + folder;
+            std::filesystem::create_directories(std::filesystem::u8path(place));
+            write_file(std::filesystem::u8path(place + "/answers.txt"), missed);
+            write_file("quorvil.ini",
+                       "bound = 4\nreview = 100\n" +
+                           (on_the_command_line ? std::string() : "records = " + place + "/records.txt\n"));
+            const Outcome outcome =
+                run_with_words(on_the_command_line ? std::vector<std::string>{"--records", place + "/records.txt"}
+                                                   : std::vector<std::string>{},
+                               one_test);
+            EXPECT_EQ(outcome.status, 0);
+            EXPECT_EQ(errors_without_carriage_returns(), "") << place;
+            const std::string records = contents_of(std::filesystem::u8path(place + "/records.txt"));
+            EXPECT_NE(records.find("Test results for Ann:"), std::string::npos) << place;
+            const std::string answers = contents_of(std::filesystem::u8path(place + "/answers.txt"));
+            EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 21) << place;
+            EXPECT_NE(answers.find("\treview"), std::string::npos) << place;
+        }
+    }
+}
+
 TEST_F(ClassSettings, HelpAndVersionEndAtOnce) {
     const Outcome help = run_with_words({"--help"});
     EXPECT_EQ(help.status, 0);

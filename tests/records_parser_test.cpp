@@ -221,10 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
                  INCONSISTENT + "6: the number of problems is not 1 to 100"},
         LineCase{"rating_not_the_score", rating("Time/performance rating: 20"),
                  INCONSISTENT + "9: the rating is not the timed score of the figures"},
-        LineCase{"elapsed_far_below_zero", results(19, "-3601"),
-                 INCONSISTENT + "5: an elapsed time more than an hour below zero"},
+        // A clock set back during a test, by a drill that timed tests by the
+        // time of day, and by one that counts the time that passed.
+        LineCase{"elapsed_far_below_zero", results(19, "-7201"), "Ann," + TIMES + ",-7201,12,19,20,95,A,1805"},
         LineCase{"ends_hours_before_it_starts", end("Ending time:    Mon Mar 04 07:05:06 2024"),
-                 INCONSISTENT + "3: the test ends more than an hour before it starts"},
+                 "Ann,2024-03-04T09:05:07,2024-03-04T07:05:06,95,12,19,20,95,A,19"},
         LineCase{"ends_within_an_hour_before_it_starts", end("Ending time:    Mon Mar 04 08:05:07 2024"),
                  "Ann,2024-03-04T09:05:07,2024-03-04T08:05:07,95,12,19,20,95,A,19"},
         // 2000 seconds is %g's text for any time from 1999.995 to 2000.005,

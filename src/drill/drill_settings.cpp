@@ -7,12 +7,15 @@
 #include <utility>
 
 #include "build_config.h"
+#include "platform/file_access.h"
 #include "records/ascii.h"
+#include "records/printable_text.h"
+#include "records/text_encoding.h"
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
-constexpr std::size_t LINE_CAPACITY = 4096;
+constexpr std::size_t LONGEST_SETTINGS_FILE = 1024 * 1024;
 constexpr std::size_t PLACE_CAPACITY = PATH_CAPACITY + 24;
 #ifdef _WIN32
 constexpr const char* FOLDER_SEPARATORS = "/\\";
@@ -58,6 +61,7 @@ struct Places {
     Place min_bound;
     Place max_bound;
     Place tables;
+    Place records;
     Place answers;
 
     void note(const char* key, const Place& where) {
@@ -65,6 +69,7 @@ struct Places {
                                   {"min_bound", &min_bound},
                                   {"max_bound", &max_bound},
                                   {"tables", &tables},
+                                  {"records", &records},
                                   {"answers", &answers}}) {
             if (std::strcmp(key, name) == 0) {
                 *kept = where;
@@ -73,9 +78,11 @@ struct Places {
     }
 };
 
+// What the teacher wrote is shown as text, never as the bytes that would
+// drive a terminal.
 void complain(std::FILE* errors, const char* where, const char* what, const char* value = nullptr) {
     if (value != nullptr) {
-        std::fprintf(errors, "quorvil: %s: %s, not \"%s\"\n", where, what, value);
+        std::fprintf(errors, "quorvil: %s: %s, not \"%s\"\n", where, what, printable_text(value).c_str());
     } else {
         std::fprintf(errors, "quorvil: %s: %s\n", where, what);
     }
@@ -243,51 +250,78 @@ const char* apply_setting(const char* key, const char* value, DrillSettings& set
     return "unknown setting";
 }
 
-// False, with the message written, at the first wrong line.
-bool read_settings_file(const char* path, bool must_exist, DrillSettings& settings, Places& places, std::FILE* errors) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        if (!must_exist && errno == ENOENT) {
-            return true;
-        }
-        complain(errors, path, std::strerror(errno));
+// Sets what one line of a settings file sets; false, with the message
+// written, for a wrong line.
+bool read_settings_line(char* text, const Place& where, DrillSettings& settings, Places& places, std::FILE* errors) {
+    char* line = trimmed(text);
+    if (*line == '\0' || *line == '#' || *line == ';') {
+        return true;
+    }
+    char* equals = std::strchr(line, '=');
+    if (equals == nullptr) {
+        std::fprintf(errors, "quorvil: %s: not a setting of the form key = value: %s\n", where.text,
+                     printable_text(line).c_str());
         return false;
     }
-    char buffer[LINE_CAPACITY];
-    bool good = true;
-    for (int number = 1; good && std::fgets(buffer, sizeof buffer, file) != nullptr; ++number) {
-        char* line = trimmed(buffer);
-        if (*line == '\0' || *line == '#' || *line == ';') {
-            continue;
+    *equals = '\0';
+    const char* key = trimmed(line);
+    const char* value = trimmed(equals + 1);
+    bool wrong_value = false;
+    if (const char* problem = apply_setting(key, value, settings, wrong_value)) {
+        if (wrong_value) {
+            std::fprintf(errors, "quorvil: %s: %s %s, not \"%s\"\n", where.text, key, problem,
+                         printable_text(value).c_str());
+        } else {
+            std::fprintf(errors, "quorvil: %s: %s: %s\n", where.text, problem, printable_text(key).c_str());
         }
+        return false;
+    }
+    places.note(key, where);
+    return true;
+}
+
+// The text of a settings file, without its byte-order mark; false, with the
+// trouble told, where it is none. A file that is missing, where that is
+// allowed, is empty.
+bool settings_text(DiskInterface& disk, const char* path, bool must_exist, std::string& text, std::FILE* errors) {
+    const int error = disk.read_whole(path, LONGEST_SETTINGS_FILE, text);
+    if (error == ENOENT && !must_exist) {
+        text.clear();
+        return true;
+    }
+    const char* trouble = error == FILE_TOO_LONG                 ? "longer than a settings file can be (1 MiB)"
+                          : error != 0                           ? disk_error_text(error)
+                          : saved_as_utf16(text)                 ? SAVED_AS_UTF16
+                          : text.find('\0') != std::string::npos ? "holds a NUL byte, so it is no text"
+                                                                 : nullptr;
+    if (trouble != nullptr) {
+        complain(errors, path, trouble);
+        return false;
+    }
+    text.erase(0, text.size() - without_byte_order_mark(text).size());
+    return true;
+}
+
+// False, with the message written, at the first wrong line. A line is a
+// line whatever its length.
+bool read_settings_file(DiskInterface& disk, const char* path, bool must_exist, DrillSettings& settings, Places& places,
+                        std::FILE* errors) {
+    std::string text;
+    if (!settings_text(disk, path, must_exist, text, errors)) {
+        return false;
+    }
+    std::size_t at = 0;
+    for (int number = 1; at < text.size(); ++number) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
         Place where;
         std::snprintf(where.text, sizeof where.text, "%s:%d", path, number);
-        char* equals = std::strchr(line, '=');
-        if (equals == nullptr) {
-            std::fprintf(errors, "quorvil: %s: not a setting of the form key = value: %s\n", where.text, line);
-            good = false;
-            continue;
+        if (!read_settings_line(line.data(), where, settings, places, errors)) {
+            return false;
         }
-        *equals = '\0';
-        const char* key = trimmed(line);
-        const char* value = trimmed(equals + 1);
-        bool wrong_value = false;
-        if (const char* problem = apply_setting(key, value, settings, wrong_value)) {
-            if (wrong_value) {
-                std::fprintf(errors, "quorvil: %s: %s %s, not \"%s\"\n", where.text, key, problem, value);
-            } else {
-                std::fprintf(errors, "quorvil: %s: %s: %s\n", where.text, problem, key);
-            }
-            good = false;
-        }
-        places.note(key, where);
+        at = end + 1;
     }
-    const bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    if (good && !read) {
-        complain(errors, path, "could not be read");
-    }
-    return good && read;
+    return true;
 }
 
 // The key of an option, such as min_bound for --min-bound; false for a
@@ -357,6 +391,22 @@ void answers_beside_records(DrillSettings& settings) {
                   settings.records_path);
 }
 
+// The answers go to a file of their own: written into the records, they
+// would be skipped there, and the report would read them as no answers.
+bool answers_apart_from_records(const DrillSettings& settings, const Places& places, std::FILE* errors) {
+    if (settings.answers_path[0] == '\0') {
+        return true;
+    }
+    const std::optional<FileIdentity> records = identity_of(settings.records_path);
+    if (std::strcmp(settings.answers_path, settings.records_path) != 0 &&
+        !(records && records == identity_of(settings.answers_path))) {
+        return true;
+    }
+    const Place& where = places.answers.text[0] != '\0' ? places.answers : places.records;
+    complain(errors, where.text, "the answers would go into the records file");
+    return false;
+}
+
 // The value of an option: after its = or in the next word.
 const char* value_of(int argc, const char* const* argv, int& i, const char* equals) {
     if (equals != nullptr) {
@@ -423,7 +473,7 @@ std::int32_t smallest_table(const DrillSettings& settings) {
     return 1;
 }
 
-bool read_drill_settings(int argc, const char* const* argv, std::FILE* output, std::FILE* errors,
+bool read_drill_settings(int argc, const char* const* argv, std::FILE* output, std::FILE* errors, DiskInterface& disk,
                          DrillSettings& settings, int& exit_status) {
     exit_status = 0;
     for (int i = 1; i < argc; ++i) {
@@ -439,13 +489,16 @@ bool read_drill_settings(int argc, const char* const* argv, std::FILE* output, s
     exit_status = EXIT_USAGE;
     Places places;
     const char* named = settings_file_named(argc, argv);
-    if (!read_settings_file(named != nullptr ? named : SETTINGS_FILE_NAME, named != nullptr, settings, places,
+    if (!read_settings_file(disk, named != nullptr ? named : SETTINGS_FILE_NAME, named != nullptr, settings, places,
                             errors) ||
         !apply_options(argc, argv, settings, places, errors) || !settings_agree(settings, places, errors)) {
         return false;
     }
     if (places.answers.text[0] == '\0') {
         answers_beside_records(settings);
+    }
+    if (!answers_apart_from_records(settings, places, errors)) {
+        return false;
     }
     exit_status = 0;
     return true;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/disk_interface.h"
+
 // What a teacher sets for the tests: read from the class's settings file,
 // then from the command line, which wins. Kept in fixed buffers, as the
 // rest of the drill is, so that reading them costs the drill nothing of the
@@ -43,8 +45,9 @@ constexpr const char* SETTINGS_FILE_NAME = "quorvil.ini";
 
 // The settings to run with, in `settings`, and true; or false, with the
 // exit status, after the help or the version was shown, or after a wrong
-// setting was named on `errors`.
-bool read_drill_settings(int argc, const char* const* argv, std::FILE* output, std::FILE* errors,
+// setting was named on `errors`. A settings file is a regular file of UTF-8
+// text of at most 1 MiB, read from `disk`.
+bool read_drill_settings(int argc, const char* const* argv, std::FILE* output, std::FILE* errors, DiskInterface& disk,
                          DrillSettings& settings, int& exit_status);
 
 // The smallest magnitude a problem may have a factor of under the tables.

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "console/console_setup.h"
 #include "drill/drill_driver.h"
@@ -6,12 +8,19 @@
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
 #include "platform/monotonic_clock.h"
+#include "platform/program_arguments.h"
 
 int main(int argc, char** argv) {
     // Kept out of the stack: it holds whole paths.
     static DrillSettings settings;
+    const std::vector<std::string> arguments = program_arguments(argc, argv);
+    std::vector<const char*> words;
+    for (const std::string& argument : arguments) {
+        words.push_back(argument.c_str());
+    }
     int exit_status = 0;
-    if (!read_drill_settings(argc, argv, stdout, stderr, settings, exit_status)) {
+    if (!read_drill_settings(static_cast<int>(words.size()), words.data(), stdout, stderr, system_disk(), settings,
+                             exit_status)) {
         return exit_status;
     }
     set_up_console();

@@ -4,17 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Recorded names are bytes as typed, in no known encoding; these turn them
-// into text a page, a terminal or a JSON reader can show.
+#include "records/printable_text.h"
 
-// The text as UTF-8, each byte sequence that is not valid UTF-8 replaced by
-// U+FFFD.
-std::string valid_utf8(std::string_view bytes);
-
-// The same, with control characters, bidirectional controls and line
-// separators also replaced by U+FFFD, so that a name can neither move a
-// terminal's cursor, reorder its row nor break a page.
-std::string printable_text(std::string_view bytes);
+// Text laid out in a terminal's columns.
 
 // Columns that valid UTF-8 text takes on a terminal: two for a wide
 // character, none for a combining one.
