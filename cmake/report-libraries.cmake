@@ -25,14 +25,16 @@ if(CMAKE_CROSSCOMPILING)
     # Debian's mingw zlib linked in.
     debian_source(libxlsxwriter xlsxwriter_source)
     file(GLOB xlsxwriter_sources ${xlsxwriter_source}/src/*.c)
+    # Its minizip's unzip reads the book back, to see it whole.
     add_library(xlsxwriter STATIC ${xlsxwriter_sources} ${xlsxwriter_source}/third_party/minizip/ioapi.c
-      ${xlsxwriter_source}/third_party/minizip/zip.c ${xlsxwriter_source}/third_party/tmpfileplus/tmpfileplus.c
-      ${xlsxwriter_source}/third_party/md5/md5.c)
+      ${xlsxwriter_source}/third_party/minizip/zip.c ${xlsxwriter_source}/third_party/minizip/unzip.c
+      ${xlsxwriter_source}/third_party/tmpfileplus/tmpfileplus.c ${xlsxwriter_source}/third_party/md5/md5.c)
     target_compile_definitions(xlsxwriter PRIVATE NOCRYPT NOUNCRYPT USE_FILE32API)
     target_compile_options(xlsxwriter PRIVATE -w)
     find_library(MINGW_ZLIB libz.a REQUIRED)
     find_path(MINGW_ZLIB_HEADERS zlib.h REQUIRED)
-    target_include_directories(xlsxwriter SYSTEM PUBLIC ${xlsxwriter_source}/include PRIVATE ${MINGW_ZLIB_HEADERS})
+    target_include_directories(xlsxwriter SYSTEM PUBLIC ${xlsxwriter_source}/include
+      ${xlsxwriter_source}/third_party/minizip PRIVATE ${MINGW_ZLIB_HEADERS})
     target_link_libraries(xlsxwriter PUBLIC ${MINGW_ZLIB})
     target_link_libraries(report_libraries INTERFACE xlsxwriter)
     set(QUORVIL_REPORT_LIBRARIES_FOUND ON)
@@ -43,12 +45,16 @@ else()
   find_package(PkgConfig ${report_libraries_required})
   if(PkgConfig_FOUND)
     pkg_check_modules(XLSXWRITER ${report_libraries_required} IMPORTED_TARGET xlsxwriter>=1.0)
+    # The minizip that libxlsxwriter is built with, whose unzip reads the
+    # book back.
+    pkg_check_modules(MINIZIP ${report_libraries_required} IMPORTED_TARGET minizip)
   endif()
-  if(CLI11_FOUND AND nlohmann_json_FOUND AND XLSXWRITER_FOUND)
-    target_link_libraries(report_libraries INTERFACE CLI11::CLI11 nlohmann_json::nlohmann_json PkgConfig::XLSXWRITER)
+  if(CLI11_FOUND AND nlohmann_json_FOUND AND XLSXWRITER_FOUND AND MINIZIP_FOUND)
+    target_link_libraries(report_libraries INTERFACE CLI11::CLI11 nlohmann_json::nlohmann_json PkgConfig::XLSXWRITER
+      PkgConfig::MINIZIP)
     set(QUORVIL_REPORT_LIBRARIES_FOUND ON)
   endif()
 endif()
 if(NOT QUORVIL_REPORT_LIBRARIES_FOUND)
-  message(STATUS "quorvil-report is not built: it needs Debian's libcli11-dev, nlohmann-json3-dev and libxlsxwriter-dev")
+  message(STATUS "quorvil-report is not built: it needs Debian's libcli11-dev, nlohmann-json3-dev, libxlsxwriter-dev and libminizip-dev")
 endif()

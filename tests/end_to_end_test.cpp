@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include "build_config.h"
 #include "dialogue.h"
 #include "program_runner.h"
 #include "scratch_directory.h"
+#include "small_disk.h"
 
 namespace {
 
@@ -109,37 +109,6 @@ TEST_F(Faults, AFullDiskLeavesTheDialogueAsItIs) {
     EXPECT_EQ(outcome.output, as_written(dialogue.console()));
 }
 
-// A disk of 16 KiB of its own, mounted where only root may mount one.
-class SmallDisk {
-public:
-    SmallDisk() {
-        std::filesystem::create_directory("disk");
-        mounted_ = mount("quorvil-test", "disk", "tmpfs", 0, "size=16k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            umount2("disk", MNT_DETACH);
-        }
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-
-    // Takes every byte left.
-    static void fill() {
-        std::FILE* filler = std::fopen("disk/filler", "wb");
-        const std::string block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
-        }
-        std::fclose(filler);
-    }
-    static void free_space() { std::filesystem::remove("disk/filler"); }
-
-private:
-    bool mounted_ = false;
-};
-
 // A good test, three while the disk is full, and one more once there is
 // room: a test the drill said was not recorded left nothing in the files,
 // and every other is there whole, lines and all.
@@ -147,7 +116,7 @@ TEST_F(Faults, AFullDiskKeepsNoPartOfATestNotRecordedToSpoilTheNext) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "mounting a small disk takes root";
     }
-    SmallDisk disk;
+    SmallDisk disk("16k");
     ASSERT_TRUE(disk.mounted());
     std::string records_expected;
     std::map<std::string, int> answers_expected;

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "records_text.h"
 #include "report/display_text.h"
 #include "report_run.h"
 #include "scratch_directory.h"
+#include "small_disk.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ const std::string USAGE = "Usage: quorvil-report [OPTIONS] [FILE...]\n";
 const std::string CSV_HEAD =
     "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
 const std::string ANN_ROW = "Ann,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19,records.txt\r\n";
+
+const std::string ANSWER_LINE = "Ann\tMon Mar 04 09:05:07 2024\t1\t7 * 8\t56\t56\tright\t1.5\n";
 
 class ReportCommand : public InScratchDirectory {
 protected:
@@ -78,6 +82,160 @@ TEST_F(ReportCommand, RefusesToWriteOverARecordsFileItReads) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors, "quorvil-report: -o ./records.txt would overwrite a records file it reads\n" + USAGE);
     EXPECT_EQ(contents_of("records.txt"), block());
+}
+
+struct GuardCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.what; }
+
+class OutputGuard : public ReportCommand, public ::testing::WithParamInterface<GuardCase> {};
+
+// A class's files are never written over, whether the report reads them or
+// not: status 2, and every file as it was.
+TEST_P(OutputGuard, RefusesToWriteOverAClassFile) {
+    for (const auto& [name, text] : GetParam().files) {
+        write_file(name, text);
+    }
+    const ReportRun run = run_report_with(GetParam().arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "quorvil-report: -o " + GetParam().message + "\n" + USAGE);
+    for (const auto& [name, text] : GetParam().files) {
+        EXPECT_EQ(contents_of(name), text) << name;
+    }
+}
+
+const std::pair<std::string, std::string> RECORDS{"records.txt", block()};
+const std::pair<std::string, std::string> ANSWERS{"answers.txt", ANSWER_LINE};
+
+INSTANTIATE_TEST_SUITE_P(OutputFiles, OutputGuard,
+                         ::testing::Values(GuardCase{"answers_beside_in_csv",
+                                                     {RECORDS, ANSWERS},
+                                                     {"--format", "csv", "-o", "answers.txt", "records.txt"},
+                                                     "answers.txt would overwrite the answers beside records.txt"},
+                                           GuardCase{"answers_beside_in_the_table",
+                                                     {RECORDS, ANSWERS},
+                                                     {"-o", "answers.txt", "records.txt"},
+                                                     "answers.txt would overwrite the answers beside records.txt"},
+                                           GuardCase{"answers_beside_in_tests",
+                                                     {RECORDS, ANSWERS},
+                                                     {"--format", "tests", "-o", "answers.txt"},
+                                                     "answers.txt would overwrite the answers beside records.txt"},
+                                           GuardCase{"answers_beside_in_json_lines",
+                                                     {RECORDS, ANSWERS},
+                                                     {"--format", "jsonl", "-o", "./answers.txt", "records.txt"},
+                                                     "./answers.txt would overwrite the answers beside records.txt"},
+                                           GuardCase{"records_not_read",
+                                                     {RECORDS, {"other.txt", block("Bob")}},
+                                                     {"-o", "records.txt", "other.txt"},
+                                                     "records.txt would overwrite a records file"},
+                                           GuardCase{
+                                               "records_with_a_mark_not_read",
+                                               {{"other.txt", block("Bob")}, {"copy.txt", "\xEF\xBB\xBF" + block()}},
+                                               {"--format", "csv", "-o", "copy.txt", "other.txt"},
+                                               "copy.txt would overwrite a records file"},
+                                           GuardCase{"answers_elsewhere",
+                                                     {RECORDS, {"last-term.txt", ANSWER_LINE}},
+                                                     {"--format", "xlsx", "-o", "last-term.txt"},
+                                                     "last-term.txt would overwrite an answers file"},
+                                           GuardCase{"the_roster",
+                                                     {RECORDS, {"class.txt", "Ann\nBob\n"}},
+                                                     {"--roster", "class.txt", "-o", "class.txt"},
+                                                     "class.txt would overwrite the roster it reads"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A report written before may be written over, as a file of any other text.
+TEST_F(ReportCommand, WritesOverAReportWrittenBefore) {
+    write_file("records.txt", block());
+    for (const char* before : {"an old report\n", ""}) {
+        write_file("out.csv", before);
+        const ReportRun run = run_report_with({"--format", "csv", "-o", "out.csv"});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(contents_of("out.csv"), CSV_HEAD + ANN_ROW);
+    }
+}
+
+// The files of a folder, but for those named.
+std::vector<std::string> files_here() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A report that cannot be whole leaves the old one as it was, in every
+// format, and leaves nothing beside it.
+TEST_F(ReportCommand, KeepsTheOldReportWhenAFileNamedCannotBeRead) {
+    write_file("records.txt", block());
+    const std::string old = "last week's report\n";
+    for (const char* format : {"table", "tests", "csv", "jsonl", "html", "facts", "xlsx"}) {
+        write_file("keep.out", old);
+        const ReportRun run = run_report_with({"--format", format, "-o", "keep.out", "records.txt", "nosuch.txt"});
+        EXPECT_EQ(run.status, 1) << format;
+        EXPECT_EQ(run.errors,
+                  "quorvil-report: nosuch.txt: No such file or directory\n"
+                  "quorvil-report: keep.out: the report was not written, as not every file could be "
+                  "read; the file is left as it was\n")
+            << format;
+        EXPECT_EQ(contents_of("keep.out"), old) << format;
+        EXPECT_EQ(files_here(), (std::vector<std::string>{"keep.out", "records.txt"})) << format;
+    }
+}
+
+// Put in place, the new report keeps the old one's permissions, and a link
+// still leads to it.
+TEST_F(ReportCommand, PutsTheReportInPlaceOfTheFileALinkLeadsToWithItsPermissions) {
+    write_file("records.txt", block());
+    write_file("target.csv", "old\n");
+    std::filesystem::permissions("target.csv", std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_write |
+                                                   std::filesystem::perms::group_read);
+    std::filesystem::create_symlink("target.csv", "link.csv");
+    const ReportRun run = run_report_with({"--format", "csv", "-o", "link.csv"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_symlink("link.csv"));
+    EXPECT_EQ(contents_of("target.csv"), CSV_HEAD + ANN_ROW);
+    EXPECT_EQ(std::filesystem::status("target.csv").permissions(), std::filesystem::perms::owner_read |
+                                                                       std::filesystem::perms::owner_write |
+                                                                       std::filesystem::perms::group_read);
+    EXPECT_EQ(files_here(), (std::vector<std::string>{"link.csv", "records.txt", "target.csv"}));
+}
+
+// On a disk filled to the brim, the old report stays whole, a spreadsheet
+// too, whose library does not see its own writes fail; nothing is left
+// beside them.
+TEST_F(ReportCommand, KeepsTheOldReportWhenTheDiskIsFull) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small disk takes root";
+    }
+    SmallDisk disk("4m");
+    ASSERT_TRUE(disk.mounted());
+    std::string records;
+    for (int test = 0; test < 20000; ++test) {
+        records += block("Student " + std::to_string(test % 600));
+    }
+    write_file("records.txt", records);
+    for (const char* format : {"csv", "xlsx"}) {
+        const std::string output = std::string("disk/class.") + format;
+        ASSERT_EQ(run_report_with({"--format", format, "-o", output, "--student", "Student 1"}).status, 0);
+        const std::string good = contents_of(output);
+        SmallDisk::fill();
+        const ReportRun run = run_report_with({"--format", format, "-o", output});
+        EXPECT_EQ(run.status, 1) << format;
+        EXPECT_NE(run.errors, "") << format;
+        EXPECT_EQ(contents_of(output), good) << format;
+        SmallDisk::free_space();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("disk"), std::filesystem::directory_iterator()), 1)
+            << format;
+        std::filesystem::remove(output);
+    }
 }
 
 // Standard input was read after -o had emptied its file.
@@ -400,7 +558,6 @@ TEST_F(ReportCommand, ShowsTheSourceOfEachTestOnThePageOfSeveralFiles) {
 }
 
 const std::string ANSWERS_HEAD = "student,start,number,question,answer,given,right,seconds,source\r\n";
-const std::string ANSWER_LINE = "Ann\tMon Mar 04 09:05:07 2024\t1\t7 * 8\t56\t56\tright\t1.5\n";
 const std::string ANSWER_ROW = "Ann,2024-03-04T09:05:07,1,7 * 8,56,56,true,1.5,";
 
 // However the answers beside the records are named, or given on standard

@@ -79,6 +79,17 @@ for sheet, rows in (("Tests", "tests"), ("Answers", "answers"), ("Facts", "facts
             if type(got) is not kind or got != want:
                 failures.append("%s %s: %r (%s) where the CSV has %r" % (sheet, column, cell, type(cell).__name__,
                                                                         text))
+# Written into a folder named outside any code page, down a path longer than
+# 260 characters, the book is the same.
+folder_far = os.path.join("\u674e\u73ed", "a" * 100, "b" * 100, "c" * 60)
+os.makedirs(os.path.join(work, folder_far))
+run("--format", "xlsx", "-o", folder_far.replace(os.sep, "/") + "/class.xlsx")
+far = openpyxl.load_workbook(os.path.join(work, folder_far, "class.xlsx"))
+for sheet in book.sheetnames:
+    if list(far[sheet].iter_rows(values_only=True)) != list(book[sheet].iter_rows(values_only=True)):
+        failures.append("%s: not the same in %s" % (sheet, folder_far))
+if sorted(os.listdir(os.path.join(work, folder_far))) != ["class.xlsx"]:
+    failures.append("left beside the book: %s" % os.listdir(os.path.join(work, folder_far)))
 names = [row[0] for row in book["Tests"].iter_rows(min_row=2, values_only=True)]
 if names != NAMES:
     failures.append("names %r" % names)

@@ -9,6 +9,7 @@
 #include "build_config.h"
 #include "platform/file_access.h"
 #include "records/ascii.h"
+#include "records/class_files.h"
 #include "records/printable_text.h"
 #include "records/text_encoding.h"
 
@@ -17,11 +18,6 @@ namespace {
 constexpr int EXIT_USAGE = 2;
 constexpr std::size_t LONGEST_SETTINGS_FILE = 1024 * 1024;
 constexpr std::size_t PLACE_CAPACITY = PATH_CAPACITY + 24;
-#ifdef _WIN32
-constexpr const char* FOLDER_SEPARATORS = "/\\";
-#else
-constexpr const char* FOLDER_SEPARATORS = "/";
-#endif
 
 constexpr const char* HELP =
     "Usage: quorvil [OPTIONS]\n"
@@ -378,17 +374,9 @@ bool settings_agree(const DrillSettings& settings, const Places& places, std::FI
     return true;
 }
 
-// Puts the answers beside the records, in the same folder.
 void answers_beside_records(DrillSettings& settings) {
-    const char* folder_end = nullptr;
-    for (const char* at = settings.records_path; *at != '\0'; ++at) {
-        if (std::strchr(FOLDER_SEPARATORS, *at) != nullptr) {
-            folder_end = at + 1;
-        }
-    }
-    const int folder = folder_end == nullptr ? 0 : static_cast<int>(folder_end - settings.records_path);
-    std::snprintf(settings.answers_path, sizeof settings.answers_path, "%.*sanswers.txt", folder,
-                  settings.records_path);
+    std::snprintf(settings.answers_path, sizeof settings.answers_path, "%s",
+                  answers_beside(settings.records_path).c_str());
 }
 
 // The answers go to a file of their own: written into the records, they

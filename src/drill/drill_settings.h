@@ -41,8 +41,6 @@ struct DrillSettings {
     char answers_path[PATH_CAPACITY] = "answers.txt";
 };
 
-constexpr const char* SETTINGS_FILE_NAME = "quorvil.ini";
-
 // The settings to run with, in `settings`, and true; or false, with the
 // exit status, after the help or the version was shown, or after a wrong
 // setting was named on `errors`. A settings file is a regular file of UTF-8

@@ -2,11 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <io.h>
+
+#include "platform/file_names.h"
 #else
 #include <sys/types.h>
 #include <unistd.h>
@@ -15,13 +19,6 @@
 #ifdef _WIN32
 
 namespace {
-
-std::wstring wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring converted(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(), length);
-    return converted;
-}
 
 std::optional<FileIdentity> identity_of_handle(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION information{};
@@ -32,10 +29,13 @@ std::optional<FileIdentity> identity_of_handle(HANDLE handle) {
                         static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
 }
 
+// A mode such as "rb" is ASCII.
+std::wstring wide_mode(const char* mode) { return std::wstring(mode, mode + std::strlen(mode)); }
+
 }  // namespace
 
 OpenedFile open_file(const std::string& name, const char* mode) {
-    return OpenedFile(_wfopen(wide(name).c_str(), wide(mode).c_str()));
+    return OpenedFile(_wfopen(windows_file_name(name.c_str()).c_str(), wide_mode(mode).c_str()));
 }
 
 bool seek_file(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
@@ -53,8 +53,9 @@ std::optional<FileIdentity> identity_of(std::FILE* file) {
 }
 
 std::optional<FileIdentity> identity_of(const std::string& name) {
-    const HANDLE handle = CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        CreateFileW(windows_file_name(name.c_str()).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     const std::optional<FileIdentity> identity = identity_of_handle(handle);
     if (handle != INVALID_HANDLE_VALUE) {
         CloseHandle(handle);
@@ -77,7 +78,7 @@ OpenedFile temporary_file() {
 
 bool names_a_stream(const std::string& name) {
     struct _stat64 status {};
-    return _wstat64(wide(name).c_str(), &status) == 0 &&
+    return _wstat64(windows_file_name(name.c_str()).c_str(), &status) == 0 &&
            ((status.st_mode & _S_IFMT) == _S_IFIFO || (status.st_mode & _S_IFMT) == _S_IFCHR);
 }
 

@@ -5,6 +5,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -43,11 +44,38 @@ std::wstring windows_file_name(const char* name) {
     return L"\\\\?\\" + full;
 }
 
+std::string name_for_narrow_calls(const std::string& name) {
+    const auto ascii = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(name) && name.size() < LONGEST_PLAIN_NAME) {
+        return name;
+    }
+    const std::wstring wide = windows_file_name(name.c_str());
+    const DWORD needed = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    std::wstring short_name(needed, L'\0');
+    const DWORD length = needed == 0 ? 0 : GetShortPathNameW(wide.c_str(), short_name.data(), needed);
+    short_name.resize(length);
+    // The short name keeps the long-path form, which narrow calls do not
+    // take.
+    if (short_name.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        short_name.replace(0, 8, L"\\\\");
+    } else if (short_name.rfind(L"\\\\?\\", 0) == 0) {
+        short_name.erase(0, 4);
+    }
+    const std::string shortened = utf8_of(short_name.c_str());
+    return length > 0 && ascii(shortened) ? shortened : name;
+}
+
 std::string utf8_of(const wchar_t* text) {
     const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string converted(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, -1, converted.data(), length, nullptr, nullptr);
     return converted;
 }
+
+#else
+
+std::string name_for_narrow_calls(const std::string& name) { return name; }
 
 #endif

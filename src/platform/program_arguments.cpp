@@ -7,6 +7,8 @@
 
 #include <shellapi.h>
 
+#include "platform/file_names.h"
+
 std::vector<std::string> program_arguments(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -15,10 +17,7 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
     }
     std::vector<std::string> arguments;
     for (int i = 0; i < count; ++i) {
-        const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), length, nullptr, nullptr);
-        arguments.push_back(std::move(argument));
+        arguments.push_back(utf8_of(wide[i]));
     }
     LocalFree(wide);
     return arguments;

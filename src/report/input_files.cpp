@@ -6,36 +6,21 @@
 #include "platform/file_access.h"
 #include "records/answers_reader.h"
 #include "records/block_reader.h"
+#include "records/class_files.h"
+#include "records/text_encoding.h"
 
 namespace {
 
-constexpr const char* ANSWERS_FILE_NAME = "answers.txt";
 // Enough for the longest line the drill writes.
 constexpr std::size_t FIRST_LINE_SEARCH = 4 * 1024;
-
-#ifdef _WIN32
-constexpr std::string_view FOLDER_ENDS = "/\\:";
-#else
-constexpr std::string_view FOLDER_ENDS = "/";
-#endif
 
 FileKind kind_of_file(const std::string& name) {
     // What a pipe gives is gone once read, so its kind is told as it is read.
     if (names_a_stream(name)) {
         return FileKind::by_content;
     }
-    const OpenedFile file = open_file(name, "rb");
-    if (!file) {
-        return FileKind::records;  // which reading then reports
-    }
-    std::string first(FIRST_LINE_SEARCH, '\0');
-    first.resize(std::fread(first.data(), 1, first.size(), file.get()));
-    return kind_of_text(first);
-}
-
-std::string answers_beside(const std::string& records) {
-    const std::size_t folder_end = records.find_last_of(FOLDER_ENDS);
-    return (folder_end == std::string::npos ? std::string() : records.substr(0, folder_end + 1)) + ANSWERS_FILE_NAME;
+    // One that cannot be read is read as records, which the reading reports.
+    return class_file_kind_of(name).value_or(FileKind::records);
 }
 
 }  // namespace
@@ -50,10 +35,25 @@ std::vector<std::string> sources_of(const std::vector<InputFile>& files) {
     return sources;
 }
 
-FileKind kind_of_text(std::string_view first_bytes) {
-    const std::string_view first_line = first_bytes.substr(0, first_bytes.find('\n'));
-    const bool answers = has_answer_fields(without_carriage_return(first_line)) && !find_separator(first_line);
-    return answers ? FileKind::answers : FileKind::records;
+std::optional<FileKind> class_file_kind(std::string_view first_bytes) {
+    const std::string_view text = without_byte_order_mark(first_bytes);
+    const std::string_view first_line = without_carriage_return(text.substr(0, text.find('\n')));
+    if (find_separator(first_line)) {
+        return FileKind::records;
+    }
+    return has_answer_fields(first_line) ? std::optional<FileKind>(FileKind::answers) : std::nullopt;
+}
+
+FileKind kind_of_text(std::string_view first_bytes) { return class_file_kind(first_bytes).value_or(FileKind::records); }
+
+std::optional<FileKind> class_file_kind_of(const std::string& name) {
+    const OpenedFile file = open_file(name, "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string first(FIRST_LINE_SEARCH, '\0');
+    first.resize(std::fread(first.data(), 1, first.size(), file.get()));
+    return class_file_kind(first);
 }
 
 std::vector<InputFile> input_files(const std::vector<std::string>& named, bool with_answers) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,15 @@ struct InputFile {
 std::string shown_file_name(const std::string& name);
 std::vector<std::string> sources_of(const std::vector<InputFile>& files);
 
-// The kind of a file whose text begins with `first_bytes`.
+// The kind of file whose text begins with `first_bytes`, by what its first
+// line is: a records block's separator, or an answers line; none for any
+// other text.
+std::optional<FileKind> class_file_kind(std::string_view first_bytes);
+// The same of a regular file that can be read.
+std::optional<FileKind> class_file_kind_of(const std::string& name);
+
+// The kind to read a file whose text begins with `first_bytes` as: records
+// where it shows no other.
 FileKind kind_of_text(std::string_view first_bytes);
 
 // The files named, each with its kind, and with `with_answers` after each

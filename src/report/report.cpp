@@ -14,8 +14,10 @@
 #include "report/html_page.h"
 #include "report/input_files.h"
 #include "report/merged_reading.h"
+#include "report/output_guard.h"
 #include "report/records_reading.h"
 #include "report/report_options.h"
+#include "report/report_output.h"
 #include "report/roster.h"
 #include "report/shown_names.h"
 #include "report/spreadsheet_report.h"
@@ -25,62 +27,6 @@
 namespace {
 
 constexpr int EXIT_TROUBLE = 1;
-constexpr std::size_t OUTPUT_BUFFER = 64 * 1024;
-
-// The file read that -o names, by any name or as standard input, or none:
-// opening it for writing would empty it before it is read.
-const InputFile* input_at(const std::string& output_path, const std::vector<InputFile>& inputs,
-                          std::FILE* standard_input) {
-    const std::optional<FileIdentity> output = identity_of(output_path);
-    if (!output) {
-        return nullptr;
-    }
-    for (const InputFile& file : inputs) {
-        const std::optional<FileIdentity> input =
-            file.name == "-" ? identity_of(standard_input) : identity_of(file.name);
-        if (input == output) {
-            return &file;
-        }
-    }
-    return nullptr;
-}
-
-// Where the report goes: standard output, or the file named by -o.
-class ReportOutput {
-public:
-    ReportOutput(const std::string& path, std::FILE* standard_output) : path_(path) {
-        if (path.empty()) {
-            stream_ = standard_output;
-            return;
-        }
-        owned_ = open_file(path, "wb");
-        stream_ = owned_.get();
-        if (stream_ != nullptr) {
-            std::setvbuf(stream_, nullptr, _IOFBF, OUTPUT_BUFFER);
-        }
-    }
-
-    std::FILE* stream() const { return stream_; }
-
-    void write(std::string_view text) const { std::fwrite(text.data(), 1, text.size(), stream_); }
-
-    // True when everything written reached its place.
-    bool finish() {
-        bool written = std::fflush(stream_) == 0 && !std::ferror(stream_);
-        if (owned_) {
-            written = std::fclose(owned_.release()) == 0 && written;
-        }
-        return written;
-    }
-
-    const std::string& name() const { return path_.empty() ? STANDARD_OUTPUT : path_; }
-
-private:
-    inline static const std::string STANDARD_OUTPUT = "standard output";
-    std::string path_;
-    std::FILE* stream_ = nullptr;
-    OpenedFile owned_;
-};
 
 // What was read, kept for what the format writes once every file is.
 struct Kept {
@@ -309,12 +255,12 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     }
     const ReportOptions& options = *command.options;
     std::vector<InputFile> inputs = input_files(options.files, shows_answers(options));
-    const InputFile* overwritten =
-        options.output_path.empty() ? nullptr : input_at(options.output_path, inputs, streams.input);
-    if (overwritten != nullptr) {
-        std::fprintf(streams.errors, "quorvil-report: -o %s would overwrite %s it reads\n%s",
-                     options.output_path.c_str(),
-                     overwritten->kind == FileKind::answers ? "an answers file" : "a records file", USAGE_LINE);
+    if (const std::optional<std::string> class_file =
+            options.output_path.empty()
+                ? std::nullopt
+                : class_file_under(options.output_path, inputs, options.roster_path, streams.input)) {
+        std::fprintf(streams.errors, "quorvil-report: -o %s would overwrite %s\n%s", options.output_path.c_str(),
+                     class_file->c_str(), USAGE_LINE);
         return EXIT_USAGE;
     }
     std::optional<Roster> roster;
@@ -339,13 +285,15 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         reads_twice ? read_first(options, inputs, roster, roster_keys_given, names_first) : FirstReading();
     // A spreadsheet is written by its library, to the file -o names.
     const bool spreadsheet = options.format == ReportFormat::xlsx;
-    std::optional<SpreadsheetReport> sheets;
-    if (spreadsheet) {
-        sheets.emplace(options.output_path, names_first);
+    ReportOutput output(options.output_path, streams.output, spreadsheet);
+    if (!output.open(streams.errors)) {
+        return EXIT_TROUBLE;
     }
-    ReportOutput output(spreadsheet ? std::string() : options.output_path, streams.output);
-    if (output.stream() == nullptr || (sheets && !sheets->opened())) {
-        std::fprintf(streams.errors, "quorvil-report: %s: %s\n", options.output_path.c_str(), std::strerror(errno));
+    std::optional<SpreadsheetReport> sheets;
+    if (spreadsheet && !sheets.emplace(output.file_to_write(), names_first).opened()) {
+        std::fprintf(streams.errors, "quorvil-report: %s: the spreadsheet could not be written\n",
+                     options.output_path.c_str());
+        output.abandon();
         return EXIT_TROUBLE;
     }
     // The opening waits for the first row, so that a view that finds nothing
@@ -414,17 +362,17 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         open();
         write_closing(options, inputs, kept, streams, clock, output);
     }
-    if (sheets && !sheets->finish(kept.students, diagnose_students(kept.facts, kept.students, options.fluent_tenths))) {
-        std::fprintf(streams.errors, "quorvil-report: %s: the spreadsheet could not be written\n",
-                     options.output_path.c_str());
-        return EXIT_TROUBLE;
-    }
     const std::int64_t skipped = totals.skipped + totals.answers_skipped;
     if (skipped > 0 && !options.quiet) {
         std::fputs(closing_count(totals).c_str(), streams.errors);
     }
-    if (!output.finish()) {
-        std::fprintf(streams.errors, "quorvil-report: %s: %s\n", output.name().c_str(), std::strerror(errno));
+    if (sheets && !sheets->finish(kept.students, diagnose_students(kept.facts, kept.students, options.fluent_tenths))) {
+        std::fprintf(streams.errors, "quorvil-report: %s: the spreadsheet could not be written\n",
+                     options.output_path.c_str());
+        output.abandon();
+        return EXIT_TROUBLE;
+    }
+    if (!output.finish(totals.every_file_read, streams.errors)) {
         return EXIT_TROUBLE;
     }
     const bool skipped_in_strict = options.strict && skipped > 0;

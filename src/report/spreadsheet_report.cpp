@@ -2,10 +2,13 @@
 
 #include <filesystem>
 
+#include "platform/file_names.h"
+
 namespace {
 
 // libxlsxwriter's temporary files go beside the file it writes, a folder
-// that can be written, where the system's may not be.
+// that can be written, where the system's may not be. It opens files by
+// their narrow names.
 std::string folder_of(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::u8path(path).parent_path();
     return folder.empty() ? std::string(".") : folder.u8string();
@@ -14,7 +17,7 @@ std::string folder_of(const std::string& path) {
 }  // namespace
 
 SpreadsheetReport::SpreadsheetReport(const std::string& path, bool with_recorded)
-    : book_(path, folder_of(path)), with_recorded_(with_recorded) {
+    : book_(name_for_narrow_calls(path), name_for_narrow_calls(folder_of(path))), with_recorded_(with_recorded) {
     if (!book_.opened()) {
         return;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "report/display_text.h"
+#include "report/xlsx_check.h"
 
 namespace {
 
@@ -42,10 +43,12 @@ struct XlsxBook::Sheet {
     std::vector<std::size_t> widths;
     lxw_worksheet* part = nullptr;
     std::size_t parts = 0;
+    std::size_t part_index = 0;  // among every sheet's parts
     lxw_row_t next_row = 0;
 };
 
-XlsxBook::XlsxBook(const std::string& path, const std::string& temporary_folder) : temporary_folder_(temporary_folder) {
+XlsxBook::XlsxBook(const std::string& path, const std::string& temporary_folder)
+    : path_(path), temporary_folder_(temporary_folder) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = temporary_folder_.empty() ? nullptr : temporary_folder_.data();
@@ -87,11 +90,14 @@ void XlsxBook::begin_part(Sheet& sheet) {
         return;
     }
     for (std::size_t column = 0; column < sheet.header.size(); ++column) {
-        worksheet_write_string(sheet.part, 0, static_cast<lxw_col_t>(column), sheet.header[column].c_str(), header_);
+        written_ = written_ && worksheet_write_string(sheet.part, 0, static_cast<lxw_col_t>(column),
+                                                      sheet.header[column].c_str(), header_) == LXW_NO_ERROR;
         sheet.widths[column] = std::max(sheet.widths[column], sheet.header[column].size());
     }
     worksheet_freeze_panes(sheet.part, 1, 0);
     sheet.next_row = 1;
+    sheet.part_index = rows_of_parts_.size();
+    rows_of_parts_.push_back(1);
 }
 
 void XlsxBook::end_part(Sheet& sheet) {
@@ -99,12 +105,13 @@ void XlsxBook::end_part(Sheet& sheet) {
         return;
     }
     const lxw_col_t last_column = static_cast<lxw_col_t>(sheet.header.size() - 1);
-    worksheet_autofilter(sheet.part, 0, 0, sheet.next_row - 1, last_column);
+    written_ = written_ && worksheet_autofilter(sheet.part, 0, 0, sheet.next_row - 1, last_column) == LXW_NO_ERROR;
     for (std::size_t column = 0; column < sheet.widths.size(); ++column) {
         const double width = std::min(WIDEST_COLUMN, static_cast<double>(sheet.widths[column]) + 2);
-        worksheet_set_column(sheet.part, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width,
-                             nullptr);
+        written_ = written_ && worksheet_set_column(sheet.part, static_cast<lxw_col_t>(column),
+                                                    static_cast<lxw_col_t>(column), width, nullptr) == LXW_NO_ERROR;
     }
+    rows_of_parts_[sheet.part_index] = sheet.next_row;
 }
 
 void XlsxBook::write_row(std::size_t index, const SheetRow& row) {
@@ -157,5 +164,5 @@ bool XlsxBook::finish() {
     }
     const bool closed = workbook_close(book_) == LXW_NO_ERROR;
     book_ = nullptr;
-    return closed && written_;
+    return closed && written_ && spreadsheet_is_whole(path_, rows_of_parts_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ public:
     std::size_t add_sheet(const std::string& name, const std::vector<std::string>& header);
     void write_row(std::size_t sheet, const SheetRow& row);
 
-    // True when the whole file was written.
+    // True when the whole file was written, as read back.
     bool finish();
 
 private:
@@ -42,6 +43,10 @@ private:
     lxw_format* date_time_ = nullptr;
     lxw_format* header_ = nullptr;
     std::vector<std::unique_ptr<Sheet>> sheets_;
+    // Of each part of each sheet, in the order the parts were added, the
+    // rows it holds.
+    std::vector<std::uint32_t> rows_of_parts_;
+    std::string path_;
     std::string temporary_folder_;
     bool written_ = true;
 };

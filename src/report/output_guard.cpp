@@ -1,0 +1,42 @@
+#include "report/output_guard.h"
+
+#include "platform/file_access.h"
+#include "platform/file_in_place.h"
+#include "records/class_files.h"
+
+namespace {
+
+const char* kind_text(FileKind kind) { return kind == FileKind::answers ? "an answers file" : "a records file"; }
+
+}  // namespace
+
+std::optional<std::string> class_file_under(const std::string& output_path, const std::vector<InputFile>& inputs,
+                                            const std::string& roster_path, std::FILE* standard_input) {
+    const std::optional<FileIdentity> output = identity_of(output_path);
+    if (!output) {
+        return std::nullopt;
+    }
+    for (const InputFile& file : inputs) {
+        const std::optional<FileIdentity> input =
+            file.name == "-" ? identity_of(standard_input) : identity_of(file.name);
+        if (input == output) {
+            return std::string(kind_text(file.kind)) + " it reads";
+        }
+    }
+    for (const InputFile& file : inputs) {
+        if (file.kind == FileKind::records && identity_of(answers_beside(file.name)) == output) {
+            return "the answers beside " + file.name;
+        }
+    }
+    if (!roster_path.empty() && identity_of(roster_path) == output) {
+        return std::string("the roster it reads");
+    }
+    // A pipe or a device may be gone once read.
+    if (!names_a_regular_file_or_none(output_path)) {
+        return std::nullopt;
+    }
+    if (const std::optional<FileKind> kind = class_file_kind_of(output_path)) {
+        return std::string(kind_text(*kind));
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,69 @@
+// A spreadsheet is read back before it is put in place: a book whose parts
+// are cut short, or whose sheets lack rows written to them, is never taken
+// for whole.
+
+#include "report/xlsx_check.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <string>
+
+#include "report/xlsx_book.h"
+#include "scratch_directory.h"
+
+namespace {
+
+class SpreadsheetCheck : public InScratchDirectory {
+protected:
+    // A book of two sheets, of 1 + 3 and 1 + 0 rows.
+    static void write_book(const std::string& path) {
+        XlsxBook book(path, ".");
+        ASSERT_TRUE(book.opened());
+        const std::size_t names = book.add_sheet("Names", {"name", "number"});
+        book.add_sheet("Empty", {"nothing"});
+        for (int row = 0; row < 3; ++row) {
+            book.write_row(names, {text_cell("Ann " + std::to_string(row)), number_cell(row)});
+        }
+        ASSERT_TRUE(book.finish());
+    }
+
+    // A zip holding one sheet's part with this text, as a corrupt book did.
+    static void write_zip(const std::string& path, const std::string& sheet) {
+        zipFile zip = zipOpen64(path.c_str(), 0);
+        ASSERT_NE(zip, nullptr);
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zip, "xl/worksheets/sheet1.xml", &info, nullptr, 0, nullptr, 0, nullptr,
+                                        Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        zipWriteInFileInZip(zip, sheet.data(), static_cast<unsigned>(sheet.size()));
+        zipCloseFileInZip(zip);
+        zipClose(zip, nullptr);
+    }
+};
+
+TEST_F(SpreadsheetCheck, TakesABookWrittenWholeForWhole) {
+    write_book("book.xlsx");
+    EXPECT_TRUE(spreadsheet_is_whole("book.xlsx", {4, 1}));
+}
+
+TEST_F(SpreadsheetCheck, RefusesABookThatLacksRowsOrSheetsOrWasCutShort) {
+    write_book("book.xlsx");
+    EXPECT_FALSE(spreadsheet_is_whole("book.xlsx", {5, 1}));
+    EXPECT_FALSE(spreadsheet_is_whole("book.xlsx", {4, 1, 1}));
+    EXPECT_FALSE(spreadsheet_is_whole("book.xlsx", {4}));
+    std::filesystem::resize_file("book.xlsx", std::filesystem::file_size("book.xlsx") / 2);
+    EXPECT_FALSE(spreadsheet_is_whole("book.xlsx", {4, 1}));
+    EXPECT_FALSE(spreadsheet_is_whole("missing.xlsx", {4, 1}));
+}
+
+// What a full disk left of a sheet's temporary file, zipped up whole.
+TEST_F(SpreadsheetCheck, RefusesASheetWhoseTextEndsBeforeTheSheetDoes) {
+    write_zip("torn.xlsx", "<worksheet><sheetData></row><row r=\"31992\">");
+    EXPECT_FALSE(spreadsheet_is_whole("torn.xlsx", {1}));
+    write_zip("whole.xlsx", "<worksheet><sheetData><row r=\"1\"><c/></row></sheetData></worksheet>");
+    EXPECT_TRUE(spreadsheet_is_whole("whole.xlsx", {1}));
+}
+
+}  // namespace
