@@ -149,6 +149,26 @@ INSTANTIATE_TEST_SUITE_P(OutputFiles, OutputGuard,
                                                      "class.txt would overwrite the roster it reads"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// What could drive a terminal goes out as \u escapes: the name stays exact,
+// the terminal safe.
+TEST_F(ReportCommand, EscapesInJsonLinesEveryCharacterThatDrivesATerminal) {
+    const std::string name =
+        "A\x7F"
+        "B\xC2\x9B[2J\xE2\x80\xAE"
+        "C\xE2\x81\xA6"
+        "D\xE2\x80\xA8"
+        "E\xE2\x80\xA9"
+        "F\x1B]0;x\x07";
+    write_file("records.txt", block(name));
+    const ReportRun run = run_report_with({"--format", "jsonl"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output.substr(0, run.output.find(",\"start\"")),
+              "{\"student\":\"A\\u007fB\\u009b[2J\\u202eC\\u2066D\\u2028E\\u2029F\\u001b]0;x\\u0007\"");
+    write_file("answers.txt", "Zo\xC3\xAB\xC2\x85\tMon Mar 04 09:05:07 2024\t1\t7 * 8\t56\t56\tright\t1.5\n");
+    EXPECT_EQ(run_report_with({"--format", "jsonl", "--rows", "answers"}).output.substr(0, 23),
+              "{\"student\":\"Zo\xC3\xAB\\u0085\"");
+}
+
 // A report written before may be written over, as a file of any other text.
 TEST_F(ReportCommand, WritesOverAReportWrittenBefore) {
     write_file("records.txt", block());

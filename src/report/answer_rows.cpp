@@ -1,7 +1,5 @@
 #include "report/answer_rows.h"
 
-#include <nlohmann/json.hpp>
-
 #include "report/display_text.h"
 #include "report/number_text.h"
 #include "report/row_text.h"
@@ -13,12 +11,6 @@ void append_question(const AnswerRecord& answer, std::string& rows) {
     rows += ' ';
     append_number(answer.right, rows);
 }
-
-namespace {
-
-std::string json_text(std::string_view text) { return nlohmann::json(valid_utf8(text)).dump(); }
-
-}  // namespace
 
 // Names go in as the tests rows have them.
 void append_csv_answer_row(const AnswerRecord& answer, const RowName& name, const std::string& source,
@@ -51,7 +43,7 @@ void append_csv_answer_row(const AnswerRecord& answer, const RowName& name, cons
 void append_jsonl_answer_row(const AnswerRecord& answer, const RowName& name, const std::string& source,
                              std::string& rows) {
     rows += "{\"student\":";
-    rows += json_text(name.student);
+    append_json_text(name.student, rows);
     rows += ",\"start\":";
     append_json_time(answer.start_time, rows);
     rows += ",\"number\":";
@@ -70,7 +62,7 @@ void append_jsonl_answer_row(const AnswerRecord& answer, const RowName& name, co
     rows += ",\"seconds\":";
     append_seconds_in_tenths(answer.tenths, rows);
     rows += ",\"source\":";
-    rows += json_text(source);
+    append_json_text(source, rows);
     append_jsonl_recorded(name, answer.student_name, rows);
 }
 
@@ -94,7 +86,8 @@ std::string csv_fact_rows(const std::vector<Diagnosis>& students) {
 std::string jsonl_fact_rows(const std::vector<Diagnosis>& students) {
     std::string rows;
     for (const Diagnosis& student : students) {
-        const std::string name = json_text(student.name);
+        std::string name;
+        append_json_text(student.name, name);
         for (const FactRow& row : student.facts) {
             rows += "{\"student\":" + name + ",\"fact\":\"" + fact_text(row.fact) + "\"";
             const std::pair<const char*, std::int64_t> counts[] = {{",\"asked\":", row.tally.asked},

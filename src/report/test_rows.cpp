@@ -1,7 +1,5 @@
 #include "report/test_rows.h"
 
-#include <nlohmann/json.hpp>
-
 #include "records/local_time.h"
 #include "report/display_text.h"
 #include "report/number_text.h"
@@ -55,7 +53,7 @@ void append_csv_recorded(const RowName& name, std::string_view recorded, std::st
 void append_jsonl_recorded(const RowName& name, std::string_view recorded, std::string& rows) {
     if (name.with_recorded) {
         rows += ",\"recorded_name\":";
-        rows += nlohmann::json(valid_utf8(recorded)).dump();
+        append_json_text(recorded, rows);
     }
     rows += "}\n";
 }
@@ -83,10 +81,10 @@ void append_csv_row(const TestRecord& test, const RowName& name, const std::stri
     append_csv_recorded(name, test.student_name, rows);
 }
 
-// The keys in the order of the CSV columns; the library escapes the texts.
+// The keys in the order of the CSV columns.
 void append_jsonl_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows) {
     rows += "{\"student\":";
-    rows += nlohmann::json(valid_utf8(name.student)).dump();
+    append_json_text(name.student, rows);
     rows += ",\"start\":";
     append_json_time(test.start_time, rows);
     rows += ",\"end\":";
@@ -102,11 +100,11 @@ void append_jsonl_row(const TestRecord& test, const RowName& name, const std::st
         append_number(value, rows);
     }
     rows += ",\"grade\":";
-    rows += nlohmann::json(std::string(test.grade_text)).dump();
+    append_json_text(test.grade_text, rows);
     rows += ",\"score\":";
     append_number(test.score, rows);
     rows += ",\"source\":";
-    rows += nlohmann::json(valid_utf8(source)).dump();
+    append_json_text(source, rows);
     append_jsonl_recorded(name, test.student_name, rows);
 }
 
