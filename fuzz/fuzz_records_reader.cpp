@@ -46,8 +46,8 @@ std::string written_back(const TestRecord& test) {
                              test.percent,
                              grade.c_str(),
                              test.score};
-    std::string text(format_records_block(block, nullptr, 0) + 1, '\0');
-    text.resize(format_records_block(block, text.data(), text.size()));
+    std::string text(records_block_capacity(test.student_name.size()), '\0');
+    text.resize(format_records_block(block, text.data(), text.size()).value_or(0));
     return text;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,39 @@ INSTANTIATE_TEST_SUITE_P(Forms, DecimalTexts,
                                            TextCase{"1e6", false}, TextCase{"1.0000001", false}, TextCase{"inf", false},
                                            TextCase{"nan", false}, TextCase{"", false}, TextCase{"+5", false},
                                            TextCase{"0x10", false}));
+
+struct FormCase {
+    std::string plain;
+    std::string g_form;
+};
+
+class GForms : public ::testing::TestWithParam<FormCase> {};
+
+// A sum too long to show in a column is shown as %g shows a double.
+TEST_P(GForms, AreWhatPercentGWrites) { EXPECT_EQ(g_form(GetParam().plain), GetParam().g_form); }
+
+INSTANTIATE_TEST_SUITE_P(Sums, GForms,
+                         ::testing::Values(FormCase{"0", "0"}, FormCase{"95", "95"}, FormCase{"-60", "-60"},
+                                           FormCase{"190." + std::string(299, '0') + "1", "190"},
+                                           FormCase{"1" + std::string(308, '0'), "1e+308"},
+                                           FormCase{"0." + std::string(299, '0') + "1", "1e-300"},
+                                           FormCase{"123456.7", "123457"}, FormCase{"999999.5", "1e+06"},
+                                           FormCase{"999998.5", "999998"}, FormCase{"999998.50001", "999999"},
+                                           FormCase{"-1234567", "-1.23457e+06"}, FormCase{"0.0001", "0.0001"},
+                                           FormCase{"0.00001", "1e-05"}, FormCase{"0.000123456", "0.000123456"},
+                                           FormCase{"100000000000000000000", "1e+20"}));
+
+// Where a double holds the number, g_form is %g itself.
+TEST(GForm, AgreesWithPercentGWhereADoubleHoldsTheNumber) {
+    for (const char* plain : {"1", "10.5", "123.25", "0.5", "0.03125", "4096", "1048576", "7.75", "65536.5"}) {
+        for (const char* sign : {"", "-"}) {
+            const std::string text = std::string(sign) + plain;
+            char written[32];
+            std::snprintf(written, sizeof written, "%g", std::strtod(text.c_str(), nullptr));
+            EXPECT_EQ(g_form(text), written) << text;
+        }
+    }
+}
 
 // Half a unit of the sixth significant digit, the most %g may have rounded.
 TEST(DecimalSeconds, KnowHowMuchTheirTextMayHaveBeenRounded) {

@@ -292,7 +292,8 @@ TEST_F(ReportCommand, MakesAPageThatGrowsWithTheTestsNotWithTheYearsBetweenThem)
 }
 
 // Rows were cut at 256 and 512 bytes: the tests view printed only the name
-// of a test of 1e+300 seconds, and the page left its row open.
+// of a test of 1e+300 seconds, and the page left its row open. The rows
+// keep every digit; a column shows the time as recorded.
 TEST_F(ReportCommand, WritesEveryAcceptedValueWholeInEveryFormat) {
     BlockLines lines;
     lines.range = "Factor range [-2147483647,2147483647]";
@@ -300,13 +301,11 @@ TEST_F(ReportCommand, WritesEveryAcceptedValueWholeInEveryFormat) {
     write_file("records.txt", lines.text());
     const std::string seconds = "1" + std::string(300, '0');
     const std::string tests = run_report_with({"--format", "tests"}).output;
-    EXPECT_NE(tests.find("  " + seconds + "  [-2147483647,2147483647]    20/20   100  A+         0  Ann\n"),
-              std::string::npos)
+    EXPECT_NE(tests.find("    1e+300  [-2147483647,2147483647]    20/20   100  A+         0  Ann\n"), std::string::npos)
         << tests;
-    EXPECT_NE(tests.find("Ann          1     20        20  100.0%           0  " + seconds + "\n"), std::string::npos)
-        << tests;
+    EXPECT_NE(tests.find("Ann          1     20        20  100.0%           0   1e+300\n"), std::string::npos) << tests;
     const std::string page = run_report_with({"--format", "html"}).output;
-    EXPECT_NE(page.find("<td class=\"n\">" + seconds +
+    EXPECT_NE(page.find("<td class=\"n\">1e+300"
                         "</td><td>[-2147483647,2147483647]</td><td class=\"n\">20 of "
                         "20</td><td class=\"n\">100%</td><td>A+</td><td class=\"n\">0</td></tr></tbody>"),
               std::string::npos);
@@ -853,6 +852,26 @@ std::size_t widest_line(const std::string& text) {
         widest = std::max(widest, display_width(text.substr(at, text.find('\n', at) - at)));
     }
     return widest;
+}
+
+// No extreme value widens the rows of the others: a time that does not fit
+// its column is shown as recorded, in its own row, and a total as %g would.
+TEST_F(ReportCommand, ShowsAnExtremeTimeInItsOwnRowAsRecorded) {
+    std::string records;
+    for (const char* seconds : {"1e+308", "1e-300", "95", "190"}) {
+        BlockLines lines;
+        lines.set_results(19, seconds);
+        records += lines.text();
+    }
+    write_file("records.txt", records);
+    const ReportRun run = run_report_with({"--format", "tests"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string heading = run.output.substr(0, run.output.find('\n'));
+    EXPECT_EQ(heading.rfind("Start", 0), 0U) << run.output;
+    EXPECT_EQ(widest_line(run.output), display_width(heading)) << run.output;
+    EXPECT_NE(run.output.find("  1e+308  "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  1e-300  "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  1e+308\n"), std::string::npos) << run.output;
 }
 
 // Written to a file or a pipe the table takes 80 columns, cutting long names

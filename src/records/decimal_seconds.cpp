@@ -223,3 +223,78 @@ std::string plain_text(const DecimalSeconds& seconds) {
     }
     return seconds.digits < 0 ? "-" + text : text;
 }
+
+namespace {
+
+// Adds one to a row of decimal digits; false where it carries past the top.
+bool incremented(std::string& digits) {
+    for (auto at = digits.rbegin(); at != digits.rend(); ++at) {
+        if (*at != '9') {
+            ++*at;
+            return true;
+        }
+        *at = '0';
+    }
+    return false;
+}
+
+// The digits, rounded to the first SIGNIFICANT_DIGITS of them, and the
+// power of ten of the first.
+std::string rounded_digits(std::string digits, std::int64_t& leading_power) {
+    if (digits.size() > SIGNIFICANT_DIGITS) {
+        const std::string rest = digits.substr(SIGNIFICANT_DIGITS);
+        digits.resize(SIGNIFICANT_DIGITS);
+        const bool beyond_half = rest.find_first_not_of('0', 1) != std::string::npos;
+        const bool up = rest[0] > '5' || (rest[0] == '5' && (beyond_half || (digits.back() - '0') % 2 == 1));
+        if (up && !incremented(digits)) {
+            digits = "1" + digits.substr(0, SIGNIFICANT_DIGITS - 1);
+            ++leading_power;
+        }
+    }
+    digits.erase(std::max<std::size_t>(digits.find_last_not_of('0') + 1, 1));
+    return digits;
+}
+
+}  // namespace
+
+std::string g_form(std::string_view plain) {
+    const bool negative = !plain.empty() && plain[0] == '-';
+    const std::string_view unsigned_text = plain.substr(negative ? 1 : 0);
+    const std::size_t point = unsigned_text.find('.');
+    std::string digits(unsigned_text.substr(0, point));
+    const std::size_t whole_places = digits.size();
+    if (point != std::string_view::npos) {
+        digits += unsigned_text.substr(point + 1);
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return "0";
+    }
+    std::int64_t leading_power = static_cast<std::int64_t>(whole_places) - static_cast<std::int64_t>(first) - 1;
+    digits = rounded_digits(digits.substr(first), leading_power);
+    std::string text = negative ? "-" : "";
+    if (leading_power < -4 || leading_power >= SIGNIFICANT_DIGITS) {
+        text += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "e" +
+                (leading_power < 0 ? "-" : "+");
+        const std::int64_t magnitude = leading_power < 0 ? -leading_power : leading_power;
+        return text + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+    }
+    if (leading_power < 0) {
+        return text + "0." + std::string(static_cast<std::size_t>(-leading_power - 1), '0') + digits;
+    }
+    const auto whole = static_cast<std::size_t>(leading_power + 1);
+    if (digits.size() <= whole) {
+        return text + digits + std::string(whole - digits.size(), '0');
+    }
+    return text + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+std::string text_within(const DecimalSeconds& seconds, std::size_t columns) {
+    std::string text = plain_text(seconds);
+    return text.size() <= columns ? text : g_form(text);
+}
+
+std::string DecimalSum::text_within(std::size_t columns) const {
+    std::string plain = text();
+    return plain.size() <= columns ? plain : g_form(plain);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -30,6 +31,9 @@ public:
     void add(const DecimalSum& other);
     // In plain decimal, never in exponent form: 400, 0.3.
     std::string text() const;
+    // The same where it takes at most `columns`, else as short as %g
+    // writes a time: 1.5e+07.
+    std::string text_within(std::size_t columns) const;
 
 private:
     std::int64_t whole_seconds_ = 0;
@@ -38,3 +42,12 @@ private:
 
 // A time in plain decimal.
 std::string plain_text(const DecimalSeconds& seconds);
+
+// A time in plain decimal where that takes at most `columns`, else as it
+// was recorded, in %g's exponent form: 1e+308.
+std::string text_within(const DecimalSeconds& seconds, std::size_t columns);
+
+// A number in plain decimal, such as 190.00001, as %g writes a double: six
+// significant digits, the sixth rounded half to even, and the exponent form
+// below 0.0001 and from 1000000.
+std::string g_form(std::string_view plain);

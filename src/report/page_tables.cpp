@@ -90,7 +90,7 @@ void tests_table(Page& page, const std::string& student, const std::vector<TestP
         const std::string start = start_is_known(point.key) ? start_of(point).substr(11) : "&ndash;";
         // Every value is written whole, however wide.
         page << "<tr>" << cell(std::to_string(i + 1), true) << cell(day_of(point)) << cell(start)
-             << cell(plain_text(point.elapsed), true) << cell(range_text(point.factor_low, point.factor_bound))
+             << cell(seconds_shown(point.elapsed), true) << cell(range_text(point.factor_low, point.factor_bound))
              << cell(std::to_string(point.correct_count) + " of " + std::to_string(point.problems), true)
              << cell(std::to_string(point.percent) + "%", true) << cell(shown(point.grade_text))
              << cell(std::to_string(point.score), true);

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr std::size_t LONGEST_NAME_SHOWN = 30;
+// A year of seconds, to a tenth, takes 10; the exact sum of anything longer
+// is in the rows.
+constexpr std::size_t LONGEST_SECONDS_TOTAL = 12;
 
 using Align = AlignedTable::Align;
 
@@ -151,7 +154,7 @@ std::string student_totals(const StudentBook& students) {
         table.add_row({printable_text(student->name), std::to_string(student->tests),
                        std::to_string(student->correct_sum), std::to_string(student->problems_sum),
                        one_decimal(student->mean_percent()) + "%", std::to_string(student->best_score),
-                       student->elapsed_sum.text()});
+                       student->elapsed_sum.text_within(LONGEST_SECONDS_TOTAL)});
     }
     return table.text();
 }

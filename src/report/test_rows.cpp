@@ -108,6 +108,8 @@ void append_jsonl_row(const TestRecord& test, const RowName& name, const std::st
     append_jsonl_recorded(name, test.student_name, rows);
 }
 
+std::string seconds_shown(const DecimalSeconds& elapsed) { return text_within(elapsed, SECONDS_COLUMN); }
+
 std::string tests_heading() {
     return padded_right("Start", START_COLUMN) + "  " + padded_right("End", START_COLUMN) + "  " +
            padded_left("Seconds", SECONDS_COLUMN) + "  " + padded_right("Range", RANGE_COLUMN) + "  " +
@@ -136,7 +138,7 @@ void append_right(std::string_view text, std::size_t width, std::string& rows) {
 void append_tests_row(const TestRecord& test, const RowName& name, const std::string& /*source*/, std::string& rows) {
     append_left(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN, rows);
     append_left(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN, rows);
-    append_right(plain_text(test.elapsed), SECONDS_COLUMN, rows);
+    append_right(seconds_shown(test.elapsed), SECONDS_COLUMN, rows);
     append_left(range_text(test.factor_low, test.factor_bound), RANGE_COLUMN, rows);
     append_right(std::to_string(test.correct_count) + "/" + std::to_string(test.problems), RESULT_COLUMN, rows);
     append_right(std::to_string(test.percent), PERCENT_COLUMN, rows);

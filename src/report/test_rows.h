@@ -33,6 +33,11 @@ void append_jsonl_row(const TestRecord& test, const RowName& name, const std::st
 // The tests view shows no source.
 void append_tests_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows);
 
+// A test's seconds where the views show them in a column: in plain decimal
+// where that fits, else as recorded, so that no extreme time widens the
+// column of every row.
+std::string seconds_shown(const DecimalSeconds& elapsed);
+
 // The heading of the `tests` view's rows.
 std::string tests_heading();
 
