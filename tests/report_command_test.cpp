@@ -169,6 +169,32 @@ TEST_F(ReportCommand, EscapesInJsonLinesEveryCharacterThatDrivesATerminal) {
               "{\"student\":\"Zo\xC3\xAB\\u0085\"");
 }
 
+// As Notepad saves them: a byte-order mark and CR LF, read as any other;
+// UTF-16 is refused, named, as a file that could not be read.
+TEST_F(ReportCommand, ReadsFilesSavedByNotepadAndRefusesUtf16) {
+    BlockLines lines;
+    write_file("records.txt", "\xEF\xBB\xBF" + lines.text("\r\n"));
+    write_file("answers.txt", "\xEF\xBB\xBF" + ANSWER_LINE);
+    const ReportRun marked = run_report_with({"--format", "csv", "--rows", "answers"});
+    EXPECT_EQ(marked.status, 0);
+    EXPECT_EQ(marked.errors, "");
+    EXPECT_EQ(marked.output.substr(marked.output.find('\n') + 1, 4), "Ann,");
+    EXPECT_EQ(run_report_with({"--format", "csv"}).output, CSV_HEAD + ANN_ROW);
+
+    write_file("utf16.txt", std::string("\xFF\xFE-\0-\0", 6));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--format", "csv", "utf16.txt", "records.txt"},
+          std::vector<std::string>{"--format", "table", "utf16.txt", "records.txt"}}) {
+        const ReportRun refused = run_report_with(arguments);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.errors, "quorvil-report: utf16.txt: saved as UTF-16; save it as UTF-8\n");
+    }
+    const ReportRun piped = run_report_with({"--format", "csv", "-"}, std::string("\xFE\xFF\0-\0-", 6));
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.errors,
+              "quorvil-report: (standard input): saved as UTF-16; save it as UTF-8\nNo tests were found.\n");
+}
+
 // A report written before may be written over, as a file of any other text.
 TEST_F(ReportCommand, WritesOverAReportWrittenBefore) {
     write_file("records.txt", block());

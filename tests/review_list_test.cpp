@@ -46,6 +46,8 @@ TEST(ReviewList, HoldsTheFactsMissedMostFirstThenTheSlowOnes) {
     // Composed or not, a name is the same.
     EXPECT_EQ(listed(review_list(sevens_missed(), true, "Zoe\xCC\x88", 30)), "7 * 8;");
     EXPECT_EQ(listed(review_list(sevens_missed(), true, "Cleo", 30)), "");
+    // Saved by Notepad, the file begins with a mark that is no part of a name.
+    EXPECT_EQ(listed(review_list("\xEF\xBB\xBF" + sevens_missed(), true, "Ann", 30)), "7 * 8;7 * 9;56 / 7;6 * 8;");
 }
 
 TEST(ReviewList, ForgivesAFactOnceItsLastThreeAnswersWereRightWithinTheLimit) {

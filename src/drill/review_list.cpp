@@ -6,6 +6,7 @@
 
 #include "records/answers_reader.h"
 #include "records/name_folding.h"
+#include "records/text_encoding.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ std::vector<Fact> review_list(std::string_view text, bool from_start, std::strin
     AnswerRecord answer;
     // Read from within the file, the first line may be the end of one cut;
     // a line without its line feed is one still being written.
+    if (from_start) {
+        text = without_byte_order_mark(text);
+    }
     const std::size_t first_end = text.find('\n');
     std::size_t at = from_start ? 0 : first_end == std::string_view::npos ? text.size() : first_end + 1;
     while (at < text.size()) {

@@ -3,12 +3,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/text_encoding.h"
+
 std::unique_ptr<TextParser> parser_for(FileKind kind, RecordsSink& records, AnswersSink& answers,
                                        std::int64_t first_offset) {
     if (kind == FileKind::answers) {
         return std::make_unique<AnswersParser>(answers, first_offset);
     }
     return std::make_unique<RecordsParser>(records, first_offset);
+}
+
+const char* refused_text(std::string_view first_bytes) {
+    return saved_as_utf16(first_bytes) ? SAVED_AS_UTF16 : nullptr;
 }
 
 OpenedFile open_for_reading(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/file_access.h"
 #include "report/answers_parser.h"
@@ -14,6 +15,10 @@
 // The parser of a file of the kind, records or answers.
 std::unique_ptr<TextParser> parser_for(FileKind kind, RecordsSink& records, AnswersSink& answers,
                                        std::int64_t first_offset);
+
+// Why a file whose first bytes these are is not read, as UTF-16 is not;
+// null for one that is read.
+const char* refused_text(std::string_view first_bytes);
 
 // A file opened to be read in pieces of our own size, without a buffer of
 // its own.

@@ -116,6 +116,11 @@ private:
             return;
         }
         if (!parser_) {
+            if (const char* refused = refused_text(std::string_view(buffer.data(), got))) {
+                ended_ = true;
+                fail(refused);
+                return;
+            }
             if (kind_ == FileKind::by_content) {
                 kind_ = kind_of_text(std::string_view(buffer.data(), got));
             }

@@ -1,9 +1,11 @@
 #include "report/records_parser.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "records/block_format.h"
 #include "records/figures_check.h"
+#include "records/text_encoding.h"
 
 namespace {
 
@@ -16,6 +18,13 @@ constexpr std::size_t LONGEST_KEPT_LINE = 64 * 1024;
 RecordsParser::RecordsParser(RecordsSink& sink, std::int64_t first_offset) : sink_(sink), offset_(first_offset) {}
 
 void RecordsParser::feed(const char* data, std::size_t size) {
+    // Notepad begins a file it saves as UTF-8 with a mark that says so.
+    if (offset_ == 0) {
+        const std::size_t mark = size - without_byte_order_mark(std::string_view(data, size)).size();
+        data += mark;
+        size -= mark;
+        offset_ += static_cast<std::int64_t>(mark);
+    }
     const char* const end = data + size;
     while (data < end) {
         const char* line_end = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));

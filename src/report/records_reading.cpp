@@ -214,6 +214,10 @@ void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, const
     std::vector<char> buffer(READ_SIZE);
     for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
         if (!parser) {
+            if (const char* refused = refused_text(std::string_view(buffer.data(), got))) {
+                emitter.fail(refused);
+                return;
+            }
             kind = kind == FileKind::by_content ? kind_of_text(std::string_view(buffer.data(), got)) : kind;
             emitter.set_kind(kind);
             parser = parser_for(kind, sink, sink, 0);
@@ -292,6 +296,11 @@ Findings read_piece(const InputFile& input, std::size_t file_index, std::int64_t
         const std::size_t got = std::fread(buffer.data(), 1, wanted, file.get());
         if (got == 0) {
             findings.failure = std::ferror(file.get()) ? reason_of_error() : "the file was cut short while read";
+            return findings;
+        }
+        const char* refused = start == 0 && left == end ? refused_text(std::string_view(buffer.data(), got)) : nullptr;
+        if (refused != nullptr) {
+            findings.failure = refused;
             return findings;
         }
         parser->feed(buffer.data(), got);
