@@ -18,7 +18,7 @@
 
 #include "records/block_writer.h"
 #include "records/local_time.h"
-#include "report/records_parser.h"
+#include "records/records_parser.h"
 #include "report/report.h"
 
 namespace {
@@ -55,11 +55,11 @@ class Collector : public RecordsSink {
 public:
     Collector(Found& found, std::int64_t line_offset) : found_(found), line_offset_(line_offset) {}
 
-    void take_test(const TestRecord& test, const Place& place) override {
+    void take_test(const TestRecord& test, const TextPlace& place) override {
         found_.tests.push_back(std::to_string(place.line + line_offset_) + written_back(test));
     }
 
-    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
+    void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) override {
         found_.skipped.push_back(std::to_string(place.line + line_offset_) + what +
                                  std::to_string(wrong_line > 0 ? wrong_line + line_offset_ : 0) +
                                  (detail != nullptr ? detail : ""));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "records/answers_format.h"
-#include "report/answers_parser.h"
+#include "records/answers_parser.h"
 
 namespace {
 
@@ -99,11 +99,11 @@ TEST(AnswerLinesReadBack, NameWhatIsWrongWithALineTheDrillDoesNotWrite) {
 // What the parser found, one text per answer or skipped line.
 class Found : public AnswersSink {
 public:
-    void take_answer(const AnswerRecord& answer, const Place& place) override {
+    void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
         texts.push_back(std::to_string(place.line) + "@" + std::to_string(place.offset) + ": " + answer.student_name +
                         " " + std::to_string(answer.number));
     }
-    void take_skipped_line(const Place& place, const char* what) override {
+    void take_skipped_line(const TextPlace& place, const char* what) override {
         texts.push_back(std::to_string(place.line) + "@" + std::to_string(place.offset) + ": skipped: " + what);
     }
     std::vector<std::string> texts;

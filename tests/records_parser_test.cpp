@@ -1,4 +1,4 @@
-#include "report/records_parser.h"
+#include "records/records_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@ namespace {
 // line it begins at.
 class Findings : public RecordsSink {
 public:
-    void take_test(const TestRecord& test, const Place& place) override {
+    void take_test(const TestRecord& test, const TextPlace& place) override {
         std::string row;
         append_csv_row(test, {test.student_name}, "", row);
         // Without the empty source and the line end.
         found.push_back(std::to_string(place.line) + ": " + row.substr(0, row.size() - 3));
     }
 
-    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
+    void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) override {
         found.push_back(std::to_string(place.line) + ": skipped: " + what +
                         (wrong_line > 0 ? " at line " + std::to_string(wrong_line) : "") +
                         (detail != nullptr ? std::string(": ") + detail : ""));

@@ -11,7 +11,7 @@
 
 #include "drill/test_report.h"
 #include "records/block_writer.h"
-#include "report/records_parser.h"
+#include "records/records_parser.h"
 #include "scratch_directory.h"
 #include "temporary_stream.h"
 
@@ -34,12 +34,12 @@ void PrintTo(const Figures& f, std::ostream* os) { *os << f.what; }
 
 class Collected : public RecordsSink {
 public:
-    void take_test(const TestRecord& test, const Place&) override {
+    void take_test(const TestRecord& test, const TextPlace&) override {
         tests.push_back(test);
         names.emplace_back(test.student_name);
         grades.emplace_back(test.grade_text);
     }
-    void take_skipped(const Place&, const char* what, std::int64_t, const char*) override {
+    void take_skipped(const TextPlace&, const char* what, std::int64_t, const char*) override {
         skipped.emplace_back(what);
     }
 

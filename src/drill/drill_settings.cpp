@@ -47,21 +47,21 @@ constexpr const char* KEYS[] = {"bound",    "min_bound", "max_bound", "operation
                                 "problems", "review",    "fluent",    "records",    "answers"};
 
 // Where a setting was given: a file and line, or an option.
-struct Place {
+struct SettingPlace {
     char text[PLACE_CAPACITY] = "";
 };
 
 // Where the settings were given that must agree with each other.
-struct Places {
-    Place bound;
-    Place min_bound;
-    Place max_bound;
-    Place tables;
-    Place records;
-    Place answers;
+struct SettingPlaces {
+    SettingPlace bound;
+    SettingPlace min_bound;
+    SettingPlace max_bound;
+    SettingPlace tables;
+    SettingPlace records;
+    SettingPlace answers;
 
-    void note(const char* key, const Place& where) {
-        for (auto [name, kept] : {std::pair<const char*, Place*>{"bound", &bound},
+    void note(const char* key, const SettingPlace& where) {
+        for (auto [name, kept] : {std::pair<const char*, SettingPlace*>{"bound", &bound},
                                   {"min_bound", &min_bound},
                                   {"max_bound", &max_bound},
                                   {"tables", &tables},
@@ -248,7 +248,8 @@ const char* apply_setting(const char* key, const char* value, DrillSettings& set
 
 // Sets what one line of a settings file sets; false, with the message
 // written, for a wrong line.
-bool read_settings_line(char* text, const Place& where, DrillSettings& settings, Places& places, std::FILE* errors) {
+bool read_settings_line(char* text, const SettingPlace& where, DrillSettings& settings, SettingPlaces& places,
+                        std::FILE* errors) {
     char* line = trimmed(text);
     if (*line == '\0' || *line == '#' || *line == ';') {
         return true;
@@ -300,8 +301,8 @@ bool settings_text(DiskInterface& disk, const char* path, bool must_exist, std::
 
 // False, with the message written, at the first wrong line. A line is a
 // line whatever its length.
-bool read_settings_file(DiskInterface& disk, const char* path, bool must_exist, DrillSettings& settings, Places& places,
-                        std::FILE* errors) {
+bool read_settings_file(DiskInterface& disk, const char* path, bool must_exist, DrillSettings& settings,
+                        SettingPlaces& places, std::FILE* errors) {
     std::string text;
     if (!settings_text(disk, path, must_exist, text, errors)) {
         return false;
@@ -310,7 +311,7 @@ bool read_settings_file(DiskInterface& disk, const char* path, bool must_exist, 
     for (int number = 1; at < text.size(); ++number) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         std::string line = text.substr(at, end - at);
-        Place where;
+        SettingPlace where;
         std::snprintf(where.text, sizeof where.text, "%s:%d", path, number);
         if (!read_settings_line(line.data(), where, settings, places, errors)) {
             return false;
@@ -344,7 +345,7 @@ bool is_key(const char* key) {
 
 // The settings must allow a problem: a bound within its limits, and a
 // table within the bound.
-bool settings_agree(const DrillSettings& settings, const Places& places, std::FILE* errors) {
+bool settings_agree(const DrillSettings& settings, const SettingPlaces& places, std::FILE* errors) {
     char what[128];
     if (settings.min_bound > settings.max_bound) {
         std::snprintf(what, sizeof what, "max_bound %d is below min_bound %d", settings.max_bound, settings.min_bound);
@@ -381,7 +382,7 @@ void answers_beside_records(DrillSettings& settings) {
 
 // The answers go to a file of their own: written into the records, they
 // would be skipped there, and the report would read them as no answers.
-bool answers_apart_from_records(const DrillSettings& settings, const Places& places, std::FILE* errors) {
+bool answers_apart_from_records(const DrillSettings& settings, const SettingPlaces& places, std::FILE* errors) {
     if (settings.answers_path[0] == '\0') {
         return true;
     }
@@ -390,7 +391,7 @@ bool answers_apart_from_records(const DrillSettings& settings, const Places& pla
         !(records && records == identity_of(settings.answers_path))) {
         return true;
     }
-    const Place& where = places.answers.text[0] != '\0' ? places.answers : places.records;
+    const SettingPlace& where = places.answers.text[0] != '\0' ? places.answers : places.records;
     complain(errors, where.text, "the answers would go into the records file");
     return false;
 }
@@ -404,13 +405,14 @@ const char* value_of(int argc, const char* const* argv, int& i, const char* equa
 }
 
 // Applies the command line's settings; false with the message written.
-bool apply_options(int argc, const char* const* argv, DrillSettings& settings, Places& places, std::FILE* errors) {
+bool apply_options(int argc, const char* const* argv, DrillSettings& settings, SettingPlaces& places,
+                   std::FILE* errors) {
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
         const char* equals = std::strchr(word, '=');
         char key[32];
         const std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - word) : std::strlen(word);
-        Place option;
+        SettingPlace option;
         std::snprintf(option.text, sizeof option.text, "%.*s", static_cast<int>(length), word);
         const bool is_option = key_of(word, length, key);
         if (!is_option || (!is_key(key) && std::strcmp(key, "settings") != 0)) {
@@ -475,7 +477,7 @@ bool read_drill_settings(int argc, const char* const* argv, std::FILE* output, s
         }
     }
     exit_status = EXIT_USAGE;
-    Places places;
+    SettingPlaces places;
     const char* named = settings_file_named(argc, argv);
     if (!read_settings_file(disk, named != nullptr ? named : SETTINGS_FILE_NAME, named != nullptr, settings, places,
                             errors) ||

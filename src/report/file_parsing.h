@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "platform/file_access.h"
-#include "report/answers_parser.h"
+#include "records/answers_parser.h"
+#include "records/records_parser.h"
 #include "report/input_files.h"
-#include "report/records_parser.h"
 
 // What reading a file of tests or answers takes, however the files are read.
 

@@ -71,25 +71,25 @@ public:
 
     std::size_t index() const { return index_; }
 
-    void take_test(const TestRecord& test, const Place& place) override {
+    void take_test(const TestRecord& test, const TextPlace& place) override {
         HeldTest held{test, std::string(test.student_name), std::string(test.grade_text)};
         held_.push_back({order_key(test, read_order_at(index_, place.offset)), std::move(held)});
     }
 
-    void take_answer(const AnswerRecord& answer, const Place& place) override {
+    void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
         held_.push_back({{start_seconds_of(answer.start_time), read_order_at(index_, place.offset)}, answer});
     }
 
-    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
+    void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) override {
         skipped(place, skipped_text(what, wrong_line, detail));
     }
 
-    void take_skipped_line(const Place& place, const char* what) override {
+    void take_skipped_line(const TextPlace& place, const char* what) override {
         skipped(place, skipped_text(what, 0, nullptr));
     }
 
 private:
-    void skipped(const Place& place, const std::string& what) {
+    void skipped(const TextPlace& place, const std::string& what) {
         merge_.callbacks.skipped(input_.name, place.line, what);
         ++(kind_ == FileKind::answers ? merge_.totals.answers_skipped : merge_.totals.skipped);
     }

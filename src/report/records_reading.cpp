@@ -82,7 +82,7 @@ public:
     FindingsSink(const Taker& taker, std::size_t file_index, Findings& findings)
         : taker_(taker), file_index_(file_index), findings_(findings) {}
 
-    void take_test(const TestRecord& test, const Place& place) override {
+    void take_test(const TestRecord& test, const TextPlace& place) override {
         findings_.order.add(start_seconds_of(test.start_time));
         if (taker_.read_before != nullptr && read_before(fingerprint_of(test), findings_.tests_seen)) {
             return;
@@ -91,11 +91,11 @@ public:
                              findings_.gathered);
     }
 
-    void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) override {
+    void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) override {
         findings_.skipped.push_back({place.line, what, wrong_line, detail});
     }
 
-    void take_answer(const AnswerRecord& answer, const Place& place) override {
+    void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
         findings_.order.add(start_seconds_of(answer.start_time));
         if (taker_.read_before != nullptr &&
             read_before(AnswerSighting{fingerprint_of_test_of(answer), answer.number}, findings_.answers_seen)) {
@@ -105,7 +105,7 @@ public:
                                     findings_.gathered);
     }
 
-    void take_skipped_line(const Place& place, const char* what) override {
+    void take_skipped_line(const TextPlace& place, const char* what) override {
         findings_.skipped.push_back({place.line, what, 0, nullptr});
     }
 

@@ -5,16 +5,17 @@
 #include <string_view>
 
 #include "records/block_reader.h"
-#include "report/text_parser.h"
+#include "records/text_parser.h"
 
 // Receives what the parser finds, in the order of the file.
 class RecordsSink {
 public:
-    virtual void take_test(const TestRecord& test, const Place& place) = 0;
+    virtual void take_test(const TestRecord& test, const TextPlace& place) = 0;
     // What was skipped from `place` on; `wrong_line`, where it is not 0, is
     // the line that showed it, counted like place.line, and `detail`, where
     // it is not null, what that line showed.
-    virtual void take_skipped(const Place& place, const char* what, std::int64_t wrong_line, const char* detail) = 0;
+    virtual void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line,
+                              const char* detail) = 0;
 
 protected:
     ~RecordsSink() = default;
@@ -49,12 +50,12 @@ private:
 
     // The block being read: its first line, and how many of its lines have
     // been read; none while between blocks.
-    Place block_start_{0, 0};
+    TextPlace block_start_{0, 0};
     int block_lines_ = 0;
     // Text that is no record is skipped until the next separator, with one
     // warning for the whole stretch.
     bool skipping_ = false;
-    Place line_start_{0, 0};
+    TextPlace line_start_{0, 0};
     TestRecord record_;
     std::string student_name_;
     std::string grade_text_;

@@ -1,4 +1,4 @@
-#include "report/answers_parser.h"
+#include "records/answers_parser.h"
 
 #include <cstring>
 #include <string_view>
@@ -42,7 +42,7 @@ void AnswersParser::feed(const char* data, std::size_t size) {
             return;
         }
         ++line_ends_;
-        const Place place{line_ends_, partial_line_offset_};
+        const TextPlace place{line_ends_, partial_line_offset_};
         if (partial_line_too_long_ || (whole_in_data && length > LONGEST_KEPT_LINE)) {
             sink_.take_skipped_line(place, TOO_LONG);
         } else {
@@ -62,7 +62,7 @@ void AnswersParser::finish(bool at_end_of_file) {
     partial_line_too_long_ = false;
 }
 
-void AnswersParser::take_line(std::string_view line, const Place& place) {
+void AnswersParser::take_line(std::string_view line, const TextPlace& place) {
     if (const char* fault = read_answer_line(without_carriage_return(line), answer_)) {
         sink_.take_skipped_line(place, fault);
         return;

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "records/answers_reader.h"
-#include "report/text_parser.h"
+#include "records/text_parser.h"
 
 // Receives what the parser finds, in the order of the file.
 class AnswersSink {
 public:
-    virtual void take_answer(const AnswerRecord& answer, const Place& place) = 0;
-    virtual void take_skipped_line(const Place& place, const char* what) = 0;
+    virtual void take_answer(const AnswerRecord& answer, const TextPlace& place) = 0;
+    virtual void take_skipped_line(const TextPlace& place, const char* what) = 0;
 
 protected:
     ~AnswersSink() = default;
@@ -27,7 +27,7 @@ public:
     std::int64_t line_ends() const override { return line_ends_; }
 
 private:
-    void take_line(std::string_view line, const Place& place);
+    void take_line(std::string_view line, const TextPlace& place);
 
     AnswersSink& sink_;
     std::int64_t line_ends_ = 0;

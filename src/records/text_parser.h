@@ -6,7 +6,7 @@
 // Where a test, an answer, or text that was skipped, begins: its line,
 // counted from 1 at the start of the text parsed, and its byte offset in
 // the file.
-struct Place {
+struct TextPlace {
     std::int64_t line;
     std::int64_t offset;
 };

@@ -1,4 +1,4 @@
-#include "report/records_parser.h"
+#include "records/records_parser.h"
 
 #include <cstring>
 #include <string_view>
