@@ -25,13 +25,13 @@ struct Reading {
     ReadingTotals totals;
 };
 
-std::string closing_text(ReportFormat format, StudentBook& students, FactBook& facts,
+std::string closing_text(ReportFormat format, StudentBook& students, FactBook& facts, const FactHistory& history,
                          const std::vector<std::string>& files) {
     finish_fact_book(facts);
     switch (format) {
         case ReportFormat::facts: {
-            const std::vector<Diagnosis> diagnoses = diagnose_students(facts, students, DEFAULT_FLUENT_TENTHS);
-            return facts_view(diagnoses, diagnose_class(diagnoses, DEFAULT_FLUENT_TENTHS)) + csv_fact_rows(diagnoses);
+            const std::vector<Diagnosis> diagnoses = diagnose_students(facts, history, students);
+            return facts_view(diagnoses, diagnose_class(diagnoses)) + csv_fact_rows(diagnoses);
         }
         case ReportFormat::table:
             return class_table(students, false);
@@ -61,11 +61,13 @@ Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, Rep
     Reading reading;
     StudentBook students;
     FactBook facts;
+    RecentAnswers recent;
     ReadingCallbacks callbacks;
     callbacks.take = [&](Gathered& gathered) {
         reading.rows += gathered.rows;
         merge_books(students, std::move(gathered.students));
         merge_fact_books(facts, std::move(gathered.facts));
+        recent.take(gathered.recent);
     };
     callbacks.skipped = [&](const std::string& file, std::int64_t line, const std::string& what) {
         reading.messages.push_back(file + ":" + std::to_string(line) + ": " + what);
@@ -78,7 +80,8 @@ Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, Rep
         reading.messages.push_back(file + ": " + reason);
     };
     reading.totals = read_records_files(input_files(files, false), stdin, gatherer, callbacks, plan);
-    reading.closing = closing_text(format, students, facts, files);
+    reading.closing =
+        closing_text(format, students, facts, recent.history(reading.totals.lengths, DEFAULT_FLUENT_TENTHS), files);
     return reading;
 }
 

@@ -1,49 +1,36 @@
 #include "drill/review_list.h"
 
-#include <algorithm>
 #include <string>
-#include <unordered_map>
 
-#include "records/answers_reader.h"
+#include "records/answers_parser.h"
 #include "records/name_folding.h"
-#include "records/text_encoding.h"
 
 namespace {
 
-struct FactAnswers {
-    Fact fact;
-    std::int64_t wrong = 0;
-    // The last three answers, whether each was right within the limit.
-    bool fluent[3] = {};
-    std::int32_t answered = 0;
-
-    void add(bool was_fluent, bool was_wrong) {
-        fluent[answered % 3] = was_fluent;
-        ++answered;
-        wrong += was_wrong ? 1 : 0;
-    }
-    bool to_review() const {
-        const std::int32_t kept = std::min(answered, 3);
-        return std::count(fluent, fluent + kept, true) < kept;
-    }
-};
-
-// Whether a recorded name is the typed one, asked once for each run of
-// lines with the same name, as a test's lines come together.
-class NameMatcher {
+// Adds the typed name's answers to a history, asking whether a recorded
+// name is the typed one once for each run of lines with the same name, as a
+// test's lines come together.
+class StudentAnswers : public AnswersSink {
 public:
-    explicit NameMatcher(std::string_view typed) { fold_name(typed, typed_); }
+    StudentAnswers(std::string_view typed, FactHistory& history) : history_(history) { fold_name(typed, typed_); }
 
-    bool matches(const std::string& recorded) {
-        if (recorded != last_recorded_) {
-            last_recorded_ = recorded;
-            fold_name(recorded, folded_);
+    void take_answer(const AnswerRecord& answer, const TextPlace&) override {
+        if (answer.student_name != last_recorded_) {
+            last_recorded_ = answer.student_name;
+            fold_name(answer.student_name, folded_);
             last_matched_ = folded_ == typed_;
         }
-        return last_matched_;
+        if (last_matched_) {
+            history_.add(typed_, {fact_of(answer), answer.was_right, answer.tenths, 0});
+        }
     }
 
+    void take_skipped_line(const TextPlace&, const char*) override {}
+
+    const std::string& key() const { return typed_; }
+
 private:
+    FactHistory& history_;
     std::string typed_;
     std::string folded_;
     std::string last_recorded_;
@@ -54,54 +41,19 @@ private:
 
 std::vector<Fact> review_list(std::string_view text, bool from_start, std::string_view typed,
                               std::int32_t fluent_tenths) {
-    NameMatcher name(typed);
-    std::unordered_map<Fact, FactAnswers, FactHash> facts;
-    AnswerRecord answer;
-    // Read from within the file, the first line may be the end of one cut;
-    // a line without its line feed is one still being written.
-    if (from_start) {
-        text = without_byte_order_mark(text);
+    FactHistory history(fluent_tenths);
+    StudentAnswers answers(typed, history);
+    std::int64_t first = 0;
+    if (!from_start) {
+        const std::size_t first_end = text.find('\n');
+        first = first_end == std::string_view::npos ? static_cast<std::int64_t>(text.size())
+                                                    : static_cast<std::int64_t>(first_end) + 1;
+        text.remove_prefix(static_cast<std::size_t>(first));
     }
-    const std::size_t first_end = text.find('\n');
-    std::size_t at = from_start ? 0 : first_end == std::string_view::npos ? text.size() : first_end + 1;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (read_answer_line(line, answer) != nullptr || !name.matches(answer.student_name)) {
-            continue;
-        }
-        const Fact fact = fact_of(answer);
-        auto found = facts.find(fact);
-        if (found == facts.end()) {
-            if (facts.size() == REVIEW_FACTS_LIMIT) {
-                continue;
-            }
-            found = facts.emplace(fact, FactAnswers{fact}).first;
-        }
-        found->second.add(answer.was_right && answer.tenths <= fluent_tenths, !answer.was_right);
-    }
-    std::vector<const FactAnswers*> listed;
-    for (const auto& entry : facts) {
-        if (entry.second.to_review()) {
-            listed.push_back(&entry.second);
-        }
-    }
-    std::sort(listed.begin(), listed.end(), [](const FactAnswers* a, const FactAnswers* b) {
-        if (a->wrong != b->wrong) {
-            return a->wrong > b->wrong;
-        }
-        return comes_before(a->fact, b->fact);
-    });
-    std::vector<Fact> list;
-    for (const FactAnswers* entry : listed) {
-        list.push_back(entry->fact);
-    }
-    return list;
+    // Read from within the file, the text begins at least this far into it,
+    // past where a byte-order mark could be.
+    AnswersParser parser(answers, from_start ? 0 : first + 1);
+    parser.feed(text.data(), text.size());
+    parser.finish(true);
+    return history.review_list(answers.key());
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "records/fact_history.h"
 #include "report/student_facts.h"
 #include "report/student_summary.h"
 
@@ -14,19 +16,21 @@ struct ReviewedTest {
     std::int64_t right;
 };
 
-// A fact as a student, or the class, answered it.
+// A fact as a student, or the class, answered it: over every answer, and
+// where it stands now, as the review list today has it.
 struct FactRow {
     Fact fact;
     FactTally tally;
     FactState state;
+    std::optional<std::int64_t> forgiven_at;  // the start of the test that forgave it
 };
 
 // What the answers tell of a student or of the class.
 struct Diagnosis {
     std::string name;            // as most recently recorded; empty for the class
     std::vector<FactRow> facts;  // every fact answered, multiplication first
-    // Indices into facts: those missed, most often wrong first, then those
-    // right but slow, slowest first.
+    // Indices into facts: the review list today, as the drill draws from it;
+    // for the class, those most of its students have to practise first.
     std::vector<std::size_t> to_practise;
     // Indices into facts: those with sign slips, most first.
     std::vector<std::size_t> sign_slipped;
@@ -41,8 +45,9 @@ struct Diagnosis {
     std::int64_t tests_not_diagnosed = 0;  // recorded before answers were kept
 };
 
-// Every student who has tests or answers, by name.
-std::vector<Diagnosis> diagnose_students(const FactBook& facts, const StudentBook& students,
-                                         std::int64_t fluent_tenths);
+// Every student who has tests or answers, by name; where each fact stands
+// is the history's, which knows a student by the key folded.
+std::vector<Diagnosis> diagnose_students(const FactBook& facts, const FactHistory& history,
+                                         const StudentBook& students);
 
-Diagnosis diagnose_class(const std::vector<Diagnosis>& students, std::int64_t fluent_tenths);
+Diagnosis diagnose_class(const std::vector<Diagnosis>& students);

@@ -1,25 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "records/answer_fact.h"
 #include "records/answers_reader.h"
-
-// Where an answer stands among a student's answers: by its test's start,
-// then its number in the test, then where it was read.
-struct AnswerOrder {
-    std::int64_t start_seconds;
-    std::uint64_t read_order;
-    std::int32_t number;
-};
-
-bool comes_before(const AnswerOrder& a, const AnswerOrder& b);
 
 // A wrong answer of the right magnitude.
 bool is_sign_slip(const AnswerRecord& answer);
@@ -59,44 +47,14 @@ private:
     std::unique_ptr<Counted> counted_;
 };
 
-// How many of a fact's last answers tell whether it is fluent.
-constexpr std::size_t RECENT_ANSWERS = 3;
-
-struct RecentAnswer {
-    AnswerOrder order;
-    std::int64_t tenths;
-    bool was_right;
-};
-
-// Where a fact stands for a student: a wrong answer among its recent ones,
-// or right in all of them but not always within the fluency limit, or right
-// within it every time.
-enum class FactState { missed, slow, fluent };
-
-// One student's answers to one fact, or the class's.
+// One student's answers to one fact, or the class's, over every answer
+// read; where the fact stands now is the history's.
 struct FactTally {
     std::int64_t asked = 0;
     std::int64_t wrong = 0;
     std::int64_t sign_slips = 0;
     TimeCounts times;
-    std::array<RecentAnswer, RECENT_ANSWERS> recent{};  // oldest first
-    std::size_t recent_count = 0;
-    // The last answer wrong or slower than the limit, and the first answers
-    // right within it after that one: the third of them forgave the fact.
-    // Exact where answers are read in time order, as the drill writes them.
-    std::optional<AnswerOrder> last_not_fluent;
-    std::array<AnswerOrder, RECENT_ANSWERS> fluent_after{};
-    std::size_t fluent_after_count = 0;
 
-    void add(const AnswerOrder& order, bool was_right, bool sign_slip, std::int64_t tenths, std::int64_t fluent_tenths);
+    void add(bool was_right, bool sign_slip, std::int64_t tenths);
     void merge(const FactTally& other);
-    FactState state(std::int64_t fluent_tenths) const;
-    // When the fact left the list of facts to review: the start of the test
-    // of its third answer in a row right within the limit, after one that
-    // was not; none where it never needed review or needs it still.
-    std::optional<std::int64_t> forgiven_at() const;
-
-private:
-    void add_recent(const RecentAnswer& answer);
-    void add_fluency(const AnswerOrder& order, bool fluent);
 };

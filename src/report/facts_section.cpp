@@ -101,7 +101,7 @@ void forgiven_list(Page& page, const Diagnosis& diagnosis) {
     page << "<div class=\"fact-list\"><h3>Forgiven</h3><ul>";
     for (std::size_t i = 0; i < std::min(LISTED, diagnosis.forgiven.size()); ++i) {
         const FactRow& row = diagnosis.facts[diagnosis.forgiven[i]];
-        page << "<li>" << fact_text(row.fact) << ": left the review list on " << day_of_start(*row.tally.forgiven_at())
+        page << "<li>" << fact_text(row.fact) << ": left the review list on " << day_of_start(*row.forgiven_at)
              << "</li>";
     }
     if (diagnosis.forgiven.size() > LISTED) {

@@ -36,7 +36,7 @@ std::string forgiven_line(const Diagnosis& diagnosis) {
     std::string text = "  Forgiven: ";
     for (std::size_t i = 0; i < std::min(FACTS_SHOWN, diagnosis.forgiven.size()); ++i) {
         const FactRow& row = diagnosis.facts[diagnosis.forgiven[i]];
-        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " on " + day_of_start(*row.tally.forgiven_at());
+        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " on " + day_of_start(*row.forgiven_at);
     }
     return text + (diagnosis.forgiven.size() > FACTS_SHOWN ? ", and more\n" : "\n");
 }

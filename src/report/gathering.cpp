@@ -40,7 +40,6 @@ TestGatherer::TestGatherer(const ReportOptions& options, const RosterKeys* roste
       keep_answers_(options.format == ReportFormat::facts || options.format == ReportFormat::html ||
                     options.format == ReportFormat::xlsx || options.rows == ReportRows::facts),
       keep_cells_(options.format == ReportFormat::xlsx),
-      fluent_tenths_(options.fluent_tenths),
       fold_names_(options.fold_names),
       key_of_(name_key_function(options.fold_names)),
       gathering_(gathering),
@@ -126,7 +125,7 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
 }
 
 void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
-                               Gathered& gathered) const {
+                               bool near_the_end, Gathered& gathered) const {
     ++gathered.answers_read;
     if (gathering_ == Gathering::order_only) {
         return;
@@ -135,10 +134,19 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
     if (!gathered.has_last_name || gathered.last_name != answer.student_name) {
         gathered.last_name = answer.student_name;
         student_key(answer.student_name, gathered.last_key);
+        // The drill knows a student by the name folded, whatever the report
+        // does with names.
+        fold_name(gathered.last_key, gathered.last_history_key);
         gathered.last_student = nullptr;
         gathered.has_last_name = true;
     }
     const std::string& key = gathered.last_key;
+    const std::int64_t start = start_seconds_of(answer.start_time);
+    // The review list today is the drill's, whoever and whenever is chosen.
+    if (keep_answers_ && near_the_end) {
+        gathered.recent.push_back(
+            {gathered.last_history_key, {fact_of(answer), answer.was_right, answer.tenths, start}, read_order});
+    }
     if (!is_reported(answer.start_time, key)) {
         return;
     }
@@ -156,7 +164,6 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
         if (gathered.last_student == nullptr) {
             gathered.last_student = &gathered.facts[key];
         }
-        gathered.last_student->add(answer, spelling_of(answer.student_name),
-                                   {start_seconds_of(answer.start_time), read_order, answer.number}, fluent_tenths_);
+        gathered.last_student->add(answer, spelling_of(answer.student_name), start);
     }
 }

@@ -9,6 +9,7 @@
 #include "records/block_reader.h"
 #include "report/answer_rows.h"
 #include "report/report_options.h"
+#include "report/review_today.h"
 #include "report/roster.h"
 #include "report/sheet_cells.h"
 #include "report/student_facts.h"
@@ -28,7 +29,10 @@ struct Gathered {
     std::string last_name;
     bool has_last_name = false;
     std::string last_key;
+    std::string last_history_key;
     StudentFacts* last_student = nullptr;
+    // The answers near the end of their file, for the review list today.
+    std::vector<RecentAnswer> recent;
     std::int64_t tests_read = 0;
     std::int64_t answers_read = 0;
 };
@@ -53,7 +57,8 @@ public:
 
     // `source` is the file read, as named.
     void take(const TestRecord& test, std::uint64_t read_order, const std::string& source, Gathered& gathered) const;
-    void take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
+    // `near_the_end` of its file, an answer may be one the drill reviews.
+    void take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source, bool near_the_end,
                      Gathered& gathered) const;
 
     // The key a name is told apart by: the name composed, or with
@@ -75,7 +80,6 @@ private:
     bool keep_points_;
     bool keep_answers_;
     bool keep_cells_;
-    std::int64_t fluent_tenths_;
     bool fold_names_;
     NameKeyFunction key_of_;
     Gathering gathering_;

@@ -235,7 +235,7 @@ void take(const Held& held, std::size_t file, const TestGatherer& gatherer, cons
         ++repeats[file][{*other, true}];
         return;
     }
-    gatherer.take_answer(answer, held.key.read_order, source, gathered);
+    gatherer.take_answer(answer, held.key.read_order, source, false, gathered);
 }
 
 void hand_over(Gathered& gathered, const ReadingCallbacks& callbacks, ReadingTotals& totals) {

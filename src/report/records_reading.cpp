@@ -79,8 +79,9 @@ struct Taker {
 
 class FindingsSink : public RecordsSink, public AnswersSink {
 public:
-    FindingsSink(const Taker& taker, std::size_t file_index, Findings& findings)
-        : taker_(taker), file_index_(file_index), findings_(findings) {}
+    // Answers past `end_begins` are near the end of their file.
+    FindingsSink(const Taker& taker, std::size_t file_index, Findings& findings, std::int64_t end_begins = -1)
+        : taker_(taker), file_index_(file_index), findings_(findings), end_begins_(end_begins) {}
 
     void take_test(const TestRecord& test, const TextPlace& place) override {
         findings_.order.add(start_seconds_of(test.start_time));
@@ -102,7 +103,7 @@ public:
             return;
         }
         taker_.gatherer.take_answer(answer, read_order_at(file_index_, place.offset), taker_.sources[file_index_],
-                                    findings_.gathered);
+                                    place.offset > end_begins_, findings_.gathered);
     }
 
     void take_skipped_line(const TextPlace& place, const char* what) override {
@@ -125,6 +126,7 @@ private:
     const Taker& taker_;
     std::size_t file_index_;
     Findings& findings_;
+    std::int64_t end_begins_;
 };
 
 // Hands what was found to the callbacks, with lines counted in the file.
@@ -136,9 +138,12 @@ public:
     void start_file(const std::string& name) {
         name_ = &name;
         order_ = StartOrder{};
+        length_ = 0;
         kind_ = FileKind::records;
         lines_before_ = 0;
     }
+
+    void set_length(std::int64_t length) { length_ = length; }
 
     void set_kind(FileKind kind) {
         kind_ = kind;
@@ -174,6 +179,7 @@ public:
     // much of it was read before is told.
     void end_file(ReadBefore& read_before, std::size_t file_index) {
         totals_.in_start_order.push_back(order_.in_order);
+        totals_.lengths.push_back(length_);
         read_before.add(tests_seen_, file_index);
         read_before.add(answers_seen_, file_index);
         for (const auto& [file, count] : repeats_) {
@@ -202,17 +208,22 @@ private:
     const std::string* name_ = nullptr;
     FileKind kind_ = FileKind::records;
     std::int64_t lines_before_ = 0;
+    std::int64_t length_ = 0;
 };
 
 // A stream read to its end in one piece, handing over what was found as it
 // goes, so that rows are written while the stream is still being read. A
 // stream of a kind not known is told by its first bytes.
-void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, const Taker& taker, Emitter& emitter) {
+void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, std::int64_t end_begins, const Taker& taker,
+                 Emitter& emitter) {
     Findings findings;
-    FindingsSink sink(taker, file_index, findings);
+    FindingsSink sink(taker, file_index, findings, end_begins);
     std::unique_ptr<TextParser> parser;
     std::vector<char> buffer(READ_SIZE);
+    std::int64_t length = 0;
     for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
+        length += static_cast<std::int64_t>(got);
+        emitter.set_length(length);
         if (!parser) {
             if (const char* refused = refused_text(std::string_view(buffer.data(), got))) {
                 emitter.fail(refused);
@@ -281,14 +292,14 @@ std::vector<std::int64_t> piece_starts(std::FILE* file, FileKind kind, std::int6
 }
 
 Findings read_piece(const InputFile& input, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
-                    const Taker& taker) {
+                    std::int64_t end_begins, const Taker& taker) {
     Findings findings;
     const OpenedFile file = open_for_reading(input.name);
     if (!file || !seek_file(file.get(), start)) {
         findings.failure = reason_of_error();
         return findings;
     }
-    FindingsSink sink(taker, file_index, findings);
+    FindingsSink sink(taker, file_index, findings, end_begins);
     const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, start);
     std::vector<char> buffer(READ_SIZE);
     for (std::int64_t left = end - start; left > 0;) {
@@ -328,16 +339,19 @@ void read_file(const InputFile& input, std::size_t file_index, const Taker& take
     const std::optional<std::int64_t> size = regular_file_size(file.get());
     const unsigned threads = threads_for(plan);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
+    // Of a pipe the end is told as it is read.
+    const std::int64_t end_begins = size ? review_lines_begin_after(*size) : -1;
     if (!size || threads == 1 || *size < 2 * piece_size) {
-        read_stream(file.get(), input.kind, file_index, taker, emitter);
+        read_stream(file.get(), input.kind, file_index, end_begins, taker, emitter);
         return;
     }
     emitter.set_kind(input.kind);
+    emitter.set_length(*size);
     const std::vector<std::int64_t> starts = piece_starts(file.get(), input.kind, *size, piece_size);
     const auto read = [&](std::size_t piece) {
         const bool last = piece + 1 == starts.size();
         const std::int64_t end = last ? *size : starts[piece + 1];
-        return read_piece(input, file_index, starts[piece], end, last, taker);
+        return read_piece(input, file_index, starts[piece], end, last, end_begins, taker);
     };
     // Only a few pieces wait at any time, so that memory stays bounded.
     std::vector<std::optional<Findings>> found(starts.size());
@@ -370,7 +384,7 @@ ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE*
         emitter.start_file(files[index].name);
         if (files[index].copy != nullptr || files[index].name == "-") {
             std::FILE* stream = files[index].copy != nullptr ? files[index].copy : standard_input;
-            read_stream(stream, files[index].kind, index, taker, emitter);
+            read_stream(stream, files[index].kind, index, -1, taker, emitter);
         } else {
             read_file(files[index], index, taker, plan, emitter);
         }

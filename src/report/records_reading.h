@@ -26,8 +26,9 @@ struct ReadingTotals {
     std::int64_t answers_skipped = 0;
     bool every_file_read = true;
     // Of each file, whether it holds its tests, or answers, in the order of
-    // their starts, those without a known start first.
+    // their starts, those without a known start first; and its length.
     std::vector<bool> in_start_order;
+    std::vector<std::int64_t> lengths;
 };
 
 // How a large file is split up: pieces of about piece_size bytes, read on

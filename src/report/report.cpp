@@ -18,6 +18,7 @@
 #include "report/records_reading.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
+#include "report/review_today.h"
 #include "report/roster.h"
 #include "report/shown_names.h"
 #include "report/spreadsheet_report.h"
@@ -32,6 +33,7 @@ constexpr int EXIT_TROUBLE = 1;
 struct Kept {
     StudentBook students;
     FactBook facts;
+    RecentAnswers recent;
 };
 
 // What the format writes once every file has been read.
@@ -42,12 +44,12 @@ bool several_records_files(const std::vector<InputFile>& inputs) {
 }
 
 void write_closing(const ReportOptions& options, const std::vector<InputFile>& inputs, Kept& kept,
-                   const ReportStreams& streams, Clock clock, const ReportOutput& output) {
+                   const FactHistory& history, const ReportStreams& streams, Clock clock, const ReportOutput& output) {
     StudentBook& students = kept.students;
     const bool diagnosed = options.rows == ReportRows::facts || options.format == ReportFormat::facts ||
                            options.format == ReportFormat::html;
     const std::vector<Diagnosis> diagnoses =
-        diagnosed ? diagnose_students(kept.facts, students, options.fluent_tenths) : std::vector<Diagnosis>();
+        diagnosed ? diagnose_students(kept.facts, history, students) : std::vector<Diagnosis>();
     if (options.rows == ReportRows::facts) {
         output.write(options.format == ReportFormat::csv ? csv_fact_rows(diagnoses) : jsonl_fact_rows(diagnoses));
         return;
@@ -63,14 +65,14 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
             }
             break;
         case ReportFormat::facts:
-            output.write(facts_view(diagnoses, diagnose_class(diagnoses, options.fluent_tenths)));
+            output.write(facts_view(diagnoses, diagnose_class(diagnoses)));
             break;
         case ReportFormat::html:
             for (auto& entry : students) {
                 entry.second.order_points();
             }
             {
-                const Diagnosis whole_class = diagnose_class(diagnoses, options.fluent_tenths);
+                const Diagnosis whole_class = diagnose_class(diagnoses);
                 const std::vector<std::string> sources = sources_of(inputs);
                 write_html_page(
                     {students, diagnoses, whole_class, options.files,
@@ -324,6 +326,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         }
         merge_books(kept.students, std::move(gathered.students));
         merge_fact_books(kept.facts, std::move(gathered.facts));
+        kept.recent.take(gathered.recent);
     };
     callbacks.skipped = [&](const std::string& file, std::int64_t line, const std::string& what) {
         if (!options.quiet) {
@@ -354,19 +357,20 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
                : read_records_files(inputs, streams.input, gatherer, callbacks, plan);
 
     finish_fact_book(kept.facts);
+    const FactHistory history = kept.recent.history(totals.lengths, options.fluent_tenths);
     name_students(kept.students, kept.facts, roster ? &*roster : nullptr, roster_keys_given,
                   options.format == ReportFormat::table || options.format == ReportFormat::html);
     if (options.format != ReportFormat::html && found_nothing(options, kept, rows_written)) {
         say_nothing_found(options, streams, output);
     } else if (!spreadsheet) {
         open();
-        write_closing(options, inputs, kept, streams, clock, output);
+        write_closing(options, inputs, kept, history, streams, clock, output);
     }
     const std::int64_t skipped = totals.skipped + totals.answers_skipped;
     if (skipped > 0 && !options.quiet) {
         std::fputs(closing_count(totals).c_str(), streams.errors);
     }
-    if (sheets && !sheets->finish(kept.students, diagnose_students(kept.facts, kept.students, options.fluent_tenths))) {
+    if (sheets && !sheets->finish(kept.students, diagnose_students(kept.facts, history, kept.students))) {
         std::fprintf(streams.errors, "quorvil-report: %s: the spreadsheet could not be written\n",
                      options.output_path.c_str());
         output.abandon();

@@ -2,21 +2,20 @@
 
 #include <algorithm>
 
-void StudentFacts::add(const AnswerRecord& answer, std::string_view spelling, const AnswerOrder& order,
-                       std::int64_t fluent_tenths) {
+void StudentFacts::add(const AnswerRecord& answer, std::string_view spelling, std::int64_t start_seconds) {
     ++answers;
     if (spellings.add(spelling)) {
         name = spellings.most_used();
     }
-    facts[fact_of(answer)].add(order, answer.was_right, is_sign_slip(answer), answer.tenths, fluent_tenths);
+    facts[fact_of(answer)].add(answer.was_right, is_sign_slip(answer), answer.tenths);
     if (answer.for_review) {
-        auto& [asked, right] = review_by_test[order.start_seconds];
+        auto& [asked, right] = review_by_test[start_seconds];
         ++asked;
         right += answer.was_right ? 1 : 0;
     }
     // A test's answers come together.
-    if (tests_answered.empty() || tests_answered.back() != order.start_seconds) {
-        tests_answered.push_back(order.start_seconds);
+    if (tests_answered.empty() || tests_answered.back() != start_seconds) {
+        tests_answered.push_back(start_seconds);
     }
 }
 

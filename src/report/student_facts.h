@@ -23,8 +23,8 @@ struct StudentFacts {
     // and how many were answered right.
     std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> review_by_test;
 
-    void add(const AnswerRecord& answer, std::string_view spelling, const AnswerOrder& order,
-             std::int64_t fluent_tenths);
+    // `start_seconds` is the start of the answer's test.
+    void add(const AnswerRecord& answer, std::string_view spelling, std::int64_t start_seconds);
     void merge(StudentFacts&& other);
     void finish();
 };
