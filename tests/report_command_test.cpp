@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "records_text.h"
+#include "report/answer_rows.h"
 #include "report/display_text.h"
 #include "report_run.h"
 #include "scratch_directory.h"
@@ -676,6 +677,32 @@ TEST_F(ReportCommand, CountsAnAnswerReadAgainFromAnotherFileOnce) {
               "monday.txt:3: skipped: unfinished answer line at end of file\n"
               "friday.txt: 2 answers already read from monday.txt\n"
               "0 tests read, 0 skipped; 3 answers read, 1 skipped\n");
+}
+
+// Two children called Ann started together on two computers, which drew
+// the same problems: their answers are two tests, though single lines
+// match, and a copy of either counts once.
+TEST_F(ReportCommand, KnowsATestsAnswersByAllTheirLines) {
+    const std::string start = "\tMon Mar 04 09:05:07 2024\t";
+    const std::string first = "Ann" + start + "1\t7 * 8\t56\t56\tright\t1.5\n";
+    const std::string on_one = first + "Ann" + start + "2\t6 * 9\t54\t54\tright\t2.0\n";
+    const std::string on_two = first + "Ann" + start + "2\t6 * 9\t54\t45\twrong\t2.0\n";
+    write_file("one.txt", on_one);
+    write_file("two.txt", on_two);
+    write_file("copy.txt", on_one);
+    for (const std::vector<std::string>& rows : {std::vector<std::string>{"--format", "csv", "--rows", "answers"},
+                                                 std::vector<std::string>{"--format", "csv", "--rows", "facts"}}) {
+        std::vector<std::string> arguments = rows;
+        arguments.insert(arguments.end(), {"one.txt", "two.txt", "copy.txt"});
+        const ReportRun run = run_report_with(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "copy.txt: 2 answers already read from one.txt\n");
+        if (rows.back() == "answers") {
+            EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 5) << run.output;
+        } else {
+            EXPECT_EQ(run.output, std::string(FACTS_CSV_HEADER) + "Ann,6 * 9,2,1,0,2.0\r\nAnn,7 * 8,2,0,0,1.5\r\n");
+        }
+    }
 }
 
 // Every bad line is named with its line; the answers are counted apart.

@@ -56,7 +56,7 @@ void AnswersParser::feed(const char* data, std::size_t size) {
 
 void AnswersParser::finish(bool at_end_of_file) {
     if ((!partial_line_.empty() || partial_line_too_long_) && at_end_of_file) {
-        sink_.take_skipped_line({line_ends_ + 1, partial_line_offset_}, "unfinished answer line at end of file");
+        sink_.take_skipped_line({line_ends_ + 1, partial_line_offset_}, UNFINISHED_ANSWER_LINE);
     }
     partial_line_.clear();
     partial_line_too_long_ = false;

@@ -6,6 +6,10 @@
 #include "records/answers_reader.h"
 #include "records/text_parser.h"
 
+// A last line without its line end: one being written, or cut short by a
+// copy made while it was.
+constexpr const char* UNFINISHED_ANSWER_LINE = "unfinished answer line at end of file";
+
 // Receives what the parser finds, in the order of the file.
 class AnswersSink {
 public:

@@ -9,8 +9,9 @@
 #include <unordered_map>
 #include <variant>
 
+#include "report/answer_groups.h"
 #include "report/file_parsing.h"
-#include "report/read_before.h"
+#include "report/records_seen.h"
 #include "report/student_summary.h"
 
 namespace {
@@ -26,10 +27,10 @@ struct HeldTest {
     std::string grade;
 };
 
-// A test or an answer read, and where it comes.
+// A test, or a test's answers, read, and where it comes.
 struct Held {
     OrderKey key;
-    std::variant<HeldTest, AnswerRecord> what;
+    std::variant<HeldTest, HeldAnswers> what;
 };
 
 bool held_before(const Held& a, const Held& b) { return comes_before(a.key, b.key); }
@@ -77,7 +78,9 @@ public:
     }
 
     void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
-        held_.push_back({{start_seconds_of(answer.start_time), read_order_at(index_, place.offset)}, answer});
+        if (std::optional<HeldAnswers> ended = grouper_.take(answer, place.offset)) {
+            hold(*ended);
+        }
     }
 
     void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) override {
@@ -86,9 +89,14 @@ public:
 
     void take_skipped_line(const TextPlace& place, const char* what) override {
         skipped(place, skipped_text(what, 0, nullptr));
+        file_ends_within_a_line_ = std::string_view(what) == UNFINISHED_ANSWER_LINE;
     }
 
 private:
+    void hold(HeldAnswers& answers) {
+        const OrderKey key{start_seconds_of(answers.record(0).start_time), read_order_at(index_, answers.offset(0))};
+        held_.push_back({key, std::move(answers)});
+    }
     void skipped(const TextPlace& place, const std::string& what) {
         merge_.callbacks.skipped(input_.name, place.line, what);
         ++(kind_ == FileKind::answers ? merge_.totals.answers_skipped : merge_.totals.skipped);
@@ -112,6 +120,9 @@ private:
             ended_ = true;
             if (parser_ && !failed_) {
                 parser_->finish(true);
+                if (std::optional<HeldAnswers> last = grouper_.finish(file_ends_within_a_line_)) {
+                    hold(*last);
+                }
             }
             return;
         }
@@ -170,6 +181,8 @@ private:
     bool read_whole_;
     Merge& merge_;
     std::unique_ptr<TextParser> parser_;
+    AnswerGrouper grouper_;
+    bool file_ends_within_a_line_ = false;
     std::deque<Held> held_;
     std::int64_t offset_ = 0;
     bool ended_ = false;
@@ -177,65 +190,57 @@ private:
 };
 
 // What was taken of the tests that started in one second. A copy of a test
-// holds its start, so what is read again is met among them; within one file
-// every test counts.
+// holds its start, so what is read again is met among them.
 class TakenAtOneStart {
 public:
-    // The other file the test or the answer was taken from, if any; if none,
-    // it is taken as the file's.
-    std::optional<std::size_t> other_file_with(std::int64_t start, const Fingerprint& test, std::size_t file) {
-        begin(start);
-        return other_than(tests_.try_emplace(test, file).first->second, file);
-    }
-
-    std::optional<std::size_t> other_file_with(std::int64_t start, const AnswerSighting& answer, std::size_t file) {
-        begin(start);
-        return other_than(answers_.try_emplace(answer, file).first->second, file);
+    RecordsSeen& at(std::int64_t start) {
+        if (start != start_) {
+            start_ = start;
+            seen_.clear();
+        }
+        return seen_;
     }
 
 private:
-    void begin(std::int64_t start) {
-        if (start != start_) {
-            start_ = start;
-            tests_.clear();
-            answers_.clear();
-        }
-    }
-
-    static std::optional<std::size_t> other_than(std::size_t first, std::size_t file) {
-        return first != file ? std::optional<std::size_t>(first) : std::nullopt;
-    }
-
     std::int64_t start_ = 0;
-    std::unordered_map<Fingerprint, std::size_t, FingerprintHash> tests_;
-    std::unordered_map<AnswerSighting, std::size_t, AnswerSightingHash> answers_;
+    RecordsSeen seen_;
 };
 
 // Of each file, by the earlier file and whether answers: how many were read
 // there before.
 using Repeats = std::map<std::size_t, std::map<std::pair<std::size_t, bool>, std::int64_t>>;
 
-// Hands what is held to the gatherer, unless another file held it first.
-void take(const Held& held, std::size_t file, const TestGatherer& gatherer, const std::string& source,
-          TakenAtOneStart& taken, Repeats& repeats, Gathered& gathered) {
-    if (const HeldTest* test = std::get_if<HeldTest>(&held.what)) {
+// Hands what is held to the gatherer, unless another file held it first;
+// within one file every test counts.
+void take(Held& held, std::size_t file, const TestGatherer& gatherer, const std::string& source, TakenAtOneStart& taken,
+          Repeats& repeats, Gathered& gathered) {
+    RecordsSeen& seen = taken.at(held.key.start_seconds);
+    if (HeldTest* test = std::get_if<HeldTest>(&held.what)) {
         TestRecord record = test->record;
         record.student_name = test->name;
         record.grade_text = test->grade;
-        if (const auto other = taken.other_file_with(held.key.start_seconds, fingerprint_of(record), file)) {
+        const Fingerprint print = fingerprint_of(record);
+        if (const auto other = seen.file_with(print); other && *other != file) {
             ++repeats[file][{*other, false}];
             return;
         }
+        seen.keep(print, file);
         gatherer.take(record, held.key.read_order, source, gathered);
         return;
     }
-    const AnswerRecord& answer = std::get<AnswerRecord>(held.what);
-    const AnswerSighting sighting{fingerprint_of_test_of(answer), answer.number};
-    if (const auto other = taken.other_file_with(held.key.start_seconds, sighting, file)) {
-        ++repeats[file][{*other, true}];
-        return;
+    HeldAnswers& answers = std::get<HeldAnswers>(held.what);
+    std::map<std::size_t, std::int64_t> read_before;
+    const std::size_t first = answers.lines_read_before(seen, file, read_before);
+    for (const auto& [other, count] : read_before) {
+        repeats[file][{other, true}] += count;
     }
-    gatherer.take_answer(answer, held.key.read_order, source, false, gathered);
+    seen.keep(answers.identity().print(), file);
+    if (answers.cut()) {
+        seen.keep_cut(answers.identity(), file);
+    }
+    for (std::size_t line = first; line < answers.size(); ++line) {
+        gatherer.take_answer(answers.record(line), read_order_at(file, answers.offset(line)), source, false, gathered);
+    }
 }
 
 void hand_over(Gathered& gathered, const ReadingCallbacks& callbacks, ReadingTotals& totals) {

@@ -7,9 +7,10 @@
 #include <thread>
 
 #include "platform/file_access.h"
+#include "report/answer_groups.h"
 #include "report/file_parsing.h"
 #include "report/ordered_pool.h"
-#include "report/read_before.h"
+#include "report/records_seen.h"
 #include "report/student_summary.h"
 
 namespace {
@@ -64,8 +65,8 @@ struct Findings {
     std::string failure;  // why the piece could not be read, if it could not
     // What was read, for the files after this one; and how many tests or
     // answers had been read from each earlier file.
-    std::vector<Fingerprint> tests_seen;
-    std::vector<AnswerSighting> answers_seen;
+    std::vector<Fingerprint> seen;
+    std::optional<AnswersGroup> cut;
     std::map<std::size_t, std::int64_t> repeats;
 };
 
@@ -74,7 +75,7 @@ struct Findings {
 struct Taker {
     const std::vector<std::string>& sources;  // each file as named, by its index
     const TestGatherer& gatherer;
-    const ReadBefore* read_before;
+    const RecordsSeen* seen;
 };
 
 class FindingsSink : public RecordsSink, public AnswersSink {
@@ -85,8 +86,13 @@ public:
 
     void take_test(const TestRecord& test, const TextPlace& place) override {
         findings_.order.add(start_seconds_of(test.start_time));
-        if (taker_.read_before != nullptr && read_before(fingerprint_of(test), findings_.tests_seen)) {
-            return;
+        if (taker_.seen != nullptr) {
+            const Fingerprint print = fingerprint_of(test);
+            if (const auto file = taker_.seen->file_with(print)) {
+                ++findings_.repeats[*file];
+                return;
+            }
+            findings_.seen.push_back(print);
         }
         taker_.gatherer.take(test, read_order_at(file_index_, place.offset), taker_.sources[file_index_],
                              findings_.gathered);
@@ -98,35 +104,48 @@ public:
 
     void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
         findings_.order.add(start_seconds_of(answer.start_time));
-        if (taker_.read_before != nullptr &&
-            read_before(AnswerSighting{fingerprint_of_test_of(answer), answer.number}, findings_.answers_seen)) {
-            return;
+        if (std::optional<HeldAnswers> ended = grouper_.take(answer, place.offset)) {
+            take_answers(*ended);
         }
-        taker_.gatherer.take_answer(answer, read_order_at(file_index_, place.offset), taker_.sources[file_index_],
-                                    place.offset > end_begins_, findings_.gathered);
     }
 
     void take_skipped_line(const TextPlace& place, const char* what) override {
         findings_.skipped.push_back({place.line, what, 0, nullptr});
+        file_ends_within_a_line_ = std::string_view(what) == UNFINISHED_ANSWER_LINE;
+    }
+
+    // Takes the test's answers read last, once what was parsed has ended.
+    void finish() {
+        if (std::optional<HeldAnswers> last = grouper_.finish(file_ends_within_a_line_)) {
+            take_answers(*last);
+        }
     }
 
 private:
-    // Whether an earlier file held what was read, which is then counted
-    // there; if not, it is kept for the files after this one.
-    template <typename Seen>
-    bool read_before(const Seen& seen, std::vector<Seen>& kept) {
-        if (const auto file = taker_.read_before->file_with(seen)) {
-            ++findings_.repeats[*file];
-            return true;
+    // A test's answers that an earlier file held count there; the others
+    // are taken, and kept for the files after this one.
+    void take_answers(HeldAnswers& answers) {
+        std::size_t first = 0;
+        if (taker_.seen != nullptr) {
+            first = answers.lines_read_before(*taker_.seen, file_index_, findings_.repeats);
+            findings_.seen.push_back(answers.identity().print());
+            if (answers.cut()) {
+                findings_.cut = answers.identity();
+            }
         }
-        kept.push_back(seen);
-        return false;
+        for (std::size_t line = first; line < answers.size(); ++line) {
+            const std::int64_t offset = answers.offset(line);
+            taker_.gatherer.take_answer(answers.record(line), read_order_at(file_index_, offset),
+                                        taker_.sources[file_index_], offset > end_begins_, findings_.gathered);
+        }
     }
 
     const Taker& taker_;
     std::size_t file_index_;
     Findings& findings_;
     std::int64_t end_begins_;
+    AnswerGrouper grouper_;
+    bool file_ends_within_a_line_ = false;
 };
 
 // Hands what was found to the callbacks, with lines counted in the file.
@@ -165,28 +184,34 @@ public:
         findings.order = StartOrder{};
         findings.skipped.clear();
         findings.gathered = Gathered{};
-        tests_seen_.insert(tests_seen_.end(), findings.tests_seen.begin(), findings.tests_seen.end());
-        answers_seen_.insert(answers_seen_.end(), findings.answers_seen.begin(), findings.answers_seen.end());
+        seen_.insert(seen_.end(), findings.seen.begin(), findings.seen.end());
+        if (findings.cut) {
+            cut_ = std::move(findings.cut);
+        }
         for (const auto& [file, count] : findings.repeats) {
             repeats_[file] += count;
         }
-        findings.tests_seen.clear();
-        findings.answers_seen.clear();
+        findings.seen.clear();
+        findings.cut.reset();
         findings.repeats.clear();
     }
 
     // Once a file is read, what it held is read before the next, and how
     // much of it was read before is told.
-    void end_file(ReadBefore& read_before, std::size_t file_index) {
+    void end_file(RecordsSeen& seen, std::size_t file_index) {
         totals_.in_start_order.push_back(order_.in_order);
         totals_.lengths.push_back(length_);
-        read_before.add(tests_seen_, file_index);
-        read_before.add(answers_seen_, file_index);
+        for (const Fingerprint& print : seen_) {
+            seen.keep(print, file_index);
+        }
+        if (cut_) {
+            seen.keep_cut(*cut_, file_index);
+        }
         for (const auto& [file, count] : repeats_) {
             callbacks_.repeated(*name_, count, kind_ == FileKind::answers, files_[file].name);
         }
-        tests_seen_.clear();
-        answers_seen_.clear();
+        seen_.clear();
+        cut_.reset();
         repeats_.clear();
     }
 
@@ -201,8 +226,8 @@ private:
     const std::vector<InputFile>& files_;
     const ReadingCallbacks& callbacks_;
     ReadingTotals& totals_;
-    std::vector<Fingerprint> tests_seen_;
-    std::vector<AnswerSighting> answers_seen_;
+    std::vector<Fingerprint> seen_;
+    std::optional<AnswersGroup> cut_;
     std::map<std::size_t, std::int64_t> repeats_;
     StartOrder order_;
     const std::string* name_ = nullptr;
@@ -242,13 +267,21 @@ void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, std::
     }
     if (parser) {
         parser->finish(true);
+        sink.finish();
         emitter.emit(findings);
     }
 }
 
-// The start of the first line at or after `from` that may begin a piece:
-// any line of answers, a separator of records. It is looked for within a
-// stretch of the file; none where there is none.
+// The name and start of an answers line, which the lines of its test share.
+std::string_view test_of_line(std::string_view line) {
+    const std::size_t name_end = line.find('\t');
+    return line.substr(0, name_end == std::string_view::npos ? name_end : line.find('\t', name_end + 1));
+}
+
+// The start of the first line at or after `from` that may begin a piece: a
+// separator of records, or the first answer of a test, whose answers are
+// read together. It is looked for within a stretch of the file; none where
+// there is none.
 std::optional<std::int64_t> piece_start_after(std::FILE* file, FileKind kind, std::int64_t from, std::int64_t size) {
     const std::int64_t look_from = from - 1;
     std::vector<char> window(SEPARATOR_SEARCH);
@@ -261,15 +294,21 @@ std::optional<std::int64_t> piece_start_after(std::FILE* file, FileKind kind, st
     if (first_end == std::string_view::npos) {
         return std::nullopt;
     }
+    // Of the line before, whole in the stretch, its test.
+    std::optional<std::string_view> test_before;
     for (std::size_t start = first_end + 1; start < text.size();) {
         const std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             return std::nullopt;
         }
-        if (kind == FileKind::answers || find_separator(without_carriage_return(text.substr(start, end - start)))) {
+        const std::string_view line = text.substr(start, end - start);
+        const bool begins = kind == FileKind::answers ? test_before && test_of_line(line) != *test_before
+                                                      : find_separator(without_carriage_return(line)).has_value();
+        if (begins) {
             const std::int64_t at = look_from + static_cast<std::int64_t>(start);
             return at < size ? std::optional<std::int64_t>(at) : std::nullopt;
         }
+        test_before = test_of_line(line);
         start = end + 1;
     }
     return std::nullopt;
@@ -318,6 +357,7 @@ Findings read_piece(const InputFile& input, std::size_t file_index, std::int64_t
         left -= static_cast<std::int64_t>(got);
     }
     parser->finish(last);
+    sink.finish();
     findings.line_ends = parser->line_ends();
     return findings;
 }
@@ -376,10 +416,10 @@ ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE*
                                  const ReadingPlan& plan) {
     ReadingTotals totals;
     Emitter emitter(files, callbacks, totals);
-    ReadBefore read_before;
+    RecordsSeen seen;
     // One file cannot repeat another.
     const std::vector<std::string> sources = sources_of(files);
-    const Taker taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &read_before : nullptr};
+    const Taker taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &seen : nullptr};
     for (std::size_t index = 0; index < files.size(); ++index) {
         emitter.start_file(files[index].name);
         if (files[index].copy != nullptr || files[index].name == "-") {
@@ -388,7 +428,7 @@ ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE*
         } else {
             read_file(files[index], index, taker, plan, emitter);
         }
-        emitter.end_file(read_before, index);
+        emitter.end_file(seen, index);
     }
     return totals;
 }

@@ -1,0 +1,119 @@
+#include "records/record_identity.h"
+
+namespace {
+
+constexpr std::uint64_t HIGH_START = 0xCBF29CE484222325ULL;
+constexpr std::uint64_t LOW_START = 0x84222325CBF29CE4ULL;
+
+// Two 64-bit hashes of the same bytes, each made of an FNV-1a pass and a
+// final mix, with different starting points and primes.
+class Hasher {
+public:
+    Hasher() = default;
+    Hasher(std::uint64_t high, std::uint64_t low) : high_(high), low_(low) {}
+
+    void add(std::string_view bytes) {
+        add_number(static_cast<std::int64_t>(bytes.size()));
+        for (const char c : bytes) {
+            add_byte(static_cast<unsigned char>(c));
+        }
+    }
+
+    void add_number(std::int64_t value) {
+        for (int shift = 0; shift < 64; shift += 8) {
+            add_byte(static_cast<unsigned char>(static_cast<std::uint64_t>(value) >> shift));
+        }
+    }
+
+    void add_time(const std::optional<LocalTime>& time) {
+        add_number(time ? wall_clock_seconds(*time) : -1);
+        add_number(time ? 1 : 0);
+    }
+
+    std::uint64_t high() const { return high_; }
+    std::uint64_t low() const { return low_; }
+    Fingerprint result() const { return {mixed(high_), mixed(low_)}; }
+
+private:
+    void add_byte(unsigned char byte) {
+        high_ = (high_ ^ byte) * 0x100000001B3ULL;
+        low_ = (low_ ^ byte) * 0x9E3779B97F4A7C15ULL;
+    }
+
+    static std::uint64_t mixed(std::uint64_t value) {
+        value ^= value >> 30;
+        value *= 0xBF58476D1CE4E5B9ULL;
+        value ^= value >> 27;
+        value *= 0x94D049BB133111EBULL;
+        return value ^ (value >> 31);
+    }
+
+    std::uint64_t high_ = HIGH_START;
+    std::uint64_t low_ = LOW_START;
+};
+
+}  // namespace
+
+Fingerprint fingerprint_of(const TestRecord& test) {
+    Hasher hasher;
+    hasher.add(test.student_name);
+    hasher.add_time(test.end_time);
+    hasher.add_time(test.start_time);
+    hasher.add_number(test.elapsed.digits);
+    hasher.add_number(test.elapsed.exponent);
+    for (const std::int32_t figure :
+         {test.problems, test.factor_low, test.factor_bound, test.correct_count, test.percent, test.score}) {
+        hasher.add_number(figure);
+    }
+    hasher.add(test.grade_text);
+    return hasher.result();
+}
+
+namespace {
+
+// Every field of a line, as the drill wrote it.
+void add_line(Hasher& hasher, const AnswerLine& line) {
+    for (const std::int64_t field :
+         {std::int64_t{line.number}, std::int64_t{line.left}, std::int64_t{line.operation}, std::int64_t{line.right},
+          std::int64_t{line.answer}, std::int64_t{line.has_given}, std::int64_t{line.given},
+          std::int64_t{line.was_right}, line.tenths, std::int64_t{line.for_review}}) {
+        hasher.add_number(field);
+    }
+}
+
+}  // namespace
+
+bool AnswersGroup::holds(const AnswerRecord& answer) const {
+    return answer.student_name == name_ && answer.start_time.has_value() == start_.has_value() &&
+           (!start_ || wall_clock_seconds(*answer.start_time) == wall_clock_seconds(*start_));
+}
+
+void AnswersGroup::begin(const AnswerRecord& first) {
+    name_ = first.student_name;
+    start_ = first.start_time;
+    Hasher hasher;
+    hasher.add(name_);
+    hasher.add_time(start_);
+    test_ = hasher.result();
+    state_[0] = test_.high;
+    state_[1] = test_.low;
+    lines_ = 0;
+}
+
+void AnswersGroup::add(const AnswerLine& line) {
+    Hasher hasher(state_[0], state_[1]);
+    add_line(hasher, line);
+    state_[0] = hasher.high();
+    state_[1] = hasher.low();
+    ++lines_;
+}
+
+Fingerprint AnswersGroup::print() const { return Hasher(state_[0], state_[1]).result(); }
+
+Fingerprint AnswersGroup::print_of(const Fingerprint& test, const AnswerLine* lines, std::size_t count) {
+    Hasher hasher(test.high, test.low);
+    for (std::size_t i = 0; i < count; ++i) {
+        add_line(hasher, lines[i]);
+    }
+    return hasher.result();
+}

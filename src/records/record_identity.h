@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/answers_format.h"
+#include "records/answers_reader.h"
+#include "records/block_reader.h"
+
+// What tells a record from every other, so that one read again from another
+// file, as from a copy made later of a growing file, counts once: a 128-bit
+// hash of all it holds. A test is known by all its figures; a test's
+// answers by its name, its start and every one of its lines, together, as
+// two tests of one name may start in one second on two computers and draw
+// the same problems.
+
+struct Fingerprint {
+    std::uint64_t high;
+    std::uint64_t low;
+    bool operator==(const Fingerprint& other) const { return high == other.high && low == other.low; }
+    bool operator!=(const Fingerprint& other) const { return !(*this == other); }
+};
+
+struct FingerprintHash {
+    std::size_t operator()(const Fingerprint& print) const { return static_cast<std::size_t>(print.low); }
+};
+
+Fingerprint fingerprint_of(const TestRecord& test);
+
+// The answers of one test, line by line, as they follow each other in a
+// file: the lines of one name and one start.
+class AnswersGroup {
+public:
+    // Whether an answer belongs to the group begun, or begins another.
+    bool holds(const AnswerRecord& answer) const;
+    void begin(const AnswerRecord& first);
+    void add(const AnswerLine& line);
+    std::size_t lines() const { return lines_; }
+    // The name and start alone, and with the lines added so far.
+    Fingerprint test() const { return test_; }
+    Fingerprint print() const;
+    // The print of a group of this name and start with these lines.
+    static Fingerprint print_of(const Fingerprint& test, const AnswerLine* lines, std::size_t count);
+
+private:
+    std::string name_;
+    std::optional<LocalTime> start_;
+    Fingerprint test_{0, 0};
+    // The hash of the lines so far, begun from the test's.
+    std::uint64_t state_[2] = {0, 0};
+    std::size_t lines_ = 0;
+};
