@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,13 +32,31 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 class ManyAtOnce : public InScratchDirectory {};
+
+// Whether a run shows that the program under Wine never started: no byte of
+// output, which a drill that began writes at once. Wine may fail so under
+// load; nothing else is run again.
+bool never_started_under_wine(const Outcome& outcome) {
+    const char* wrapper = std::getenv("QUORVIL_WRAPPER");
+    return wrapper != nullptr && *wrapper != '\0' && outcome.output.empty() && outcome.status != 0;
+}
 
 TEST_F(ManyAtOnce, EightDrillsInOneDirectoryKeepEveryBlockWhole) {
     constexpr int DRILLS = 8;
     constexpr int TESTS_EACH = 40;
     std::vector<std::string> expected_blocks;
     std::vector<std::thread> drills;
+    std::vector<Outcome> outcomes(DRILLS);
+    std::vector<int> starts(DRILLS, 0);
     for (int d = 0; d < DRILLS; ++d) {
         const std::string name = "drill-" + std::to_string(d);
         expected_blocks.push_back(as_written(Transcript(NOW_STAMP).block(name, 9, 0, "F")));
@@ -45,10 +64,27 @@ TEST_F(ManyAtOnce, EightDrillsInOneDirectoryKeepEveryBlockWhole) {
         for (int t = 0; t < TESTS_EACH; ++t) {
             script += repeated("x\n", 20) + (t + 1 < TESTS_EACH ? "y\n" : "n\n");
         }
-        drills.emplace_back([script] { run_program(scripted(script, clock_held_at(NOW, "UTC0"))); });
+        drills.emplace_back([&, d, script] {
+            Launch launch = scripted(script, clock_held_at(NOW, "UTC0"));
+            launch.errors_to = std::filesystem::absolute("errors-" + std::to_string(d));
+            do {
+                outcomes[d] = run_program(launch);
+            } while (never_started_under_wine(outcomes[d]) && ++starts[d] < 3);
+        });
     }
     for (std::thread& drill : drills) {
         drill.join();
+    }
+    // Each drill ran to its end and said nothing of a lost test.
+    for (int d = 0; d < DRILLS; ++d) {
+        EXPECT_TRUE(outcomes[d].finished) << "drill " << d;
+        EXPECT_EQ(outcomes[d].status, 0) << "drill " << d;
+        const std::string errors = contents_of("errors-" + std::to_string(d));
+        EXPECT_EQ(errors.find("quorvil:"), std::string::npos) << "drill " << d << ": " << errors;
+        EXPECT_EQ(count_of(outcomes[d].output, "Do you want to go again?"), TESTS_EACH) << "drill " << d;
+        if (starts[d] > 0) {
+            std::printf("drill %d: Wine did not start it %d times\n", d, starts[d]);
+        }
     }
 
     std::map<std::string, int> blocks_seen;
