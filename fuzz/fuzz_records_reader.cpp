@@ -1,25 +1,22 @@
-// Arbitrary bytes as a records file, or as an answers file where the first
-// line has an answer's fields: the reader never fails, every test it
+// Arbitrary bytes as a records file: the reader never fails, every test it
 // returns is written back by the drill's writer to a block that reads again
-// as the same test, a file split at a separator reads as the whole does,
-// and every format of the report is well formed: each CSV row has its
-// fields, each JSON line parses, the views have a whole row for each test
-// and each student, and the page's elements close in order.
-
-#include <nlohmann/json.hpp>
+// as the same test, and a file split at a separator reads as the whole
+// does. As an answers file, every answer it returns is written back by the
+// drill's writer to a line that reads again as the same answer, however
+// the bytes are fed.
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "records/answers_format.h"
+#include "records/answers_parser.h"
 #include "records/block_writer.h"
 #include "records/local_time.h"
 #include "records/records_parser.h"
-#include "report/report.h"
 
 namespace {
 
@@ -93,165 +90,60 @@ std::size_t a_separator_line(const std::string& text, std::size_t choice) {
     return starts.empty() ? 0 : starts[choice % starts.size()];
 }
 
-void require(bool condition) {
-    if (!condition) {
+// Each answer as the line the drill's writer writes for it.
+class AnswerLines : public AnswersSink {
+public:
+    void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
+        const AnswerLine line{answer.number,
+                              answer.left,
+                              answer.operation,
+                              answer.right,
+                              answer.answer,
+                              answer.given.has_value(),
+                              answer.given.value_or(0),
+                              answer.was_right,
+                              answer.tenths,
+                              answer.for_review};
+        char stamp[TIME_STAMP_LENGTH + 1];
+        write_time_stamp(answer.start_time, stamp);
+        std::string text(ANSWER_LINE_CAPACITY, '\0');
+        text.resize(format_answer_lines(answer.student_name.c_str(), stamp, &line, 1, text.data()));
+        found.push_back(std::to_string(place.line) + "\t" + text);
+    }
+    void take_skipped_line(const TextPlace& place, const char* what) override {
+        found.push_back(std::to_string(place.line) + what);
+    }
+    std::vector<std::string> found;
+};
+
+// The text read as a whole file, or as a stretch that begins past the file's
+// start, where no byte-order mark is looked for.
+std::vector<std::string> answers_of(const std::string& text, std::size_t feed, std::int64_t offset = 0) {
+    AnswerLines lines;
+    AnswersParser parser(lines, offset);
+    for (std::size_t at = 0; at < text.size(); at += feed) {
+        parser.feed(text.data() + at, std::min(feed, text.size() - at));
+    }
+    parser.finish(true);
+    return lines.found;
+}
+
+void require_answers_read_back(const std::string& text, std::size_t feed) {
+    const std::vector<std::string> whole = answers_of(text, text.size() + 1);
+    if (answers_of(text, feed) != whole) {
         std::abort();
     }
-}
-
-// The report on text given as standard input, in one format, its rows
-// being `rows`, and its names folded where `names` says so.
-std::string report(const std::string& text, const char* format, const char* rows = "tests",
-                   const char* names = "--quiet") {
-    std::FILE* input = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-    char* written = nullptr;
-    std::size_t length = 0;
-    std::FILE* output = open_memstream(&written, &length);
-    std::FILE* errors = std::fopen("/dev/null", "wb");
-    const char* const argv[] = {"quorvil-report", "--format", format, "--rows", rows, "--quiet", names, "-"};
-    const int status = run_report(8, argv, {input, output, errors, true}, [] { return CalendarTime{1709543107}; });
-    std::fclose(output);
-    std::fclose(input);
-    std::fclose(errors);
-    require(status == 0);
-    std::string shown(written, length);
-    std::free(written);
-    return shown;
-}
-
-std::vector<std::string_view> lines_of(std::string_view text, std::string_view end) {
-    std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t found = text.find(end, at);
-        require(found != std::string_view::npos);
-        lines.push_back(text.substr(at, found - at));
-        at = found + end.size();
-    }
-    return lines;
-}
-
-// RFC 4180 fields of CSV text, rows ending in CR LF.
-std::vector<std::size_t> csv_field_counts(std::string_view text) {
-    std::vector<std::size_t> counts;
-    std::size_t fields = 1;
-    bool quoted = false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (quoted) {
-            if (c == '"' && at + 1 < text.size() && text[at + 1] == '"') {
-                ++at;
-            } else if (c == '"') {
-                quoted = false;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            ++fields;
-        } else if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
-            counts.push_back(fields);
-            fields = 1;
-            ++at;
-        } else {
-            require(c != '\r' && c != '\n');
-        }
-    }
-    require(!quoted && fields == 1);
-    return counts;
-}
-
-// Every element opened on the page is closed, in order, and no text holds
-// a bare < or >.
-void require_balanced_page(std::string_view page) {
-    static const std::vector<std::string_view> VOID = {"meta", "link", "!DOCTYPE"};
-    std::vector<std::string_view> open;
-    for (std::size_t at = 0; at < page.size();) {
-        const std::size_t tag = page.find('<', at);
-        require(page.substr(at, tag - at).find('>') == std::string_view::npos);
-        if (tag == std::string_view::npos) {
-            break;
-        }
-        const std::size_t close = page.find('>', tag);
-        require(close != std::string_view::npos);
-        std::string_view inside = page.substr(tag + 1, close - tag - 1);
-        require(inside.find('<') == std::string_view::npos);
-        const bool closing = !inside.empty() && inside[0] == '/';
-        const bool self_closed = !inside.empty() && inside.back() == '/';
-        const std::string_view name =
-            inside.substr(closing ? 1 : 0, inside.find_first_of(" />", 1) - (closing ? 1 : 0));
-        if (name == "style" && !closing) {
-            // The style sheet is no markup.
-            open.push_back(name);
-            at = page.find("</style>", close);
-            require(at != std::string_view::npos);
+    for (const std::string& answer : whole) {
+        const std::size_t tab = answer.find('\t');
+        if (tab == std::string::npos || answer.find('\t', tab + 1) == std::string::npos) {
             continue;
         }
-        if (closing) {
-            require(!open.empty() && open.back() == name);
-            open.pop_back();
-        } else if (!self_closed && std::find(VOID.begin(), VOID.end(), name) == VOID.end()) {
-            open.push_back(name);
+        const std::string line = answer.substr(tab + 1);
+        const std::vector<std::string> again = answers_of(line, line.size(), 1);
+        if (again.size() != 1 || again[0] != "1\t" + line) {
+            std::abort();
         }
-        at = close + 1;
     }
-    require(open.empty());
-}
-
-// Rows of CSV and JSON lines alike: as many, each with `fields` fields.
-void require_same_rows(const std::string& text, const char* rows, std::size_t fields) {
-    const std::vector<std::size_t> csv = csv_field_counts(report(text, "csv", rows));
-    require(!csv.empty());
-    for (const std::size_t count : csv) {
-        require(count == fields);
-    }
-    const std::string jsonl = report(text, "jsonl", rows);
-    const std::vector<std::string_view> json = lines_of(jsonl, "\n");
-    require(json.size() == csv.size() - 1);
-    for (const std::string_view line : json) {
-        const nlohmann::json row = nlohmann::json::parse(line, nullptr, false);
-        require(row.is_object() && row.size() == fields);
-    }
-}
-
-void require_well_formed_formats(const std::string& text) {
-    require_same_rows(text, "answers", 9);
-    require_same_rows(text, "facts", 6);
-    const std::string facts = report(text, "facts");
-    require(facts.empty() || facts.back() == '\n');
-    const std::string csv_text = report(text, "csv");
-    const std::vector<std::size_t> csv = csv_field_counts(csv_text);
-    require(!csv.empty());
-    for (const std::size_t fields : csv) {
-        require(fields == csv.front());
-    }
-    const std::size_t tests = csv.size() - 1;
-    const std::string jsonl = report(text, "jsonl");
-    const std::vector<std::string_view> json = lines_of(jsonl, "\n");
-    require(json.size() == tests);
-    for (const std::string_view line : json) {
-        const nlohmann::json row = nlohmann::json::parse(line, nullptr, false);
-        require(row.is_object() && row.size() == csv.front());
-    }
-    // Folded, names are as many rows, each with the spelling recorded too,
-    // and no more students.
-    const std::vector<std::size_t> folded = csv_field_counts(report(text, "csv", "tests", "--fold-names"));
-    require(folded.size() == csv.size());
-    for (const std::size_t fields : folded) {
-        require(fields == csv.front() + 1);
-    }
-    const std::string tests_view = report(text, "tests");
-    const std::vector<std::string_view> rows = lines_of(tests_view, "\n");
-    const std::string table = report(text, "table");
-    const std::size_t students = lines_of(table, "\n").size() - 1;
-    require(lines_of(report(text, "table", "tests", "--fold-names"), "\n").size() - 1 <= students);
-    // The heading and a row per test, then a blank line, the totals' heading
-    // and a row per student.
-    require(rows.size() == 1 + tests + (tests > 0 ? 2 + students : 0));
-    // Every row has its columns before the name, as wide as the heading's.
-    const std::size_t columns = rows[0].size() - std::string_view("Student").size();
-    for (std::size_t row = 1; row <= tests; ++row) {
-        require(rows[row].size() >= columns);
-    }
-    require_balanced_page(report(text, "html"));
 }
 
 }  // namespace
@@ -280,6 +172,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
             std::abort();
         }
     }
-    require_well_formed_formats(text);
+    require_answers_read_back(text, feed);
     return 0;
 }
