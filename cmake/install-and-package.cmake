@@ -63,15 +63,18 @@ else()
 
   set(CPACK_GENERATOR DEB)
   # The long description, in lines that fit 80 columns.
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A student gives a name and a factor bound, then takes tests of 20
-problems: the product of two nonzero factors, or the exact quotient of
-such a product by one of them. Every answer is judged at once. Each test
-ends with a summary of times, number right, percentage, letter grade and
-a timed score, which is also appended to records.txt in the working
-directory.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A student gives a name and a factor bound, then takes tests of
+problems, 20 unless the teacher's settings say otherwise: the product of
+two nonzero factors, or the exact quotient of such a product by one of
+them. Every answer is judged at once. Each test ends with a summary of
+times, number right, percentage, letter grade and a timed score, which is
+also appended to records.txt in the working directory, and every answer
+to answers.txt beside it; the facts a student keeps missing can come back
+in later tests.
 .
-quorvil-report shows the records of a class as a table, every test,
-CSV, JSON lines or a page with charts.")
+quorvil-report shows the records and answers of a class as a table, every
+test, the facts each student should practise, CSV, JSON lines, a page with
+charts, or a spreadsheet file.")
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
