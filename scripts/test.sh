@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds, and runs every test: the suite on a
 # plain build, with the Windows programs and their zip played under Wine;
-# again on a build with clang and its C++ library libc++, and on a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer; then a bounded run
-# of each fuzz target. As root, missing Debian packages
+# again on a build with clang and its C++ library libc++, and on builds
+# with AddressSanitizer and UndefinedBehaviorSanitizer by gcc and by clang;
+# then a bounded run of each fuzz target. As root, missing Debian packages
 # are installed; otherwise the one apt-get line to run is printed. Each
 # step's output goes to a log in its build folder, shown when the step
 # fails; the last line says what passed, or which step failed.
@@ -57,12 +57,16 @@ step "tests on the clang + libc++ build" build-libcxx/test-run.log run_tests bui
 step "sanitizer build" build-sanitize/test-build.log configure_and_build build-sanitize -DBUILD_TESTING=ON \
   -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
 step "tests on the sanitizer build" build-sanitize/test-run.log run_tests build-sanitize
+step "sanitizer build with clang" build-sanitize-clang/test-build.log configure_and_build build-sanitize-clang \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
+step "tests on the sanitizer build with clang" build-sanitize-clang/test-run.log run_tests build-sanitize-clang
 step "fuzz targets, ${fuzz_seconds}s each" build-fuzz/test-run.log bash scripts/fuzz.sh "$fuzz_seconds"
 cat build-fuzz/test-run.log
 
 plain=$(tests_passed build-tests/test-run.log)
 libcxx=$(tests_passed build-libcxx/test-run.log)
 sanitized=$(tests_passed build-sanitize/test-run.log)
+sanitized_clang=$(tests_passed build-sanitize-clang/test-run.log)
 grep -q 'windows_programs_under_wine \.*   Passed' build-tests/test-run.log
 grep -q 'windows_zip \.*   Passed' build-tests/test-run.log
 grep -q 'windows_console_under_wine \.*   Passed' build-tests/test-run.log
@@ -70,5 +74,6 @@ grep -q 'windows_xlsx_read_back \.*   Passed' build-tests/test-run.log
 targets=$(grep -c '^fuzz_' build-fuzz/test-run.log)
 elapsed=$((SECONDS - began))
 echo "PASSED: $plain tests on the plain build, the Windows programs, console, zip and spreadsheet under Wine among them;" \
-  "$libcxx on the clang + libc++ build; $sanitized on the sanitizer build; $targets fuzz targets for ${fuzz_seconds}s each;" \
+  "$libcxx on the clang + libc++ build; $sanitized and $sanitized_clang on the sanitizer builds with gcc and clang;" \
+  "$targets fuzz targets for ${fuzz_seconds}s each;" \
   "in $((elapsed / 60)) min $((elapsed % 60)) s."
