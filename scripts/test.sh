@@ -46,19 +46,21 @@ tests_passed() { sed -n 's/^100% tests passed, 0 tests failed out of \([0-9]*\)$
 
 step "Windows build" build-windows/test-build.log configure_and_build build-windows \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-step "plain build" build-tests/test-build.log configure_and_build build-tests -DBUILD_TESTING=ON \
+step "plain build" build-tests/test-build.log configure_and_build build-tests -DBUILD_TESTING=ON -DQUORVIL_REQUIRE_TEST_TOOLS=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIL_WINDOWS_BUILD="$PWD/build-windows"
 step "tests on the plain build" build-tests/test-run.log run_tests build-tests
 step "clang + libc++ build" build-libcxx/test-build.log configure_and_build build-libcxx \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  -DBUILD_TESTING=ON -DQUORVIL_REQUIRE_TEST_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
   -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
 step "tests on the clang + libc++ build" build-libcxx/test-run.log run_tests build-libcxx
 step "sanitizer build" build-sanitize/test-build.log configure_and_build build-sanitize -DBUILD_TESTING=ON \
+  -DQUORVIL_REQUIRE_TEST_TOOLS=ON \
   -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
 step "tests on the sanitizer build" build-sanitize/test-run.log run_tests build-sanitize
 step "sanitizer build with clang" build-sanitize-clang/test-build.log configure_and_build build-sanitize-clang \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DQUORVIL_REQUIRE_TEST_TOOLS=ON \
+  -DCMAKE_BUILD_TYPE=Debug -DQUORVIL_SANITIZE=ON
 step "tests on the sanitizer build with clang" build-sanitize-clang/test-run.log run_tests build-sanitize-clang
 step "fuzz targets, ${fuzz_seconds}s each" build-fuzz/test-run.log bash scripts/fuzz.sh "$fuzz_seconds"
 cat build-fuzz/test-run.log
