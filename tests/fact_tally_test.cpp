@@ -1,7 +1,7 @@
 // What the answers to a fact add up to: which fact it is, the median time,
 // and whether it is fluent, missed or slow.
 
-#include "report/fact_tally.h"
+#include "report/class/fact_tally.h"
 
 #include <gtest/gtest.h>
 

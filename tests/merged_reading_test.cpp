@@ -1,4 +1,4 @@
-#include "report/merged_reading.h"
+#include "report/reading/merged_reading.h"
 
 #include <gtest/gtest.h>
 

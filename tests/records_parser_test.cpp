@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "records_text.h"
-#include "report/test_rows.h"
+#include "report/views/rows/test_rows.h"
 
 namespace {
 

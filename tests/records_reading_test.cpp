@@ -1,4 +1,4 @@
-#include "report/records_reading.h"
+#include "report/reading/records_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "records/answers_format.h"
 #include "records_text.h"
-#include "report/facts_view.h"
-#include "report/html_page.h"
-#include "report/summary_views.h"
+#include "report/views/page/html_page.h"
+#include "report/views/text/facts_view.h"
+#include "report/views/text/summary_views.h"
 #include "report_run.h"
 #include "scratch_directory.h"
 

@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "records_text.h"
-#include "report/answer_rows.h"
-#include "report/display_text.h"
+#include "report/views/rows/answer_rows.h"
+#include "report/views/text/display_text.h"
 #include "report_run.h"
 #include "scratch_directory.h"
 #include "small_disk.h"

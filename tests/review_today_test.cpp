@@ -2,7 +2,7 @@
 // from: the same answers of the same end of the file, the same names, the
 // same order.
 
-#include "report/review_today.h"
+#include "report/class/review_today.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "report/roster.h"
+#include "records/roster.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "report/spellings.h"
+#include "report/class/spellings.h"
 
 namespace {
 

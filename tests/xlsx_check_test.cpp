@@ -2,7 +2,7 @@
 // are cut short, or whose sheets lack rows written to them, is never taken
 // for whole.
 
-#include "report/xlsx_check.h"
+#include "report/views/sheet/xlsx_check.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "report/xlsx_book.h"
+#include "report/views/sheet/xlsx_book.h"
 #include "scratch_directory.h"
 
 namespace {

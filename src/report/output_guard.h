@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/input_files.h"
+#include "report/reading/input_files.h"
 
 // What -o must never write over: a file the report reads, the roster among
 // them, the answers beside a records file it reads, and any file that holds

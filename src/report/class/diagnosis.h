@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/fact_history.h"
+#include "report/class/student_facts.h"
+#include "report/class/student_summary.h"
+
+// A test's problems drawn for review, and how many of them were right.
+struct ReviewedTest {
+    std::int64_t start_seconds;
+    std::int64_t asked;
+    std::int64_t right;
+};
+
+// A fact as a student, or the class, answered it: over every answer, and
+// where it stands now, as the review list today has it.
+struct FactRow {
+    Fact fact;
+    FactTally tally;
+    FactState state;
+    std::optional<std::int64_t> forgiven_at;  // the start of the test that forgave it
+};
+
+// What the answers tell of a student or of the class.
+struct Diagnosis {
+    std::string name;            // as most recently recorded; empty for the class
+    std::vector<FactRow> facts;  // every fact answered, multiplication first
+    // Indices into facts: the review list today, as the drill draws from it;
+    // for the class, those most of its students have to practise first.
+    std::vector<std::size_t> to_practise;
+    // Indices into facts: those with sign slips, most first.
+    std::vector<std::size_t> sign_slipped;
+    // Indices into facts: those that needed review and were forgiven since,
+    // most recently first.
+    std::vector<std::size_t> forgiven;
+    // Each test with problems drawn for review, in time order.
+    std::vector<ReviewedTest> reviewed_tests;
+    FactTally multiplication;  // every answer of each operation
+    FactTally division;
+    std::int64_t tests_answered = 0;
+    std::int64_t tests_not_diagnosed = 0;  // recorded before answers were kept
+};
+
+// Every student who has tests or answers, by name; where each fact stands
+// is the history's, which knows a student by the key folded.
+std::vector<Diagnosis> diagnose_students(const FactBook& facts, const FactHistory& history,
+                                         const StudentBook& students);
+
+Diagnosis diagnose_class(const std::vector<Diagnosis>& students);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "report/class/fact_tally.h"
+
+// Tallies by fact, side by side in one array and found through a table of
+// slots, as every answer of a large file looks up its fact here.
+class FactTable {
+public:
+    // The fact's tally, a new one where the fact has none.
+    FactTally& operator[](const Fact& fact);
+
+    const std::vector<std::pair<Fact, FactTally>>& entries() const { return entries_; }
+
+private:
+    std::size_t slot_of(const Fact& fact) const;
+    void grow();
+
+    std::vector<std::pair<Fact, FactTally>> entries_;
+    std::vector<std::uint32_t> slots_;  // an index into entries_ plus one, or 0 where free
+};

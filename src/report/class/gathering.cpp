@@ -1,0 +1,169 @@
+#include "report/class/gathering.h"
+
+#include "records/local_time.h"
+#include "records/name_folding.h"
+
+namespace {
+
+RowWriter row_writer_for(const ReportOptions& options) {
+    if (options.rows != ReportRows::tests) {
+        return nullptr;
+    }
+    switch (options.format) {
+        case ReportFormat::csv:
+            return append_csv_row;
+        case ReportFormat::jsonl:
+            return append_jsonl_row;
+        case ReportFormat::tests:
+            return append_tests_row;
+        default:
+            return nullptr;
+    }
+}
+
+AnswerRowWriter answer_row_writer_for(const ReportOptions& options) {
+    if (options.rows != ReportRows::answers) {
+        return nullptr;
+    }
+    return options.format == ReportFormat::csv ? append_csv_answer_row : append_jsonl_answer_row;
+}
+
+}  // namespace
+
+TestGatherer::TestGatherer(const ReportOptions& options, const RosterKeys* roster, const ShownNames* shown,
+                           Gathering gathering)
+    : write_row_(row_writer_for(options)),
+      write_answer_row_(answer_row_writer_for(options)),
+      keep_summaries_((options.format != ReportFormat::csv && options.format != ReportFormat::jsonl) ||
+                      options.rows == ReportRows::facts),
+      keep_points_(options.format == ReportFormat::html),
+      keep_answers_(options.format == ReportFormat::facts || options.format == ReportFormat::html ||
+                    options.format == ReportFormat::xlsx || options.rows == ReportRows::facts),
+      keep_cells_(options.format == ReportFormat::xlsx),
+      fold_names_(options.fold_names),
+      key_of_(name_key_function(options.fold_names)),
+      gathering_(gathering),
+      roster_(roster),
+      shown_(shown),
+      since_day_(options.since_day),
+      until_day_(options.until_day) {
+    std::string key;
+    for (const std::string& name : options.students) {
+        student_key(name, key);
+        students_.insert(key);
+    }
+}
+
+void TestGatherer::student_key(std::string_view name, std::string& key) const {
+    key_of_(name, key);
+    if (roster_ != nullptr) {
+        const auto found = roster_->place_of.find(key);
+        if (found != roster_->place_of.end()) {
+            key = roster_->student_keys[found->second];
+        }
+    }
+}
+
+RowName TestGatherer::row_name(std::string_view recorded, const std::string& key) const {
+    if (shown_ == nullptr) {
+        return {recorded, false};
+    }
+    const auto found = shown_->find(key);
+    return {found != shown_->end() ? std::string_view(found->second) : recorded, true};
+}
+
+std::string_view TestGatherer::spelling_of(std::string_view name) const {
+    thread_local std::string spelling;
+    compose_name(fold_names_ ? trimmed_name(name) : name, spelling);
+    return spelling;
+}
+
+bool TestGatherer::is_reported(const std::optional<LocalTime>& start, const std::string& key) const {
+    if (!students_.empty() && students_.count(key) == 0) {
+        return false;
+    }
+    if (!since_day_ && !until_day_) {
+        return true;
+    }
+    if (!start) {
+        return false;
+    }
+    const std::int64_t day = day_number(start->year, start->month, start->day);
+    return (!since_day_ || day >= *since_day_) && (!until_day_ || day <= *until_day_);
+}
+
+void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const std::string& source,
+                        Gathered& gathered) const {
+    ++gathered.tests_read;
+    if (gathering_ == Gathering::order_only) {
+        return;
+    }
+    thread_local std::string key;
+    student_key(test.student_name, key);
+    if (!is_reported(test.start_time, key)) {
+        return;
+    }
+    if (gathering_ == Gathering::spellings_only) {
+        gathered.students[key].spellings.add(spelling_of(test.student_name));
+        return;
+    }
+    if (write_row_ != nullptr) {
+        write_row_(test, row_name(test.student_name, key), source, gathered.rows);
+    }
+    if (keep_cells_) {
+        gathered.test_cells.push_back(test_cells(test, row_name(test.student_name, key), source));
+    }
+    if (keep_summaries_) {
+        StudentSummary& student = gathered.students[key];
+        const OrderKey order = order_key(test, read_order);
+        student.add(test, spelling_of(test.student_name), order, keep_points_);
+        // The page's points hold the starts already.
+        if (keep_answers_ && !keep_points_) {
+            student.starts.push_back(order.start_seconds);
+        }
+    }
+}
+
+void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
+                               bool near_the_end, Gathered& gathered) const {
+    ++gathered.answers_read;
+    if (gathering_ == Gathering::order_only) {
+        return;
+    }
+    // The other answers of a test follow, with the same name.
+    if (!gathered.has_last_name || gathered.last_name != answer.student_name) {
+        gathered.last_name = answer.student_name;
+        student_key(answer.student_name, gathered.last_key);
+        // The drill knows a student by the name folded, whatever the report
+        // does with names.
+        fold_name(gathered.last_key, gathered.last_history_key);
+        gathered.last_student = nullptr;
+        gathered.has_last_name = true;
+    }
+    const std::string& key = gathered.last_key;
+    const std::int64_t start = start_seconds_of(answer.start_time);
+    // The review list today is the drill's, whoever and whenever is chosen.
+    if (keep_answers_ && near_the_end) {
+        gathered.recent.push_back(
+            {gathered.last_history_key, {fact_of(answer), answer.was_right, answer.tenths, start}, read_order});
+    }
+    if (!is_reported(answer.start_time, key)) {
+        return;
+    }
+    if (gathering_ == Gathering::spellings_only) {
+        gathered.students[key].spellings.add(spelling_of(answer.student_name));
+        return;
+    }
+    if (write_answer_row_ != nullptr) {
+        write_answer_row_(answer, row_name(answer.student_name, key), source, gathered.rows);
+    }
+    if (keep_cells_) {
+        gathered.answer_cells.push_back(answer_cells(answer, row_name(answer.student_name, key), source));
+    }
+    if (keep_answers_) {
+        if (gathered.last_student == nullptr) {
+            gathered.last_student = &gathered.facts[key];
+        }
+        gathered.last_student->add(answer, spelling_of(answer.student_name), start);
+    }
+}

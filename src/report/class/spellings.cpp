@@ -1,0 +1,43 @@
+#include "report/class/spellings.h"
+
+#include "report/class/student_summary.h"
+
+bool Spellings::add(std::string_view spelling) { return add(spelling, 1); }
+
+bool Spellings::add(std::string_view spelling, std::int64_t count) {
+    const bool first = counts_.empty();
+    if (first || counts_[last_added_].first != spelling) {
+        last_added_ = 0;
+        while (last_added_ < counts_.size() && counts_[last_added_].first != spelling) {
+            ++last_added_;
+        }
+        if (last_added_ == counts_.size()) {
+            counts_.emplace_back(spelling, 0);
+        }
+    }
+    counts_[last_added_].second += count;
+    if (first || last_added_ == most_used_ || !leads(last_added_)) {
+        return first;
+    }
+    most_used_ = last_added_;
+    return true;
+}
+
+bool Spellings::leads(std::size_t entry) const {
+    const auto& [spelling, count] = counts_[entry];
+    const auto& [best, best_count] = counts_[most_used_];
+    return count > best_count || (count == best_count && name_comes_before(spelling, best));
+}
+
+bool Spellings::merge(const Spellings& other) {
+    bool changed = false;
+    for (const auto& [spelling, count] : other.counts_) {
+        changed = add(spelling, count) || changed;
+    }
+    return changed;
+}
+
+const std::string& Spellings::most_used() const {
+    static const std::string NONE;
+    return counts_.empty() ? NONE : counts_[most_used_].first;
+}

@@ -1,0 +1,72 @@
+#include "report/reading/answer_groups.h"
+
+#include <utility>
+
+namespace {
+
+AnswerLine line_of(const AnswerRecord& answer) {
+    return {answer.number,
+            answer.left,
+            answer.operation,
+            answer.right,
+            answer.answer,
+            answer.given.has_value(),
+            answer.given.value_or(0),
+            answer.was_right,
+            answer.tenths,
+            answer.for_review};
+}
+
+}  // namespace
+
+HeldAnswers::HeldAnswers(const AnswerRecord& first) : record_(first) { identity_.begin(first); }
+
+void HeldAnswers::add(const AnswerRecord& answer, std::int64_t offset) {
+    lines_.push_back(line_of(answer));
+    offsets_.push_back(offset);
+    identity_.add(lines_.back());
+}
+
+const AnswerRecord& HeldAnswers::record(std::size_t line) {
+    const AnswerLine& kept = lines_[line];
+    record_.number = kept.number;
+    record_.left = kept.left;
+    record_.operation = kept.operation;
+    record_.right = kept.right;
+    record_.answer = kept.answer;
+    record_.given = kept.has_given ? std::optional<std::int32_t>(kept.given) : std::nullopt;
+    record_.was_right = kept.was_right;
+    record_.tenths = kept.tenths;
+    record_.for_review = kept.for_review;
+    return record_;
+}
+
+std::size_t HeldAnswers::lines_read_before(const RecordsSeen& seen, std::size_t file,
+                                           std::map<std::size_t, std::int64_t>& repeats) const {
+    if (const std::optional<std::size_t> first = seen.file_with(identity_.print()); first && *first != file) {
+        repeats[*first] += static_cast<std::int64_t>(lines_.size());
+        return lines_.size();
+    }
+    const std::optional<RecordsSeen::CutLines> cut = seen.cut_lines_of(identity_.test(), lines_, file);
+    if (!cut) {
+        return 0;
+    }
+    repeats[cut->file] += static_cast<std::int64_t>(cut->lines);
+    return cut->lines;
+}
+
+std::optional<HeldAnswers> AnswerGrouper::take(const AnswerRecord& answer, std::int64_t offset) {
+    std::optional<HeldAnswers> ended;
+    if (!held_ || !held_->identity().holds(answer)) {
+        ended = std::exchange(held_, HeldAnswers(answer));
+    }
+    held_->add(answer, offset);
+    return ended;
+}
+
+std::optional<HeldAnswers> AnswerGrouper::finish(bool cut) {
+    if (held_ && cut) {
+        held_->mark_cut();
+    }
+    return std::exchange(held_, std::nullopt);
+}

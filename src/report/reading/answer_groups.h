@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "records/answers_format.h"
+#include "records/answers_reader.h"
+#include "records/record_identity.h"
+#include "report/reading/records_seen.h"
+
+// A test's answers as read from a file, held until the lines of its name
+// and start end, so that they are told read before or not as one.
+class HeldAnswers {
+public:
+    explicit HeldAnswers(const AnswerRecord& first);
+
+    void add(const AnswerRecord& answer, std::int64_t offset);
+    std::size_t size() const { return lines_.size(); }
+    // The record of a line, valid until the next call.
+    const AnswerRecord& record(std::size_t line);
+    std::int64_t offset(std::size_t line) const { return offsets_[line]; }
+    const AnswersGroup& identity() const { return identity_; }
+    bool cut() const { return cut_; }
+    void mark_cut() { cut_ = true; }
+
+    // How many of the first lines a file other than `file` held before,
+    // counted in `repeats` by that file; the others are read first here.
+    std::size_t lines_read_before(const RecordsSeen& seen, std::size_t file,
+                                  std::map<std::size_t, std::int64_t>& repeats) const;
+
+private:
+    AnswerRecord record_;
+    std::vector<AnswerLine> lines_;
+    std::vector<std::int64_t> offsets_;
+    AnswersGroup identity_;
+    bool cut_ = false;
+};
+
+// Sorts the answers of a file, as it is parsed, into tests.
+class AnswerGrouper {
+public:
+    // The test that this answer ends, where it begins another.
+    std::optional<HeldAnswers> take(const AnswerRecord& answer, std::int64_t offset);
+    // The test being read at the end of what was parsed; cut where the
+    // file ended within a line.
+    std::optional<HeldAnswers> finish(bool cut);
+
+private:
+    std::optional<HeldAnswers> held_;
+};

@@ -1,0 +1,39 @@
+#include "report/reading/file_parsing.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "records/text_encoding.h"
+
+std::unique_ptr<TextParser> parser_for(FileKind kind, RecordsSink& records, AnswersSink& answers,
+                                       std::int64_t first_offset) {
+    if (kind == FileKind::answers) {
+        return std::make_unique<AnswersParser>(answers, first_offset);
+    }
+    return std::make_unique<RecordsParser>(records, first_offset);
+}
+
+const char* refused_text(std::string_view first_bytes) {
+    return saved_as_utf16(first_bytes) ? SAVED_AS_UTF16 : nullptr;
+}
+
+OpenedFile open_for_reading(const std::string& name) {
+    OpenedFile file = open_file(name, "rb");
+    if (file) {
+        std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    }
+    return file;
+}
+
+std::string reason_of_error() { return std::strerror(errno); }
+
+std::string skipped_text(const char* what, std::int64_t wrong_line, const char* detail) {
+    std::string text = what;
+    if (wrong_line > 0) {
+        text += " at line " + std::to_string(wrong_line);
+    }
+    if (detail != nullptr) {
+        text += std::string(": ") + detail;
+    }
+    return text;
+}

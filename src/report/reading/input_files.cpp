@@ -1,0 +1,85 @@
+#include "report/reading/input_files.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/file_access.h"
+#include "records/answers_reader.h"
+#include "records/block_reader.h"
+#include "records/class_files.h"
+#include "records/text_encoding.h"
+
+namespace {
+
+// Enough for the longest line the drill writes.
+constexpr std::size_t FIRST_LINE_SEARCH = 4 * 1024;
+
+FileKind kind_of_file(const std::string& name) {
+    // What a pipe gives is gone once read, so its kind is told as it is read.
+    if (names_a_stream(name)) {
+        return FileKind::by_content;
+    }
+    // One that cannot be read is read as records, which the reading reports.
+    return class_file_kind_of(name).value_or(FileKind::records);
+}
+
+}  // namespace
+
+std::string shown_file_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
+
+std::vector<std::string> sources_of(const std::vector<InputFile>& files) {
+    std::vector<std::string> sources;
+    for (const InputFile& file : files) {
+        sources.push_back(shown_file_name(file.name));
+    }
+    return sources;
+}
+
+std::optional<FileKind> class_file_kind(std::string_view first_bytes) {
+    const std::string_view text = without_byte_order_mark(first_bytes);
+    const std::string_view first_line = without_carriage_return(text.substr(0, text.find('\n')));
+    if (find_separator(first_line)) {
+        return FileKind::records;
+    }
+    return has_answer_fields(first_line) ? std::optional<FileKind>(FileKind::answers) : std::nullopt;
+}
+
+FileKind kind_of_text(std::string_view first_bytes) { return class_file_kind(first_bytes).value_or(FileKind::records); }
+
+std::optional<FileKind> class_file_kind_of(const std::string& name) {
+    const OpenedFile file = open_file(name, "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string first(FIRST_LINE_SEARCH, '\0');
+    first.resize(std::fread(first.data(), 1, first.size(), file.get()));
+    return class_file_kind(first);
+}
+
+std::vector<InputFile> input_files(const std::vector<std::string>& named, bool with_answers) {
+    std::vector<InputFile> files;
+    std::vector<FileIdentity> read;
+    for (const std::string& name : named) {
+        if (const auto identity = name == "-" ? std::nullopt : identity_of(name)) {
+            read.push_back(*identity);
+        }
+    }
+    for (const std::string& name : named) {
+        if (name == "-") {
+            files.push_back({name, FileKind::by_content});
+            continue;
+        }
+        const FileKind kind = kind_of_file(name);
+        files.push_back({name, kind});
+        if (!with_answers || kind != FileKind::records) {
+            continue;
+        }
+        const std::string beside = answers_beside(name);
+        const std::optional<FileIdentity> identity = identity_of(beside);
+        if (identity && std::find(read.begin(), read.end(), *identity) == read.end()) {
+            read.push_back(*identity);
+            files.push_back({beside, FileKind::answers});
+        }
+    }
+    return files;
+}

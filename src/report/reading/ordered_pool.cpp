@@ -1,0 +1,49 @@
+#include "report/reading/ordered_pool.h"
+
+OrderedPool::OrderedPool(std::size_t count, unsigned threads, std::size_t window, std::function<void(std::size_t)> job)
+    : job_(std::move(job)), done_(count, false), window_(window) {
+    for (unsigned i = 0; i < threads; ++i) {
+        workers_.emplace_back([this] { work(); });
+    }
+}
+
+OrderedPool::~OrderedPool() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+std::size_t OrderedPool::next_done() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return done_[handed_back_]; });
+    const std::size_t done = handed_back_++;
+    lock.unlock();
+    changed_.notify_all();
+    return done;
+}
+
+void OrderedPool::work() {
+    for (;;) {
+        std::size_t job = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock,
+                          [&] { return stopping_ || next_job_ >= done_.size() || next_job_ < handed_back_ + window_; });
+            if (stopping_ || next_job_ >= done_.size()) {
+                return;
+            }
+            job = next_job_++;
+        }
+        job_(job);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_[job] = true;
+        }
+        changed_.notify_all();
+    }
+}

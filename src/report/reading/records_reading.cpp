@@ -1,0 +1,434 @@
+#include "report/reading/records_reading.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "platform/file_access.h"
+#include "report/class/student_summary.h"
+#include "report/reading/answer_groups.h"
+#include "report/reading/file_parsing.h"
+#include "report/reading/ordered_pool.h"
+#include "report/reading/records_seen.h"
+
+namespace {
+
+constexpr std::size_t READ_SIZE = 128 * 1024;
+// Where to look for the separator that begins a piece.
+constexpr std::size_t SEPARATOR_SEARCH = 4 * 1024;
+
+struct Skipped {
+    std::int64_t line;
+    const char* what;
+    std::int64_t wrong_line;
+    const char* detail;
+};
+
+// Whether what was read came in the order of the starts, piece by piece.
+struct StartOrder {
+    bool any = false;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    bool in_order = true;
+
+    void add(std::int64_t start) {
+        if (!any) {
+            first = start;
+            any = true;
+        } else if (start < last) {
+            in_order = false;
+        }
+        last = start;
+    }
+
+    void append(const StartOrder& later) {
+        if (!later.any) {
+            return;
+        }
+        if (!any) {
+            *this = later;
+            return;
+        }
+        in_order = in_order && later.in_order && later.first >= last;
+        last = later.last;
+    }
+};
+
+// What was found in one piece of a file; lines count from the piece's start.
+struct Findings {
+    Gathered gathered;
+    StartOrder order;
+    std::vector<Skipped> skipped;
+    std::int64_t line_ends = 0;
+    std::string failure;  // why the piece could not be read, if it could not
+    // What was read, for the files after this one; and how many tests or
+    // answers had been read from each earlier file.
+    std::vector<Fingerprint> seen;
+    std::optional<AnswersGroup> cut;
+    std::map<std::size_t, std::int64_t> repeats;
+};
+
+// What takes each test and answer read: the gatherer, and where there are
+// several files, what the files before held, which does not count again.
+struct Taker {
+    const std::vector<std::string>& sources;  // each file as named, by its index
+    const TestGatherer& gatherer;
+    const RecordsSeen* seen;
+};
+
+class FindingsSink : public RecordsSink, public AnswersSink {
+public:
+    // Answers past `end_begins` are near the end of their file.
+    FindingsSink(const Taker& taker, std::size_t file_index, Findings& findings, std::int64_t end_begins = -1)
+        : taker_(taker), file_index_(file_index), findings_(findings), end_begins_(end_begins) {}
+
+    void take_test(const TestRecord& test, const TextPlace& place) override {
+        findings_.order.add(start_seconds_of(test.start_time));
+        if (taker_.seen != nullptr) {
+            const Fingerprint print = fingerprint_of(test);
+            if (const auto file = taker_.seen->file_with(print)) {
+                ++findings_.repeats[*file];
+                return;
+            }
+            findings_.seen.push_back(print);
+        }
+        taker_.gatherer.take(test, read_order_at(file_index_, place.offset), taker_.sources[file_index_],
+                             findings_.gathered);
+    }
+
+    void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) override {
+        findings_.skipped.push_back({place.line, what, wrong_line, detail});
+    }
+
+    void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
+        findings_.order.add(start_seconds_of(answer.start_time));
+        if (std::optional<HeldAnswers> ended = grouper_.take(answer, place.offset)) {
+            take_answers(*ended);
+        }
+    }
+
+    void take_skipped_line(const TextPlace& place, const char* what) override {
+        findings_.skipped.push_back({place.line, what, 0, nullptr});
+        file_ends_within_a_line_ = std::string_view(what) == UNFINISHED_ANSWER_LINE;
+    }
+
+    // Takes the test's answers read last, once what was parsed has ended.
+    void finish() {
+        if (std::optional<HeldAnswers> last = grouper_.finish(file_ends_within_a_line_)) {
+            take_answers(*last);
+        }
+    }
+
+private:
+    // A test's answers that an earlier file held count there; the others
+    // are taken, and kept for the files after this one.
+    void take_answers(HeldAnswers& answers) {
+        std::size_t first = 0;
+        if (taker_.seen != nullptr) {
+            first = answers.lines_read_before(*taker_.seen, file_index_, findings_.repeats);
+            findings_.seen.push_back(answers.identity().print());
+            if (answers.cut()) {
+                findings_.cut = answers.identity();
+            }
+        }
+        for (std::size_t line = first; line < answers.size(); ++line) {
+            const std::int64_t offset = answers.offset(line);
+            taker_.gatherer.take_answer(answers.record(line), read_order_at(file_index_, offset),
+                                        taker_.sources[file_index_], offset > end_begins_, findings_.gathered);
+        }
+    }
+
+    const Taker& taker_;
+    std::size_t file_index_;
+    Findings& findings_;
+    std::int64_t end_begins_;
+    AnswerGrouper grouper_;
+    bool file_ends_within_a_line_ = false;
+};
+
+// Hands what was found to the callbacks, with lines counted in the file.
+class Emitter {
+public:
+    Emitter(const std::vector<InputFile>& files, const ReadingCallbacks& callbacks, ReadingTotals& totals)
+        : files_(files), callbacks_(callbacks), totals_(totals) {}
+
+    void start_file(const std::string& name) {
+        name_ = &name;
+        order_ = StartOrder{};
+        length_ = 0;
+        kind_ = FileKind::records;
+        lines_before_ = 0;
+    }
+
+    void set_length(std::int64_t length) { length_ = length; }
+
+    void set_kind(FileKind kind) {
+        kind_ = kind;
+        totals_.answers_files += kind == FileKind::answers ? 1 : 0;
+    }
+
+    void emit(Findings& findings) {
+        for (const Skipped& skipped : findings.skipped) {
+            const std::int64_t wrong_line = skipped.wrong_line > 0 ? lines_before_ + skipped.wrong_line : 0;
+            callbacks_.skipped(*name_, lines_before_ + skipped.line,
+                               skipped_text(skipped.what, wrong_line, skipped.detail));
+        }
+        (kind_ == FileKind::answers ? totals_.answers_skipped : totals_.skipped) +=
+            static_cast<std::int64_t>(findings.skipped.size());
+        totals_.tests_read += findings.gathered.tests_read;
+        totals_.answers_read += findings.gathered.answers_read;
+        callbacks_.take(findings.gathered);
+        order_.append(findings.order);
+        findings.order = StartOrder{};
+        findings.skipped.clear();
+        findings.gathered = Gathered{};
+        seen_.insert(seen_.end(), findings.seen.begin(), findings.seen.end());
+        if (findings.cut) {
+            cut_ = std::move(findings.cut);
+        }
+        for (const auto& [file, count] : findings.repeats) {
+            repeats_[file] += count;
+        }
+        findings.seen.clear();
+        findings.cut.reset();
+        findings.repeats.clear();
+    }
+
+    // Once a file is read, what it held is read before the next, and how
+    // much of it was read before is told.
+    void end_file(RecordsSeen& seen, std::size_t file_index) {
+        totals_.in_start_order.push_back(order_.in_order);
+        totals_.lengths.push_back(length_);
+        for (const Fingerprint& print : seen_) {
+            seen.keep(print, file_index);
+        }
+        if (cut_) {
+            seen.keep_cut(*cut_, file_index);
+        }
+        for (const auto& [file, count] : repeats_) {
+            callbacks_.repeated(*name_, count, kind_ == FileKind::answers, files_[file].name);
+        }
+        seen_.clear();
+        cut_.reset();
+        repeats_.clear();
+    }
+
+    void end_piece(std::int64_t line_ends) { lines_before_ += line_ends; }
+
+    void fail(const std::string& reason) {
+        callbacks_.failed(*name_, reason);
+        totals_.every_file_read = false;
+    }
+
+private:
+    const std::vector<InputFile>& files_;
+    const ReadingCallbacks& callbacks_;
+    ReadingTotals& totals_;
+    std::vector<Fingerprint> seen_;
+    std::optional<AnswersGroup> cut_;
+    std::map<std::size_t, std::int64_t> repeats_;
+    StartOrder order_;
+    const std::string* name_ = nullptr;
+    FileKind kind_ = FileKind::records;
+    std::int64_t lines_before_ = 0;
+    std::int64_t length_ = 0;
+};
+
+// A stream read to its end in one piece, handing over what was found as it
+// goes, so that rows are written while the stream is still being read. A
+// stream of a kind not known is told by its first bytes.
+void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, std::int64_t end_begins, const Taker& taker,
+                 Emitter& emitter) {
+    Findings findings;
+    FindingsSink sink(taker, file_index, findings, end_begins);
+    std::unique_ptr<TextParser> parser;
+    std::vector<char> buffer(READ_SIZE);
+    std::int64_t length = 0;
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
+        length += static_cast<std::int64_t>(got);
+        emitter.set_length(length);
+        if (!parser) {
+            if (const char* refused = refused_text(std::string_view(buffer.data(), got))) {
+                emitter.fail(refused);
+                return;
+            }
+            kind = kind == FileKind::by_content ? kind_of_text(std::string_view(buffer.data(), got)) : kind;
+            emitter.set_kind(kind);
+            parser = parser_for(kind, sink, sink, 0);
+        }
+        parser->feed(buffer.data(), got);
+        emitter.emit(findings);
+    }
+    if (std::ferror(stream)) {
+        emitter.fail(reason_of_error());
+        return;
+    }
+    if (parser) {
+        parser->finish(true);
+        sink.finish();
+        emitter.emit(findings);
+    }
+}
+
+// The name and start of an answers line, which the lines of its test share.
+std::string_view test_of_line(std::string_view line) {
+    const std::size_t name_end = line.find('\t');
+    return line.substr(0, name_end == std::string_view::npos ? name_end : line.find('\t', name_end + 1));
+}
+
+// The start of the first line at or after `from` that may begin a piece: a
+// separator of records, or the first answer of a test, whose answers are
+// read together. It is looked for within a stretch of the file; none where
+// there is none.
+std::optional<std::int64_t> piece_start_after(std::FILE* file, FileKind kind, std::int64_t from, std::int64_t size) {
+    const std::int64_t look_from = from - 1;
+    std::vector<char> window(SEPARATOR_SEARCH);
+    if (!seek_file(file, look_from)) {
+        return std::nullopt;
+    }
+    const std::size_t got = std::fread(window.data(), 1, window.size(), file);
+    std::string_view text(window.data(), got);
+    const std::size_t first_end = text.find('\n');
+    if (first_end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // Of the line before, whole in the stretch, its test.
+    std::optional<std::string_view> test_before;
+    for (std::size_t start = first_end + 1; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const std::string_view line = text.substr(start, end - start);
+        const bool begins = kind == FileKind::answers ? test_before && test_of_line(line) != *test_before
+                                                      : find_separator(without_carriage_return(line)).has_value();
+        if (begins) {
+            const std::int64_t at = look_from + static_cast<std::int64_t>(start);
+            return at < size ? std::optional<std::int64_t>(at) : std::nullopt;
+        }
+        test_before = test_of_line(line);
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Where the pieces of a file begin: the first at the start, every other at
+// a separator of records or a line of answers, so that each piece is read
+// as the whole file would be.
+std::vector<std::int64_t> piece_starts(std::FILE* file, FileKind kind, std::int64_t size, std::int64_t piece_size) {
+    std::vector<std::int64_t> starts{0};
+    for (std::int64_t nominal = piece_size; nominal < size; nominal += piece_size) {
+        if (nominal <= starts.back()) {
+            continue;
+        }
+        if (const auto start = piece_start_after(file, kind, nominal, size)) {
+            starts.push_back(*start);
+        }
+    }
+    return starts;
+}
+
+Findings read_piece(const InputFile& input, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
+                    std::int64_t end_begins, const Taker& taker) {
+    Findings findings;
+    const OpenedFile file = open_for_reading(input.name);
+    if (!file || !seek_file(file.get(), start)) {
+        findings.failure = reason_of_error();
+        return findings;
+    }
+    FindingsSink sink(taker, file_index, findings, end_begins);
+    const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, start);
+    std::vector<char> buffer(READ_SIZE);
+    for (std::int64_t left = end - start; left > 0;) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, READ_SIZE));
+        const std::size_t got = std::fread(buffer.data(), 1, wanted, file.get());
+        if (got == 0) {
+            findings.failure = std::ferror(file.get()) ? reason_of_error() : "the file was cut short while read";
+            return findings;
+        }
+        const char* refused = start == 0 && left == end ? refused_text(std::string_view(buffer.data(), got)) : nullptr;
+        if (refused != nullptr) {
+            findings.failure = refused;
+            return findings;
+        }
+        parser->feed(buffer.data(), got);
+        left -= static_cast<std::int64_t>(got);
+    }
+    parser->finish(last);
+    sink.finish();
+    findings.line_ends = parser->line_ends();
+    return findings;
+}
+
+unsigned threads_for(const ReadingPlan& plan) {
+    if (plan.threads > 0) {
+        return plan.threads;
+    }
+    return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+}
+
+void read_file(const InputFile& input, std::size_t file_index, const Taker& taker, const ReadingPlan& plan,
+               Emitter& emitter) {
+    const OpenedFile file = open_for_reading(input.name);
+    if (!file) {
+        emitter.fail(reason_of_error());
+        return;
+    }
+    const std::optional<std::int64_t> size = regular_file_size(file.get());
+    const unsigned threads = threads_for(plan);
+    const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
+    // Of a pipe the end is told as it is read.
+    const std::int64_t end_begins = size ? review_lines_begin_after(*size) : -1;
+    if (!size || threads == 1 || *size < 2 * piece_size) {
+        read_stream(file.get(), input.kind, file_index, end_begins, taker, emitter);
+        return;
+    }
+    emitter.set_kind(input.kind);
+    emitter.set_length(*size);
+    const std::vector<std::int64_t> starts = piece_starts(file.get(), input.kind, *size, piece_size);
+    const auto read = [&](std::size_t piece) {
+        const bool last = piece + 1 == starts.size();
+        const std::int64_t end = last ? *size : starts[piece + 1];
+        return read_piece(input, file_index, starts[piece], end, last, end_begins, taker);
+    };
+    // Only a few pieces wait at any time, so that memory stays bounded.
+    std::vector<std::optional<Findings>> found(starts.size());
+    const unsigned workers = std::min<unsigned>(threads, static_cast<unsigned>(starts.size()));
+    OrderedPool pool(starts.size(), workers, workers + 2, [&](std::size_t piece) { found[piece] = read(piece); });
+    for (std::size_t piece = 0; piece < starts.size(); ++piece) {
+        Findings findings = std::move(*found[pool.next_done()]);
+        found[piece].reset();
+        if (!findings.failure.empty()) {
+            emitter.fail(findings.failure);
+            return;
+        }
+        emitter.emit(findings);
+        emitter.end_piece(findings.line_ends);
+    }
+}
+
+}  // namespace
+
+ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE* standard_input,
+                                 const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
+                                 const ReadingPlan& plan) {
+    ReadingTotals totals;
+    Emitter emitter(files, callbacks, totals);
+    RecordsSeen seen;
+    // One file cannot repeat another.
+    const std::vector<std::string> sources = sources_of(files);
+    const Taker taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &seen : nullptr};
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        emitter.start_file(files[index].name);
+        if (files[index].copy != nullptr || files[index].name == "-") {
+            std::FILE* stream = files[index].copy != nullptr ? files[index].copy : standard_input;
+            read_stream(stream, files[index].kind, index, -1, taker, emitter);
+        } else {
+            read_file(files[index], index, taker, plan, emitter);
+        }
+        emitter.end_file(seen, index);
+    }
+    return totals;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report/class/gathering.h"
+#include "report/reading/input_files.h"
+
+// Hands over, in the order of the files and of their lines, what was read.
+struct ReadingCallbacks {
+    std::function<void(Gathered& gathered)> take;
+    std::function<void(const std::string& file, std::int64_t line, const std::string& what)> skipped;
+    std::function<void(const std::string& file, const std::string& reason)> failed;
+    // Of a file, how many tests, or answers, had been read from `other`.
+    std::function<void(const std::string& file, std::int64_t count, bool answers, const std::string& other)> repeated;
+};
+
+struct ReadingTotals {
+    std::int64_t tests_read = 0;
+    std::int64_t skipped = 0;  // in records files
+    std::int64_t answers_files = 0;
+    std::int64_t answers_read = 0;
+    std::int64_t answers_skipped = 0;
+    bool every_file_read = true;
+    // Of each file, whether it holds its tests, or answers, in the order of
+    // their starts, those without a known start first; and its length.
+    std::vector<bool> in_start_order;
+    std::vector<std::int64_t> lengths;
+};
+
+// How a large file is split up: pieces of about piece_size bytes, read on
+// up to `threads` threads at once. Pieces of answers are larger, so that
+// each adds up many answers to every fact before it is merged.
+struct ReadingPlan {
+    std::int64_t piece_size = 512 * 1024;
+    unsigned threads = 0;  // 0: as many as the machine has cores, up to 8
+    std::int64_t answers_piece_size = 2 * 1024 * 1024;
+    // Whether a test read again from another file counts once: not where
+    // only the files' order is wanted.
+    bool counts_repeats_once = true;
+};
+
+// Reads the files in order, "-" being standard input; a file that cannot be
+// opened or read is reported and the others are read all the same. A test
+// or an answer read again from a later file counts once.
+ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE* standard_input,
+                                 const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
+                                 const ReadingPlan& plan = {});

@@ -1,0 +1,179 @@
+#include "report/views/page/facts_section.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "report/views/page/html_text.h"
+#include "report/views/rows/test_rows.h"
+#include "report/views/text/number_text.h"
+
+namespace {
+
+// Longer lists are left to the facts rows of CSV and JSON lines.
+constexpr std::size_t LISTED = 12;
+
+struct StateLook {
+    const char* css_class;
+    const char* mark;
+    const char* word;
+};
+
+StateLook look_of(FactState state) {
+    switch (state) {
+        case FactState::missed:
+            return {"missed", "✗", "missed"};
+        case FactState::slow:
+            return {"slow", "~", "slow"};
+        default:
+            return {"fluent", "✓", "fluent"};
+    }
+}
+
+std::string counts_text(const FactRow& row) {
+    return "asked " + std::to_string(row.tally.asked) + ", wrong " + std::to_string(row.tally.wrong) + ", sign slips " +
+           std::to_string(row.tally.sign_slips) + ", median " +
+           seconds_in_hundredths(row.tally.times.median_hundredths()) + " s";
+}
+
+std::uint32_t largest_factor(const Diagnosis& diagnosis) {
+    std::uint32_t largest = 0;
+    for (const FactRow& row : diagnosis.facts) {
+        if (row.fact.operation == '*') {
+            largest = std::max(largest, row.fact.right);
+        }
+    }
+    return largest;
+}
+
+void grid(Page& page, const Diagnosis& diagnosis, std::uint32_t side) {
+    std::unordered_map<Fact, const FactRow*, FactHash> rows;
+    for (const FactRow& row : diagnosis.facts) {
+        rows[row.fact] = &row;
+    }
+    page << "<div class=\"grid wide\"><table class=\"grid\"><caption>Multiplication facts</caption><thead><tr><th "
+            "scope=\"col\">×</th>";
+    for (std::uint32_t right = 1; right <= side; ++right) {
+        page << "<th scope=\"col\">" << std::to_string(right) << "</th>";
+    }
+    page << "</tr></thead><tbody>";
+    for (std::uint32_t left = 1; left <= side; ++left) {
+        page << "<tr><th scope=\"row\">" << std::to_string(left) << "</th>";
+        for (std::uint32_t right = 1; right <= side; ++right) {
+            const Fact fact{'*', std::min(left, right), std::max(left, right)};
+            const auto found = rows.find(fact);
+            const std::string name = std::to_string(left) + " * " + std::to_string(right);
+            if (found == rows.end()) {
+                page << "<td title=\"" << name << ": not asked\">·</td>";
+                continue;
+            }
+            const StateLook look = look_of(found->second->state);
+            page << "<td class=\"" << look.css_class << "\" title=\"" << name << ": " << look.word << "; "
+                 << counts_text(*found->second) << "\">" << look.mark << "</td>";
+        }
+        page << "</tr>";
+    }
+    page << "</tbody></table><p class=\"legend\">✓ fluent, ~ right but slow, ✗ missed, · not asked</p></div>";
+}
+
+void fact_list(Page& page, const std::vector<const FactRow*>& rows, const char* heading, const char* none) {
+    page << "<div class=\"fact-list\"><h3>" << heading << "</h3>";
+    if (rows.empty()) {
+        page << "<p>" << none << "</p></div>";
+        return;
+    }
+    page << "<ul>";
+    for (std::size_t i = 0; i < std::min(LISTED, rows.size()); ++i) {
+        const StateLook look = look_of(rows[i]->state);
+        page << "<li><span class=\"mark " << look.css_class << "\">" << look.mark << "</span> "
+             << fact_text(rows[i]->fact) << ": " << look.word << "; " << counts_text(*rows[i]) << "</li>";
+    }
+    if (rows.size() > LISTED) {
+        page << "<li>and " << std::to_string(rows.size() - LISTED) << " more</li>";
+    }
+    page << "</ul></div>";
+}
+
+// The facts forgiven, and the day each left the review list.
+void forgiven_list(Page& page, const Diagnosis& diagnosis) {
+    if (diagnosis.forgiven.empty()) {
+        return;
+    }
+    page << "<div class=\"fact-list\"><h3>Forgiven</h3><ul>";
+    for (std::size_t i = 0; i < std::min(LISTED, diagnosis.forgiven.size()); ++i) {
+        const FactRow& row = diagnosis.facts[diagnosis.forgiven[i]];
+        page << "<li>" << fact_text(row.fact) << ": left the review list on " << day_of_start(*row.forgiven_at)
+             << "</li>";
+    }
+    if (diagnosis.forgiven.size() > LISTED) {
+        page << "<li>and " << std::to_string(diagnosis.forgiven.size() - LISTED) << " more</li>";
+    }
+    page << "</ul></div>";
+}
+
+// Whether the facts missed are getting answered: the share of the problems
+// drawn for review that were right, test by test.
+void review_table(Page& page, const Diagnosis& diagnosis) {
+    if (diagnosis.reviewed_tests.empty()) {
+        return;
+    }
+    page << "<div class=\"wide review\"><table><caption>Problems drawn for review, test by test</caption><thead><tr>"
+            "<th>Test</th><th class=\"n\">Reviewed</th><th class=\"n\">Right</th><th class=\"n\">Share</th>"
+            "</tr></thead><tbody>";
+    for (const ReviewedTest& test : diagnosis.reviewed_tests) {
+        const std::int64_t percent = test.asked == 0 ? 0 : (100 * test.right + test.asked / 2) / test.asked;
+        page << "<tr><td>"
+             << (start_is_known({test.start_seconds, 0}) ? iso_time(wall_clock_time(test.start_seconds), ' ')
+                                                         : std::string("unknown"))
+             << "</td><td class=\"n\">" << std::to_string(test.asked) << "</td><td class=\"n\">"
+             << std::to_string(test.right) << "</td><td class=\"n\">" << std::to_string(percent) << "%</td></tr>";
+    }
+    page << "</tbody></table></div>";
+}
+
+}  // namespace
+
+void facts_section(Page& page, const Diagnosis& diagnosis, bool of_a_student) {
+    page << "<div class=\"diagnosis\"><p class=\"facts\">" << std::to_string(diagnosis.tests_answered)
+         << (diagnosis.tests_answered == 1 ? " test" : " tests") << " with answers";
+    if (diagnosis.tests_not_diagnosed > 0) {
+        page << "; " << std::to_string(diagnosis.tests_not_diagnosed)
+             << " not diagnosed (recorded before answers were kept)";
+    }
+    page << ".</p>";
+    if (diagnosis.facts.empty()) {
+        page << "</div>";
+        return;
+    }
+    page << "<div class=\"facts-beside\">";
+    const std::uint32_t side = largest_factor(diagnosis);
+    if (side > 0 && side <= LARGEST_GRID) {
+        grid(page, diagnosis, side);
+    }
+    const auto rows_at = [&](const std::vector<std::size_t>& indices) {
+        std::vector<const FactRow*> rows;
+        for (const std::size_t index : indices) {
+            rows.push_back(&diagnosis.facts[index]);
+        }
+        return rows;
+    };
+    const std::vector<const FactRow*> practise = rows_at(diagnosis.to_practise);
+    const std::vector<const FactRow*> slips = rows_at(diagnosis.sign_slipped);
+    std::vector<const FactRow*> division;
+    for (const FactRow& row : diagnosis.facts) {
+        if (row.fact.operation == '/') {
+            division.push_back(&row);
+        }
+    }
+    page << "<div class=\"fact-lists\">";
+    fact_list(page, practise, "To practise first", "None: every fact answered is fluent.");
+    fact_list(page, division, "Division facts", "No division was asked.");
+    fact_list(page, slips, "Sign slips", "None: every wrong answer was wrong in its number.");
+    if (of_a_student) {
+        forgiven_list(page, diagnosis);
+    }
+    page << "</div></div>";
+    if (of_a_student) {
+        review_table(page, diagnosis);
+    }
+    page << "</div>";
+}

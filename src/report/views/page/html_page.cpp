@@ -1,0 +1,107 @@
+#include "report/views/page/html_page.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "build_config.h"
+#include "platform/calendar_clock.h"
+#include "report/views/page/facts_section.h"
+#include "report/views/page/html_text.h"
+#include "report/views/page/page_style.h"
+#include "report/views/page/page_tables.h"
+#include "report/views/page/percent_chart.h"
+#include "report/views/page/practice_calendar.h"
+#include "report/views/page/score_chart.h"
+#include "report/views/rows/test_rows.h"
+#include "report/views/text/number_text.h"
+
+namespace {
+
+void student_section(Page& page, const StudentSummary& student, const Diagnosis* diagnosis,
+                     const std::vector<std::string>* sources, std::size_t number_in_class) {
+    const std::string from_to = student.first_day ? ", from " + iso_date(*student.first_day) + " to " +
+                                                        iso_date(student.last_day.value_or(*student.first_day))
+                                                  : std::string();
+    page << "<section class=\"student\" id=\"student-" << std::to_string(number_in_class) << "\"><h2>"
+         << shown_name(student.name) << "</h2><p class=\"facts\">" << std::to_string(student.tests)
+         << (student.tests == 1 ? " test" : " tests") << from_to << "; last " << std::to_string(student.last_percent)
+         << "% (" << shown(student.last_grade) << "), best " << std::to_string(student.best_percent) << "%, mean "
+         << one_decimal(student.mean_percent()) << "%, best timed score " << std::to_string(student.best_score)
+         << ".</p><div class=\"charts\"><figure><figcaption>Percentage of each test</figcaption>"
+         << percent_chart(student.points) << "</figure><figure><figcaption>Timed score</figcaption>"
+         << score_chart(student.points) << "</figure><figure><figcaption>Days practised</figcaption>"
+         << practice_calendar(student.points) << "</figure></div>";
+    if (diagnosis != nullptr) {
+        page << "<h3>Facts</h3>";
+        facts_section(page, *diagnosis, true);
+    }
+    tests_table(page, student.name, student.points, sources);
+    page << "</section>";
+}
+
+const Diagnosis* diagnosis_of(const std::vector<Diagnosis>& diagnoses, const std::string& name) {
+    const auto found =
+        std::lower_bound(diagnoses.begin(), diagnoses.end(), name,
+                         [](const Diagnosis& d, const std::string& n) { return name_comes_before(d.name, n); });
+    return found != diagnoses.end() && found->name == name ? &*found : nullptr;
+}
+
+std::string made_on(CalendarTime made_at) {
+    std::tm local{};
+    if (!to_local_time(made_at, local)) {
+        return {};
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, " on %04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+std::string file_list(const std::vector<std::string>& files) {
+    std::string list;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        list += (i > 0 ? ", " : "") + shown(files[i] == "-" ? "standard input" : files[i]);
+    }
+    return list;
+}
+
+}  // namespace
+
+void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write) {
+    const StudentBook& students = content.students;
+    std::size_t tests = 0;
+    std::int64_t tested = 0;
+    for (const auto& entry : students) {
+        tests += static_cast<std::size_t>(entry.second.tests);
+        tested += entry.second.tests > 0 ? 1 : 0;
+    }
+    // Students of a roster without tests are listed, but make no section.
+    const std::vector<const StudentSummary*> sorted = by_name(students);
+    const std::string chosen = content.chosen.empty() ? std::string() : " " + content.chosen;
+    const std::string what = counted(tested, " student, ", " students, ") +
+                             counted(static_cast<std::int64_t>(tests), " test", " tests") + chosen;
+    const std::string heading = content.title.empty() ? "Multiplication and division tests" : content.title;
+    Page page(write);
+    page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+            "content=\"width=device-width, initial-scale=1\"><title>"
+         << shown(content.title.empty() ? "Test records" : content.title) << ": " << shown(what) << "</title><style>"
+         << PAGE_STYLE << "</style>" << PAGE_ICON << "</head><body><header><h1>" << shown(heading) << "</h1><p>"
+         << shown(what) << ", from " << file_list(content.files) << "</p></header><main>";
+    if (sorted.empty()) {
+        page << "<p class=\"empty\">No tests were found" << shown(chosen) << ".</p>";
+    } else {
+        overview_table(page, sorted);
+        if (tests > 0) {
+            page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
+            facts_section(page, content.whole_class, false);
+            page << "</section>";
+        }
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (sorted[i]->tests > 0) {
+                student_section(page, *sorted[i], diagnosis_of(content.diagnoses, sorted[i]->name), content.sources,
+                                i + 1);
+            }
+        }
+    }
+    page << "</main><footer>Made by quorvil-report " << PROGRAM_VERSION << made_on(made_at)
+         << ".</footer></body></html>\n";
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/calendar_clock.h"
+#include "report/class/diagnosis.h"
+#include "report/class/student_summary.h"
+#include "report/views/page/page_writer.h"
+
+// The whole report as one page that needs nothing else: inline styles and
+// SVG charts, no script, nothing fetched, fit for printing with one student
+// to a page. Every recorded text is escaped.
+// The page is handed to `write` piece by piece.
+struct PageContent {
+    const StudentBook& students;
+    const std::vector<Diagnosis>& diagnoses;  // by name
+    const Diagnosis& whole_class;
+    const std::vector<std::string>& files;
+    // Each file read, by its index; shown by each test where several files
+    // held tests.
+    const std::vector<std::string>* sources;
+    const std::string& title;   // the teacher's, or empty
+    const std::string& chosen;  // the tests the filters chose, as chosen_tests says
+};
+
+void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write);

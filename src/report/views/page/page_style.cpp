@@ -1,0 +1,74 @@
+#include "report/views/page/page_style.h"
+
+const char* const PAGE_ICON =
+    "<link rel=\"icon\" href=\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E"
+    "%3Crect width='16' height='16' rx='3' fill='%232f5fb3'/%3E%3Cpath d='M4 4l8 8M12 4l-8 8' stroke='white' "
+    "stroke-width='2'/%3E%3C/svg%3E\">";
+
+const char* const PAGE_STYLE = R"(
+:root { color-scheme: light; --ink: #1d2433; --muted: #5b6478; --line: #d8dde6; --accent: #2f5fb3; }
+* { box-sizing: border-box; }
+body { margin: 0 auto; max-width: 1000px; padding: 28px 24px 48px; background: #fff; color: var(--ink);
+  font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "Helvetica Neue", Arial, sans-serif; }
+h1 { font-size: 26px; margin: 0 0 4px; }
+h2 { font-size: 21px; margin: 0 0 6px; overflow-wrap: anywhere; }
+header p, .facts, footer { color: var(--muted); margin: 0; }
+footer { margin-top: 40px; font-size: 13px; }
+table { border-collapse: collapse; width: 100%; font-variant-numeric: tabular-nums; }
+th, td { padding: 5px 8px; border-bottom: 1px solid var(--line); text-align: left; vertical-align: middle; }
+th { font-size: 13px; font-weight: 600; color: var(--muted); border-bottom: 2px solid var(--line); }
+td, th { white-space: nowrap; }
+.n { text-align: right; }
+td.name { white-space: normal; overflow-wrap: anywhere; min-width: 11em; }
+.review table { width: auto; min-width: 20em; margin-top: 0.5em; }
+.review caption { text-align: left; font-weight: bold; padding-bottom: 0.3em; }
+a { color: var(--accent); text-decoration: none; }
+section { margin-top: 36px; }
+section.student { border-top: 3px solid var(--ink); padding-top: 14px; }
+.charts { display: grid; grid-template-columns: 1fr; gap: 8px; }
+figure { margin: 14px 0 0; }
+figcaption { font-weight: 600; margin-bottom: 4px; }
+svg { display: block; max-width: 100%; height: auto; }
+svg.chart { width: 100%; }
+svg text.count { font-size: 7.5px; fill: #fff; pointer-events: none; }
+svg text { font: 11px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-serif; fill: var(--muted); }
+table.tests { font-size: 13px; margin-top: 18px; }
+table.tests td, table.tests th { padding: 3px 8px; }
+.empty { margin-top: 24px; font-size: 17px; }
+h3 { font-size: 16px; margin: 14px 0 4px; }
+.facts-beside { display: flex; flex-wrap: wrap; gap: 12px 28px; align-items: flex-start; }
+table.grid { width: auto; border-collapse: collapse; font-size: 12px; }
+table.grid caption { caption-side: top; text-align: left; font-weight: 600; margin-bottom: 4px; white-space: nowrap; }
+.legend { font-size: 12px; color: var(--muted); margin: 4px 0 0; max-width: 24em; }
+table.grid th, table.grid td { width: 1.9em; height: 1.9em; padding: 0; text-align: center; border: 1px solid var(--line); }
+table.grid th { color: var(--muted); font-weight: 600; }
+td.fluent, .mark.fluent { background: #cfe9d4; color: #14532d; }
+td.slow, .mark.slow { background: #fbe3a6; color: #6b4400; }
+td.missed, .mark.missed { background: #f5b8b8; color: #7f1d1d; }
+.mark { display: inline-block; width: 1.5em; text-align: center; border-radius: 3px; }
+.fact-lists { flex: 1 1 280px; min-width: 0; }
+.fact-list ul { margin: 0; padding-left: 0; list-style: none; }
+.fact-list li { margin: 2px 0; }
+.wide { overflow-x: auto; max-width: 100%; }
+th.who { display: none; text-align: left; font-size: 14px; color: var(--ink); }
+@media print {
+  body { max-width: none; padding: 0; font-size: 12px; }
+  section.student { break-before: page; border-top: none; padding-top: 0; }
+  figure, tr, div.grid, .fact-list li { break-inside: avoid; }
+  /* The two charts side by side, the calendar under them: a class takes
+     fewer pages. */
+  .charts { grid-template-columns: 1fr 1fr; gap: 4px 16px; }
+  .charts figure:last-child { grid-column: 1 / -1; }
+  figure { margin-top: 6px; }
+  thead { display: table-header-group; }
+  /* The student's name heads the tests on every page they run onto. */
+  th.who { display: table-cell; }
+  /* No page takes only the last or the first few rows of a table. */
+  table.tests tbody tr:nth-last-child(-n+3) { break-before: avoid; }
+  table.tests tbody tr:nth-child(-n+3) { break-after: avoid; }
+  footer { break-before: avoid; }
+  .wide { overflow: visible; }
+  a { color: inherit; }
+  * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+}
+)";

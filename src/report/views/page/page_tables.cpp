@@ -1,0 +1,103 @@
+#include "report/views/page/page_tables.h"
+
+#include <algorithm>
+
+#include "report/views/page/html_text.h"
+#include "report/views/page/svg_drawing.h"
+#include "report/views/rows/test_rows.h"
+#include "report/views/text/number_text.h"
+#include "report/views/text/summary_views.h"
+
+namespace {
+
+// The percentages between their own least and greatest, at least
+// MIN_TREND_SPAN apart, so that a student ranging from 55% to 85% shows the
+// rise and fall rather than a flat line.
+constexpr int MIN_TREND_SPAN = 20;
+
+std::string small_trend(const StudentSummary& student) {
+    if (student.recent_count == 0) {
+        return {};
+    }
+    int least = 100;
+    int greatest = 0;
+    for (std::size_t i = 0; i < student.recent_count; ++i) {
+        least = std::min(least, std::clamp(student.recent[i].second, 0, 100));
+        greatest = std::max(greatest, std::clamp(student.recent[i].second, 0, 100));
+    }
+    const int widen = std::max(0, MIN_TREND_SPAN - (greatest - least));
+    const double low = std::max(0, least - (widen + 1) / 2 - std::max(0, greatest + widen / 2 - 100));
+    const double span = std::max(MIN_TREND_SPAN, greatest - least);
+    std::string path;
+    std::string last_dot;
+    for (std::size_t i = 0; i < student.recent_count; ++i) {
+        const double x =
+            student.recent_count == 1 ? 40 : 4 + 72.0 * static_cast<double>(i) / (student.recent_count - 1);
+        const double y = 18 - 16 * (std::clamp(student.recent[i].second, 0, 100) - low) / span;
+        path += (i > 0 ? " " : "") + tenths(x) + "," + tenths(y);
+        last_dot = "<circle cx=\"" + tenths(x) + "\" cy=\"" + tenths(y) + "\" r=\"2.2\" fill=\"#1d4e9e\"/>";
+    }
+    return "<svg viewBox=\"0 0 80 20\" width=\"80\" height=\"20\" role=\"img\" aria-label=\"last percentages: " +
+           trend_text(student, false) +
+           "\" xmlns=\"http://www.w3.org/2000/svg\"><polyline fill=\"none\" stroke=\"#1d4e9e\" stroke-width=\"1.6\" "
+           "points=\"" +
+           path + "\"/>" + last_dot + "</svg>";
+}
+
+std::string cell(const std::string& text, bool numeric = false) {
+    return numeric ? "<td class=\"n\">" + text + "</td>" : "<td>" + text + "</td>";
+}
+
+std::string day_text(const std::optional<std::int64_t>& day) { return day ? iso_date(*day) : "&ndash;"; }
+
+}  // namespace
+
+void overview_table(Page& page, const std::vector<const StudentSummary*>& students) {
+    page << "<section><h2>Class overview</h2><div class=\"wide\"><table><thead><tr><th>Student</th><th "
+            "class=\"n\">Tests</th><th>First "
+            "day</th><th>Last day</th><th class=\"n\">Last</th><th>Grade</th><th class=\"n\">Best</th><th "
+            "class=\"n\">Mean</th><th class=\"n\">Best score</th><th class=\"n\">Bound</th><th>Trend</th></tr>"
+            "</thead><tbody>";
+    for (std::size_t i = 0; i < students.size(); ++i) {
+        const StudentSummary& student = *students[i];
+        const std::string marked = student.not_on_roster ? " (not on the roster)" : "";
+        if (student.tests == 0) {
+            page << "<tr><td class=\"name\">" << shown_name(student.name) << "</td>" << cell("0", true)
+                 << "<td colspan=\"9\">no tests</td></tr>";
+            continue;
+        }
+        page << "<tr><td class=\"name\"><a href=\"#student-" << std::to_string(i + 1) << "\">"
+             << shown_name(student.name) << "</a>" << marked << "</td>" << cell(std::to_string(student.tests), true)
+             << cell(day_text(student.first_day)) << cell(day_text(student.last_day))
+             << cell(std::to_string(student.last_percent) + "%", true) << cell(shown(student.last_grade))
+             << cell(std::to_string(student.best_percent) + "%", true)
+             << cell(one_decimal(student.mean_percent()) + "%", true) << cell(std::to_string(student.best_score), true)
+             << cell(std::to_string(student.last_factor_bound), true) << cell(small_trend(student)) << "</tr>";
+    }
+    page << "</tbody></table></div></section>";
+}
+
+void tests_table(Page& page, const std::string& student, const std::vector<TestPoint>& points,
+                 const std::vector<std::string>* sources) {
+    page << "<div class=\"wide\"><table class=\"tests\"><thead><tr><th class=\"who\" colspan=\""
+         << (sources != nullptr ? "10" : "9") << "\">Tests of " << shown_name(student)
+         << "</th></tr><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
+            "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "
+            "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th>"
+         << (sources != nullptr ? "<th>Source</th>" : "") << "</tr></thead><tbody>";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TestPoint& point = points[i];
+        const std::string start = start_is_known(point.key) ? start_of(point).substr(11) : "&ndash;";
+        // Every value is written whole, however wide.
+        page << "<tr>" << cell(std::to_string(i + 1), true) << cell(day_of(point)) << cell(start)
+             << cell(seconds_shown(point.elapsed), true) << cell(range_text(point.factor_low, point.factor_bound))
+             << cell(std::to_string(point.correct_count) + " of " + std::to_string(point.problems), true)
+             << cell(std::to_string(point.percent) + "%", true) << cell(shown(point.grade_text))
+             << cell(std::to_string(point.score), true);
+        if (sources != nullptr) {
+            page << "<td class=\"name\">" << shown((*sources)[file_index_of(point.key.read_order)]) << "</td>";
+        }
+        page << "</tr>";
+    }
+    page << "</tbody></table></div>";
+}

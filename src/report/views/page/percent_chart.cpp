@@ -1,0 +1,109 @@
+#include "report/views/page/percent_chart.h"
+
+#include <algorithm>
+#include <map>
+
+#include "records/grading.h"
+#include "report/views/page/svg_drawing.h"
+#include "report/views/text/number_text.h"
+
+namespace {
+
+constexpr std::size_t MOST_BOUND_LABELS = 10;
+
+struct GradeBand {
+    std::int32_t lowest;
+    std::int32_t highest;
+    char letter;
+};
+
+// The grades' bands, read off the drill's own grading so that they agree.
+std::vector<GradeBand> grade_bands() {
+    std::vector<GradeBand> bands;
+    for (std::int32_t percent = 0; percent <= 100; ++percent) {
+        char grade[GRADE_TEXT_CAPACITY];
+        const char letter = letter_grade(percent, grade)[0];
+        if (bands.empty() || bands.back().letter != letter) {
+            bands.push_back({percent, percent, letter});
+        }
+        bands.back().highest = percent;
+    }
+    return bands;
+}
+
+const char* band_colour(char letter) {
+    switch (letter) {
+        case 'A':
+            return "#dcf1e2";
+        case 'B':
+            return "#e3eefb";
+        case 'C':
+            return "#fbf3d5";
+        case 'D':
+            return "#fde6d2";
+        default:
+            return "#fadcdc";
+    }
+}
+
+double percent_of(const TestPoint& point) { return point.percent; }
+
+// Each change of the bound, dashed, labelled above the plot where no point
+// reaches; a label that would run into the one before is left out.
+std::string bound_marks(const std::vector<TestPoint>& points, const Plot& plot) {
+    std::string svg;
+    std::size_t labels = 0;
+    double last_right = -1;  // of the last label written
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0 && points[i].factor_bound == points[i - 1].factor_bound) {
+            continue;
+        }
+        const double x = plot.x(i);
+        if (i > 0) {
+            svg += line(x, TOP, x, CHART_HEIGHT - BOTTOM, "stroke=\"#6b7280\" stroke-dasharray=\"4 3\"");
+        }
+        const std::string label = "bound " + std::to_string(points[i].factor_bound);
+        const double width = label_width(label);
+        const bool from_the_left = i == 0 || points.size() == 1;
+        const double left = from_the_left ? (i == 0 ? LEFT : x) : x - width;
+        if (labels < MOST_BOUND_LABELS && left >= last_right) {
+            ++labels;
+            last_right = left + width;
+            svg += text_at(from_the_left ? left + 2 : x - 2, TOP - 10, label, from_the_left ? "start" : "end");
+        }
+    }
+    return svg;
+}
+
+}  // namespace
+
+std::string percent_chart(const std::vector<TestPoint>& points) {
+    const Plot plot{points.size(), 0, 100};
+    std::string svg = svg_open("Percentage of each test, with the grade bands");
+    for (const GradeBand& band : grade_bands()) {
+        const double top = plot.y(band.highest == 100 ? 100 : band.highest + 1);
+        svg += "<rect x=\"" + tenths(LEFT) + "\" y=\"" + tenths(top) + "\" width=\"" +
+               tenths(CHART_WIDTH - LEFT - RIGHT) + "\" height=\"" + tenths(plot.y(band.lowest) - top) + "\" fill=\"" +
+               band_colour(band.letter) + "\"/>";
+    }
+    std::map<char, std::pair<std::int32_t, std::int32_t>> letters;
+    for (const GradeBand& band : grade_bands()) {
+        auto [entry, added] = letters.emplace(band.letter, std::make_pair(band.lowest, band.highest));
+        if (!added) {
+            entry->second.first = std::min(entry->second.first, band.lowest);
+            entry->second.second = std::max(entry->second.second, band.highest);
+        }
+    }
+    for (const auto& [letter, range] : letters) {
+        const double middle = (plot.y(range.first) + plot.y(range.second == 100 ? 100 : range.second + 1)) / 2;
+        svg += text_at(CHART_WIDTH - RIGHT + 8, middle + 4, std::string(1, letter));
+    }
+    for (const int tick : {0, 60, 70, 80, 90, 100}) {
+        svg += text_at(LEFT - 6, plot.y(tick) + 4, std::to_string(tick) + "%", "end");
+    }
+    svg += line(LEFT, CHART_HEIGHT - BOTTOM, CHART_WIDTH - RIGHT, CHART_HEIGHT - BOTTOM, "stroke=\"#8a93a6\"");
+    svg += bound_marks(points, plot);
+    svg += series(points, plot, percent_of, "#1d4e9e");
+    svg += date_ticks(points, plot);
+    return svg + "</svg>";
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/class/student_summary.h"
+
+// The percentage of each test over the grade bands, with the bound marked
+// where it changed.
+std::string percent_chart(const std::vector<TestPoint>& points);

@@ -1,0 +1,137 @@
+#include "report/views/page/practice_calendar.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "records/local_time.h"
+#include "records/time_stamp.h"
+#include "report/views/page/svg_drawing.h"
+#include "report/views/rows/test_rows.h"
+#include "report/views/text/number_text.h"
+
+namespace {
+
+constexpr double CELL = 11;
+constexpr double STEP = 13;
+constexpr double CALENDAR_LEFT = 34;
+constexpr double CALENDAR_TOP = 32;
+constexpr double YEAR_HEIGHT = 7 * STEP + 44;
+constexpr double RUN_GAP = 2 * STEP;
+constexpr double RIGHT_MARGIN = 24;
+
+using TestsOnDay = std::map<std::int64_t, int>;
+
+// Three levels, each at least 3:1 against the next, so that they differ
+// for eyes that see colour weakly; the count is written in the cell too.
+const char* calendar_colour(int tests) { return tests == 0 ? "#f4f5f7" : tests == 1 ? "#4f9a45" : "#1a4420"; }
+
+std::string count_text(int tests) { return tests > 9 ? "9+" : std::to_string(tests); }
+
+int monday_first_weekday(std::int64_t day) { return static_cast<int>(((day % 7) + 10) % 7); }
+
+std::int64_t first_day_after(std::int32_t year, int month) {
+    return month == 12 ? day_number(year + 1, 1, 1) : day_number(year, month + 1, 1);
+}
+
+struct MonthRun {
+    std::int32_t year;
+    int first_month;
+    int last_month;
+};
+
+// The months practised, in runs of months that follow each other in a year.
+std::vector<MonthRun> practised_runs(const TestsOnDay& tests_on) {
+    std::set<std::pair<std::int32_t, int>> months;
+    for (const auto& [day, tests] : tests_on) {
+        const LocalTime time = wall_clock_time(day * 86400);
+        months.insert({time.year, time.month});
+    }
+    std::vector<MonthRun> runs;
+    for (const auto& [year, month] : months) {
+        if (!runs.empty() && runs.back().year == year && runs.back().last_month + 1 == month) {
+            runs.back().last_month = month;
+        } else {
+            runs.push_back({year, month, month});
+        }
+    }
+    return runs;
+}
+
+double weeks_in(const MonthRun& run) {
+    const std::int64_t first = day_number(run.year, run.first_month, 1);
+    const std::int64_t after = first_day_after(run.year, run.last_month);
+    return static_cast<double>((after - first + monday_first_weekday(first) + 6) / 7);
+}
+
+std::string weekday_labels(double top) {
+    std::string svg;
+    const char* weekdays[] = {"Mon", "", "Wed", "", "Fri", "", ""};
+    for (int row = 0; row < 7; ++row) {
+        svg += text_at(CALENDAR_LEFT - 4, top + CALENDAR_TOP + row * STEP + 9, weekdays[row], "end");
+    }
+    return svg;
+}
+
+std::string day_cell(std::int64_t day, double x, double y, int tests) {
+    std::string svg = "<rect x=\"" + tenths(x) + "\" y=\"" + tenths(y) + "\" width=\"" + tenths(CELL) + "\" height=\"" +
+                      tenths(CELL) + "\" rx=\"2\" fill=\"" + calendar_colour(tests) + "\">";
+    if (tests == 0) {
+        return svg + "</rect>";
+    }
+    svg += "<title>" + iso_date(day) + ": " + std::to_string(tests) + (tests == 1 ? " test" : " tests") +
+           "</title></rect><text class=\"count\" x=\"" + tenths(x + CELL / 2) + "\" y=\"" + tenths(y + CELL - 2.5) +
+           "\" text-anchor=\"middle\">" + count_text(tests) + "</text>";
+    return svg;
+}
+
+// A run of months in week columns from `left`.
+std::string month_run(const MonthRun& run, const TestsOnDay& tests_on, double left, double top) {
+    std::string svg;
+    const std::int64_t first = day_number(run.year, run.first_month, 1);
+    const std::int64_t after = first_day_after(run.year, run.last_month);
+    const int offset = monday_first_weekday(first);
+    for (int month = run.first_month; month <= run.last_month; ++month) {
+        const std::int64_t week = (day_number(run.year, month, 1) - first + offset) / 7;
+        svg += text_at(left + week * STEP, top + CALENDAR_TOP - 6, std::string(MONTH_NAMES + 3 * (month - 1), 3));
+    }
+    for (std::int64_t day = first; day < after; ++day) {
+        const std::int64_t week = (day - first + offset) / 7;
+        const auto found = tests_on.find(day);
+        svg += day_cell(day, left + week * STEP, top + CALENDAR_TOP + monday_first_weekday(day) * STEP,
+                        found == tests_on.end() ? 0 : found->second);
+    }
+    return svg;
+}
+
+}  // namespace
+
+std::string practice_calendar(const std::vector<TestPoint>& points) {
+    TestsOnDay tests_on;
+    for (const TestPoint& point : points) {
+        if (start_is_known(point.key)) {
+            ++tests_on[day_number_of(point.key.start_seconds)];
+        }
+    }
+    if (tests_on.empty()) {
+        return "<p class=\"facts\">No test has a known day.</p>";
+    }
+    std::string years;
+    double top = -YEAR_HEIGHT;
+    double left = 0;
+    double width = 0;
+    std::int32_t year_drawn = 0;
+    for (const MonthRun& run : practised_runs(tests_on)) {
+        if (top < 0 || run.year != year_drawn) {
+            top += YEAR_HEIGHT;
+            left = CALENDAR_LEFT;
+            year_drawn = run.year;
+            years += text_at(0, top + 12, std::to_string(run.year)) + weekday_labels(top);
+        }
+        years += month_run(run, tests_on, left, top);
+        left += STEP * weeks_in(run);
+        width = std::max(width, left + RIGHT_MARGIN);
+        left += RUN_GAP;
+    }
+    return svg_open("Days on which tests were taken", width, top + YEAR_HEIGHT, "calendar") + years + "</svg>";
+}

@@ -1,0 +1,46 @@
+#include "report/views/page/score_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "report/views/page/svg_drawing.h"
+
+namespace {
+
+double score_of(const TestPoint& point) { return point.score; }
+
+// A round number at or above the value, for the top of a chart.
+double round_top(double value) {
+    if (value <= 1) {
+        return 1;
+    }
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
+        if (value <= step * power) {
+            return step * power;
+        }
+    }
+    return 10 * power;
+}
+
+}  // namespace
+
+std::string score_chart(const std::vector<TestPoint>& points) {
+    double highest = 0;
+    for (const TestPoint& point : points) {
+        highest = std::max(highest, static_cast<double>(point.score));
+    }
+    const Plot plot{points.size(), 0, round_top(highest)};
+    std::string svg = svg_open("Timed score of each test");
+    for (const double tick : {0.0, plot.high / 2, plot.high}) {
+        char label[32];
+        std::snprintf(label, sizeof label, "%g", tick);
+        svg += line(LEFT, plot.y(tick), CHART_WIDTH - RIGHT, plot.y(tick), "stroke=\"#e3e7ee\"");
+        svg += text_at(LEFT - 6, plot.y(tick) + 4, label, "end");
+    }
+    svg += line(LEFT, CHART_HEIGHT - BOTTOM, CHART_WIDTH - RIGHT, CHART_HEIGHT - BOTTOM, "stroke=\"#8a93a6\"");
+    svg += series(points, plot, score_of, "#2e7d4f");
+    svg += date_ticks(points, plot);
+    return svg + "</svg>";
+}

@@ -1,0 +1,100 @@
+#include "report/views/page/svg_drawing.h"
+
+#include <algorithm>
+
+#include "records/local_time.h"
+#include "report/views/page/html_text.h"
+#include "report/views/rows/test_rows.h"
+#include "report/views/text/number_text.h"
+
+namespace {
+
+constexpr std::size_t MOST_DOTS = 240;
+constexpr int DATE_TICKS = 6;
+
+}  // namespace
+
+double Plot::x(std::size_t index) const {
+    const double width = CHART_WIDTH - LEFT - RIGHT;
+    return count <= 1 ? LEFT + width / 2 : LEFT + width * static_cast<double>(index) / (count - 1);
+}
+
+double Plot::y(double value) const {
+    const double clamped = std::clamp(value, low, high);
+    return TOP + (CHART_HEIGHT - TOP - BOTTOM) * (1 - (clamped - low) / (high - low));
+}
+
+std::string svg_open(const std::string& label, double width, double height, const char* kind) {
+    return "<svg class=\"" + std::string(kind) + "\" viewBox=\"0 0 " + tenths(width) + " " + tenths(height) +
+           "\" width=\"" + tenths(width) + "\" height=\"" + tenths(height) + "\" role=\"img\" aria-label=\"" +
+           escaped(label) + "\" xmlns=\"http://www.w3.org/2000/svg\">";
+}
+
+std::string text_at(double x, double y, const std::string& text, const char* anchor) {
+    return "<text x=\"" + tenths(x) + "\" y=\"" + tenths(y) + "\" text-anchor=\"" + anchor + "\">" + text + "</text>";
+}
+
+double label_width(const std::string& text) {
+    // 11-pixel digits and letters are at most about 7 pixels wide.
+    return 7.2 * static_cast<double>(text.size()) + 6;
+}
+
+std::string line(double x1, double y1, double x2, double y2, const char* style) {
+    return "<line x1=\"" + tenths(x1) + "\" y1=\"" + tenths(y1) + "\" x2=\"" + tenths(x2) + "\" y2=\"" + tenths(y2) +
+           "\" " + style + "/>";
+}
+
+std::string start_of(const TestPoint& point) {
+    return start_is_known(point.key) ? iso_time(wall_clock_time(point.key.start_seconds), ' ') : std::string();
+}
+
+std::string day_of(const TestPoint& point) {
+    return start_is_known(point.key) ? start_of(point).substr(0, 10) : std::string("unknown day");
+}
+
+std::string date_ticks(const std::vector<TestPoint>& points, const Plot& plot) {
+    std::string svg;
+    const std::size_t ticks = std::min<std::size_t>(points.size(), DATE_TICKS);
+    double last_right = -1;  // of the last date written
+    for (std::size_t t = 0; t < ticks; ++t) {
+        const std::size_t index = ticks == 1 ? 0 : t * (points.size() - 1) / (ticks - 1);
+        const char* anchor = ticks == 1 ? "middle" : t == 0 ? "start" : t + 1 == ticks ? "end" : "middle";
+        const std::string day = day_of(points[index]);
+        const double width = label_width(day);
+        const double x = plot.x(index);
+        const double left = std::string(anchor) == "start" ? x
+                            : std::string(anchor) == "end" ? x - width
+                                                           : x - width / 2;
+        // A date that would run into the one before is left out.
+        if (left < last_right) {
+            continue;
+        }
+        last_right = left + width;
+        svg += line(x, CHART_HEIGHT - BOTTOM, x, CHART_HEIGHT - BOTTOM + 4, "stroke=\"#8a93a6\"");
+        svg += text_at(x, CHART_HEIGHT - BOTTOM + 17, day, anchor);
+    }
+    return svg;
+}
+
+std::string series(const std::vector<TestPoint>& points, const Plot& plot, double (*value)(const TestPoint&),
+                   const char* colour) {
+    std::string path;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) {
+            path += ' ';
+        }
+        append_tenths(plot.x(i), path);
+        path += ',';
+        append_tenths(plot.y(value(points[i])), path);
+    }
+    std::string svg = "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
+                      "\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"" + path + "\"/>";
+    if (points.size() <= MOST_DOTS) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            svg += "<circle cx=\"" + tenths(plot.x(i)) + "\" cy=\"" + tenths(plot.y(value(points[i]))) +
+                   "\" r=\"3.2\" fill=\"" + colour + "\"><title>" + day_of(points[i]) + ": " +
+                   whole_number(value(points[i])) + "</title></circle>";
+        }
+    }
+    return svg;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "report/class/student_summary.h"
+
+// What the page's drawings are made of: SVG elements, and the frame in
+// which a chart plots a student's tests one after another.
+
+constexpr double CHART_WIDTH = 940;
+constexpr double CHART_HEIGHT = 250;
+constexpr double LEFT = 44;
+constexpr double RIGHT = 34;
+// Room above the plot for labels, so that no point at the top covers one.
+constexpr double TOP = 30;
+constexpr double BOTTOM = 34;
+
+// Where a chart of `count` tests puts a test and a value.
+struct Plot {
+    std::size_t count;
+    double low;
+    double high;
+
+    double x(std::size_t index) const;
+    double y(double value) const;
+};
+
+std::string svg_open(const std::string& label, double width = CHART_WIDTH, double height = CHART_HEIGHT,
+                     const char* kind = "chart");
+std::string text_at(double x, double y, const std::string& text, const char* anchor = "start");
+
+// How wide a label of the charts' font may be drawn, at most, so that labels
+// spaced by it do not overlap.
+double label_width(const std::string& text);
+std::string line(double x1, double y1, double x2, double y2, const char* style);
+
+// A test's start, 2024-03-04 09:05:07, or nothing where it is unknown.
+std::string start_of(const TestPoint& point);
+// A test's day, or "unknown day".
+std::string day_of(const TestPoint& point);
+
+// Dates under a few evenly spread tests.
+std::string date_ticks(const std::vector<TestPoint>& points, const Plot& plot);
+
+// A line through the tests' values, with a dot for each where there are
+// not too many.
+std::string series(const std::vector<TestPoint>& points, const Plot& plot, double (*value)(const TestPoint&),
+                   const char* colour);

@@ -1,0 +1,149 @@
+#include "report/views/rows/test_rows.h"
+
+#include "records/local_time.h"
+#include "report/class/student_summary.h"
+#include "report/views/rows/row_text.h"
+#include "report/views/text/display_text.h"
+#include "report/views/text/number_text.h"
+
+namespace {
+
+// Fixed column widths, so that rows can be written as they are read; the
+// name comes last and takes what room it needs.
+constexpr int START_COLUMN = 19;
+constexpr int SECONDS_COLUMN = 8;
+constexpr int RANGE_COLUMN = 12;
+constexpr int RESULT_COLUMN = 7;
+constexpr int PERCENT_COLUMN = 4;
+constexpr int GRADE_COLUMN = 5;
+constexpr int SCORE_COLUMN = 5;
+
+}  // namespace
+
+std::string iso_time(const std::optional<LocalTime>& time, char between) {
+    std::string text;
+    if (time) {
+        append_iso_time(*time, between, text);
+    }
+    return text;
+}
+
+std::string range_text(std::int32_t low, std::int32_t high) {
+    return "[" + std::to_string(low) + "," + std::to_string(high) + "]";
+}
+
+std::string iso_date(std::int64_t day_number) { return iso_time(wall_clock_time(day_number * 86400)).substr(0, 10); }
+
+std::string day_of_start(std::int64_t start_seconds) {
+    return start_is_known({start_seconds, 0}) ? iso_date(day_number_of(start_seconds)) : "a day not known";
+}
+
+// Names go in as the table shows them, so that a name can neither drive the
+// terminal a CSV is printed on nor make a reader refuse the file.
+std::string csv_header_end(bool with_recorded) { return with_recorded ? ",recorded_name\r\n" : "\r\n"; }
+
+void append_csv_recorded(const RowName& name, std::string_view recorded, std::string& rows) {
+    if (name.with_recorded) {
+        rows += ',';
+        append_csv_text(printable_text(recorded), rows);
+    }
+    rows += "\r\n";
+}
+
+void append_jsonl_recorded(const RowName& name, std::string_view recorded, std::string& rows) {
+    if (name.with_recorded) {
+        rows += ",\"recorded_name\":";
+        append_json_text(recorded, rows);
+    }
+    rows += "}\n";
+}
+
+void append_csv_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows) {
+    append_csv_text(printable_text(name.student), rows);
+    for (const std::optional<LocalTime>* time : {&test.start_time, &test.end_time}) {
+        rows += ',';
+        if (*time) {
+            append_iso_time(**time, 'T', rows);
+        }
+    }
+    rows += ',';
+    rows += plain_text(test.elapsed);
+    for (const std::int32_t value : {test.factor_bound, test.correct_count, test.problems, test.percent}) {
+        rows += ',';
+        append_number(value, rows);
+    }
+    rows += ',';
+    append_csv_text(test.grade_text, rows);
+    rows += ',';
+    append_number(test.score, rows);
+    rows += ',';
+    append_csv_text(printable_text(source), rows);
+    append_csv_recorded(name, test.student_name, rows);
+}
+
+// The keys in the order of the CSV columns.
+void append_jsonl_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows) {
+    rows += "{\"student\":";
+    append_json_text(name.student, rows);
+    rows += ",\"start\":";
+    append_json_time(test.start_time, rows);
+    rows += ",\"end\":";
+    append_json_time(test.end_time, rows);
+    rows += ",\"elapsed_seconds\":";
+    rows += plain_text(test.elapsed);
+    const std::pair<const char*, std::int32_t> numbers[] = {{",\"factor_bound\":", test.factor_bound},
+                                                            {",\"right\":", test.correct_count},
+                                                            {",\"problems\":", test.problems},
+                                                            {",\"percent\":", test.percent}};
+    for (const auto& [key, value] : numbers) {
+        rows += key;
+        append_number(value, rows);
+    }
+    rows += ",\"grade\":";
+    append_json_text(test.grade_text, rows);
+    rows += ",\"score\":";
+    append_number(test.score, rows);
+    rows += ",\"source\":";
+    append_json_text(source, rows);
+    append_jsonl_recorded(name, test.student_name, rows);
+}
+
+std::string seconds_shown(const DecimalSeconds& elapsed) { return text_within(elapsed, SECONDS_COLUMN); }
+
+std::string tests_heading() {
+    return padded_right("Start", START_COLUMN) + "  " + padded_right("End", START_COLUMN) + "  " +
+           padded_left("Seconds", SECONDS_COLUMN) + "  " + padded_right("Range", RANGE_COLUMN) + "  " +
+           padded_left("Right", RESULT_COLUMN) + "  " + padded_left("%", PERCENT_COLUMN) + "  " +
+           padded_right("Grade", GRADE_COLUMN) + "  " + padded_left("Score", SCORE_COLUMN) + "  Student\n";
+}
+
+namespace {
+
+// All but the name are ASCII, a column a character. A value wider than its
+// column widens its row rather than being cut.
+void append_left(std::string_view text, std::size_t width, std::string& rows) {
+    rows += text;
+    rows.append(text.size() < width ? width - text.size() : 0, ' ');
+    rows += "  ";
+}
+
+void append_right(std::string_view text, std::size_t width, std::string& rows) {
+    rows.append(text.size() < width ? width - text.size() : 0, ' ');
+    rows += text;
+    rows += "  ";
+}
+
+}  // namespace
+
+void append_tests_row(const TestRecord& test, const RowName& name, const std::string& /*source*/, std::string& rows) {
+    append_left(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN, rows);
+    append_left(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN, rows);
+    append_right(seconds_shown(test.elapsed), SECONDS_COLUMN, rows);
+    append_left(range_text(test.factor_low, test.factor_bound), RANGE_COLUMN, rows);
+    append_right(std::to_string(test.correct_count) + "/" + std::to_string(test.problems), RESULT_COLUMN, rows);
+    append_right(std::to_string(test.percent), PERCENT_COLUMN, rows);
+    append_left(test.grade_text, GRADE_COLUMN, rows);
+    append_right(std::to_string(test.score), SCORE_COLUMN, rows);
+    rows += printable_text(name.student);
+    rows += '\n';
+}

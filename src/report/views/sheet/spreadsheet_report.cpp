@@ -1,0 +1,52 @@
+#include "report/views/sheet/spreadsheet_report.h"
+
+#include <filesystem>
+
+#include "platform/file_names.h"
+
+namespace {
+
+// libxlsxwriter's temporary files go beside the file it writes, a folder
+// that can be written, where the system's may not be. It opens files by
+// their narrow names.
+std::string folder_of(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::u8path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.u8string();
+}
+
+}  // namespace
+
+SpreadsheetReport::SpreadsheetReport(const std::string& path, bool with_recorded)
+    : book_(name_for_narrow_calls(path), name_for_narrow_calls(folder_of(path))), with_recorded_(with_recorded) {
+    if (!book_.opened()) {
+        return;
+    }
+    class_sheet_ = book_.add_sheet("Class", class_sheet_header());
+    tests_sheet_ = book_.add_sheet("Tests", tests_sheet_header(with_recorded));
+}
+
+void SpreadsheetReport::take(const Gathered& gathered) {
+    for (const SheetRow& row : gathered.test_cells) {
+        book_.write_row(tests_sheet_, row);
+    }
+    // Sheets follow one another as they are added.
+    if (!answers_sheet_ && !gathered.answer_cells.empty()) {
+        answers_sheet_ = book_.add_sheet("Answers", answers_sheet_header(with_recorded_));
+    }
+    for (const SheetRow& row : gathered.answer_cells) {
+        book_.write_row(*answers_sheet_, row);
+    }
+}
+
+bool SpreadsheetReport::finish(const StudentBook& students, const std::vector<Diagnosis>& diagnoses) {
+    for (const StudentSummary* student : by_name(students)) {
+        book_.write_row(class_sheet_, class_cells(*student));
+    }
+    if (answers_sheet_) {
+        const std::size_t facts_sheet = book_.add_sheet("Facts", facts_sheet_header());
+        for (const SheetRow& row : facts_cells(diagnoses)) {
+            book_.write_row(facts_sheet, row);
+        }
+    }
+    return book_.finish();
+}

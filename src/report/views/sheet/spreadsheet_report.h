@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/class/diagnosis.h"
+#include "report/class/gathering.h"
+#include "report/class/student_summary.h"
+#include "report/views/sheet/xlsx_book.h"
+
+// The spreadsheet view: sheets of the class, of the tests, and where answers
+// were read of the answers and the facts. Tests and answers are written as
+// they are read; the class and the facts once every file is.
+class SpreadsheetReport {
+public:
+    SpreadsheetReport(const std::string& path, bool with_recorded);
+
+    bool opened() const { return book_.opened(); }
+    void take(const Gathered& gathered);
+    // True when the whole file was written.
+    bool finish(const StudentBook& students, const std::vector<Diagnosis>& diagnoses);
+
+private:
+    XlsxBook book_;
+    std::size_t class_sheet_ = 0;
+    std::size_t tests_sheet_ = 0;
+    bool with_recorded_;
+    std::optional<std::size_t> answers_sheet_;
+};

@@ -1,0 +1,168 @@
+#include "report/views/sheet/xlsx_book.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+#include "report/views/sheet/xlsx_check.h"
+#include "report/views/text/display_text.h"
+
+namespace {
+
+constexpr lxw_row_t ROWS_IN_A_SHEET = 1048576;
+constexpr double WIDEST_COLUMN = 60;
+
+lxw_datetime excel_time(const LocalTime& time) {
+    return {static_cast<int>(time.year),     time.month, time.day, time.hour, time.minute,
+            static_cast<double>(time.second)};
+}
+
+// Columns a cell's text takes in a spreadsheet, near enough to size it.
+std::size_t cell_width(const SheetCell& cell) {
+    switch (cell.kind) {
+        case SheetCell::Kind::text:
+            return display_width(cell.text);
+        case SheetCell::Kind::number:
+            return 8;
+        case SheetCell::Kind::date:
+            return 10;
+        case SheetCell::Kind::date_time:
+            return 19;
+        case SheetCell::Kind::boolean:
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+struct XlsxBook::Sheet {
+    std::string name;
+    std::vector<std::string> header;
+    std::vector<std::size_t> widths;
+    lxw_worksheet* part = nullptr;
+    std::size_t parts = 0;
+    std::size_t part_index = 0;  // among every sheet's parts
+    lxw_row_t next_row = 0;
+};
+
+XlsxBook::XlsxBook(const std::string& path, const std::string& temporary_folder)
+    : path_(path), temporary_folder_(temporary_folder) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = temporary_folder_.empty() ? nullptr : temporary_folder_.data();
+    options.use_zip64 = LXW_TRUE;
+    book_ = workbook_new_opt(path.c_str(), &options);
+    if (book_ == nullptr) {
+        return;
+    }
+    date_ = workbook_add_format(book_);
+    format_set_num_format(date_, "yyyy-mm-dd");
+    date_time_ = workbook_add_format(book_);
+    format_set_num_format(date_time_, "yyyy-mm-dd hh:mm:ss");
+    header_ = workbook_add_format(book_);
+    format_set_bold(header_);
+}
+
+XlsxBook::~XlsxBook() {
+    if (book_ != nullptr) {
+        finish();
+    }
+}
+
+std::size_t XlsxBook::add_sheet(const std::string& name, const std::vector<std::string>& header) {
+    auto sheet = std::make_unique<Sheet>();
+    sheet->name = name;
+    sheet->header = header;
+    sheet->widths.assign(header.size(), 0);
+    begin_part(*sheet);
+    sheets_.push_back(std::move(sheet));
+    return sheets_.size() - 1;
+}
+
+void XlsxBook::begin_part(Sheet& sheet) {
+    ++sheet.parts;
+    const std::string name = sheet.parts == 1 ? sheet.name : sheet.name + " " + std::to_string(sheet.parts);
+    sheet.part = workbook_add_worksheet(book_, name.c_str());
+    if (sheet.part == nullptr) {
+        written_ = false;
+        return;
+    }
+    for (std::size_t column = 0; column < sheet.header.size(); ++column) {
+        written_ = written_ && worksheet_write_string(sheet.part, 0, static_cast<lxw_col_t>(column),
+                                                      sheet.header[column].c_str(), header_) == LXW_NO_ERROR;
+        sheet.widths[column] = std::max(sheet.widths[column], sheet.header[column].size());
+    }
+    worksheet_freeze_panes(sheet.part, 1, 0);
+    sheet.next_row = 1;
+    sheet.part_index = rows_of_parts_.size();
+    rows_of_parts_.push_back(1);
+}
+
+void XlsxBook::end_part(Sheet& sheet) {
+    if (sheet.part == nullptr) {
+        return;
+    }
+    const lxw_col_t last_column = static_cast<lxw_col_t>(sheet.header.size() - 1);
+    written_ = written_ && worksheet_autofilter(sheet.part, 0, 0, sheet.next_row - 1, last_column) == LXW_NO_ERROR;
+    for (std::size_t column = 0; column < sheet.widths.size(); ++column) {
+        const double width = std::min(WIDEST_COLUMN, static_cast<double>(sheet.widths[column]) + 2);
+        written_ = written_ && worksheet_set_column(sheet.part, static_cast<lxw_col_t>(column),
+                                                    static_cast<lxw_col_t>(column), width, nullptr) == LXW_NO_ERROR;
+    }
+    rows_of_parts_[sheet.part_index] = sheet.next_row;
+}
+
+void XlsxBook::write_row(std::size_t index, const SheetRow& row) {
+    Sheet& sheet = *sheets_[index];
+    if (sheet.next_row == ROWS_IN_A_SHEET) {
+        end_part(sheet);
+        begin_part(sheet);
+    }
+    if (sheet.part == nullptr) {
+        return;
+    }
+    const lxw_row_t at = sheet.next_row++;
+    for (std::size_t column = 0; column < row.size(); ++column) {
+        const SheetCell& cell = row[column];
+        const auto col = static_cast<lxw_col_t>(column);
+        lxw_datetime time = excel_time(cell.time);
+        lxw_error error = LXW_NO_ERROR;
+        switch (cell.kind) {
+            case SheetCell::Kind::text:
+                error = worksheet_write_string(sheet.part, at, col, cell.text.c_str(), nullptr);
+                break;
+            case SheetCell::Kind::number:
+                error = worksheet_write_number(sheet.part, at, col, cell.number, nullptr);
+                break;
+            case SheetCell::Kind::date:
+                error = worksheet_write_datetime(sheet.part, at, col, &time, date_);
+                break;
+            case SheetCell::Kind::date_time:
+                error = worksheet_write_datetime(sheet.part, at, col, &time, date_time_);
+                break;
+            case SheetCell::Kind::boolean:
+                error = worksheet_write_boolean(sheet.part, at, col, cell.flag ? 1 : 0, nullptr);
+                break;
+            default:
+                break;
+        }
+        written_ = written_ && error == LXW_NO_ERROR;
+        if (column < sheet.widths.size()) {
+            sheet.widths[column] = std::max(sheet.widths[column], cell_width(cell));
+        }
+    }
+}
+
+bool XlsxBook::finish() {
+    if (book_ == nullptr) {
+        return false;
+    }
+    for (const auto& sheet : sheets_) {
+        end_part(*sheet);
+    }
+    const bool closed = workbook_close(book_) == LXW_NO_ERROR;
+    book_ = nullptr;
+    return closed && written_ && spreadsheet_is_whole(path_, rows_of_parts_);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/views/sheet/sheet_cells.h"
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+// A spreadsheet file being written with libxlsxwriter, row by row in
+// constant memory, sheet by sheet in any order. Each sheet's header is
+// frozen with a filter on it and its columns sized to what they hold; a
+// sheet that reaches the rows a sheet can hold goes on in another.
+class XlsxBook {
+public:
+    // Temporary files go to `temporary_folder`, one that can be written.
+    XlsxBook(const std::string& path, const std::string& temporary_folder);
+    ~XlsxBook();
+    XlsxBook(const XlsxBook&) = delete;
+    XlsxBook& operator=(const XlsxBook&) = delete;
+
+    bool opened() const { return book_ != nullptr; }
+
+    // A sheet, by the index it is written to by.
+    std::size_t add_sheet(const std::string& name, const std::vector<std::string>& header);
+    void write_row(std::size_t sheet, const SheetRow& row);
+
+    // True when the whole file was written, as read back.
+    bool finish();
+
+private:
+    struct Sheet;
+    void begin_part(Sheet& sheet);
+    void end_part(Sheet& sheet);
+
+    lxw_workbook* book_ = nullptr;
+    lxw_format* date_ = nullptr;
+    lxw_format* date_time_ = nullptr;
+    lxw_format* header_ = nullptr;
+    std::vector<std::unique_ptr<Sheet>> sheets_;
+    // Of each part of each sheet, in the order the parts were added, the
+    // rows it holds.
+    std::vector<std::uint32_t> rows_of_parts_;
+    std::string path_;
+    std::string temporary_folder_;
+    bool written_ = true;
+};

@@ -1,0 +1,120 @@
+#include "report/views/text/facts_view.h"
+
+#include <algorithm>
+
+#include "records/local_time.h"
+#include "report/views/rows/test_rows.h"
+#include "report/views/text/aligned_table.h"
+#include "report/views/text/display_text.h"
+#include "report/views/text/number_text.h"
+
+namespace {
+
+// More than this are left to the facts rows of CSV and JSON lines.
+constexpr std::size_t FACTS_SHOWN = 10;
+
+using Align = AlignedTable::Align;
+
+std::string percent_of(std::int64_t part, std::int64_t whole) {
+    return one_decimal(whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole)) + "%";
+}
+
+std::string operation_line(const char* operation, const FactTally& tally) {
+    if (tally.asked == 0) {
+        return std::string("  ") + operation + ": no answers\n";
+    }
+    return std::string("  ") + operation + ": " + counted(tally.asked, " answer, ", " answers, ") +
+           std::to_string(tally.wrong) + " wrong (" + percent_of(tally.wrong, tally.asked) + "), median " +
+           seconds_in_hundredths(tally.times.median_hundredths()) + " s\n";
+}
+
+// The day a forgiven fact left the review list.
+std::string forgiven_line(const Diagnosis& diagnosis) {
+    if (diagnosis.forgiven.empty()) {
+        return {};
+    }
+    std::string text = "  Forgiven: ";
+    for (std::size_t i = 0; i < std::min(FACTS_SHOWN, diagnosis.forgiven.size()); ++i) {
+        const FactRow& row = diagnosis.facts[diagnosis.forgiven[i]];
+        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " on " + day_of_start(*row.forgiven_at);
+    }
+    return text + (diagnosis.forgiven.size() > FACTS_SHOWN ? ", and more\n" : "\n");
+}
+
+std::string practise_table(const Diagnosis& diagnosis, const char* heading) {
+    if (diagnosis.to_practise.empty()) {
+        return "  To practise: none; every fact answered is fluent.\n";
+    }
+    AlignedTable table({Align::left, Align::right, Align::right, Align::right, Align::left});
+    table.add_row({"Fact", "Asked", "Wrong", "Median s", "Why"});
+    const std::size_t shown = std::min(FACTS_SHOWN, diagnosis.to_practise.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        const FactRow& row = diagnosis.facts[diagnosis.to_practise[i]];
+        table.add_row({fact_text(row.fact), std::to_string(row.tally.asked), std::to_string(row.tally.wrong),
+                       seconds_in_hundredths(row.tally.times.median_hundredths()),
+                       row.state == FactState::missed ? "missed" : "slow"});
+    }
+    std::string text = std::string("  ") + heading + ":\n";
+    const std::string rows = table.text();
+    for (std::size_t start = 0; start < rows.size();) {
+        const std::size_t end = rows.find('\n', start);
+        text += "    " + rows.substr(start, end - start + 1);
+        start = end + 1;
+    }
+    if (diagnosis.to_practise.size() > shown) {
+        text += "    and " + std::to_string(diagnosis.to_practise.size() - shown) + " more\n";
+    }
+    return text;
+}
+
+std::string sign_slips_line(const Diagnosis& diagnosis) {
+    const std::int64_t wrong = diagnosis.multiplication.wrong + diagnosis.division.wrong;
+    const std::int64_t slips = diagnosis.multiplication.sign_slips + diagnosis.division.sign_slips;
+    if (slips == 0) {
+        return "  Sign slips: none\n";
+    }
+    const std::vector<std::size_t>& slipped = diagnosis.sign_slipped;
+    std::string text = "  Sign slips: " + std::to_string(slips) + " of " +
+                       counted(wrong, " wrong answer", " wrong answers") +
+                       " had the right number with the wrong sign: ";
+    for (std::size_t i = 0; i < std::min(FACTS_SHOWN, slipped.size()); ++i) {
+        const FactRow& row = diagnosis.facts[slipped[i]];
+        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " (" + std::to_string(row.tally.sign_slips) + ")";
+    }
+    return text + (slipped.size() > FACTS_SHOWN ? ", and more\n" : "\n");
+}
+
+std::string tests_line(const Diagnosis& diagnosis) {
+    std::string text = "  Tests: ";
+    if (diagnosis.tests_answered > 0 || diagnosis.tests_not_diagnosed == 0) {
+        text += std::to_string(diagnosis.tests_answered) + " with answers";
+    }
+    if (diagnosis.tests_not_diagnosed > 0) {
+        text += (diagnosis.tests_answered > 0 ? ", " : "") + std::to_string(diagnosis.tests_not_diagnosed) +
+                " not diagnosed (recorded before answers were kept)";
+    }
+    return text + "\n";
+}
+
+// A student's facts to practise are those the drill's review draws from.
+std::string section(const std::string& heading, const Diagnosis& diagnosis, bool of_a_student) {
+    std::string text = heading + "\n" + tests_line(diagnosis);
+    if (diagnosis.facts.empty()) {
+        return text;
+    }
+    return text +
+           practise_table(diagnosis, of_a_student ? "To practise first, the review list today" : "To practise first") +
+           (of_a_student ? forgiven_line(diagnosis) : std::string()) + sign_slips_line(diagnosis) +
+           operation_line("Multiplication", diagnosis.multiplication) + operation_line("Division", diagnosis.division);
+}
+
+}  // namespace
+
+std::string facts_view(const std::vector<Diagnosis>& students, const Diagnosis& whole_class) {
+    std::string text;
+    for (const Diagnosis& student : students) {
+        text += section(printable_text(student.name), student, true) + "\n";
+    }
+    return text + section("The class: " + counted(static_cast<std::int64_t>(students.size()), " student", " students"),
+                          whole_class, false);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "report/class/student_summary.h"
+
+// The class view: one row per student, sorted by name, within `width`
+// columns: where all of them do not fit, the first day and the best timed
+// score are left out, long names shortened and trends cut to the most
+// recent. Trends are drawn as sparklines where the terminal shows UTF-8,
+// and written as numbers elsewhere.
+constexpr std::size_t NARROWEST_TABLE = 80;
+std::string class_table(const StudentBook& students, bool sparklines, std::size_t width = NARROWEST_TABLE);
+
+// The per-student totals that close the `tests` view.
+std::string student_totals(const StudentBook& students);
+
+// The last percentages as a sparkline, or as numbers.
+std::string trend_text(const StudentSummary& student, bool sparkline);
