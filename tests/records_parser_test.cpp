@@ -13,7 +13,7 @@ namespace {
 
 // What the parser found, one text per test or skipped stretch, with the
 // line it begins at.
-class Findings : public RecordsSink {
+class PieceRead : public RecordsSink {
 public:
     void take_test(const TestRecord& test, const TextPlace& place) override {
         std::string row;
@@ -32,7 +32,7 @@ public:
 };
 
 std::vector<std::string> parsed(const std::string& bytes, std::size_t feed_size = 1 << 20) {
-    Findings findings;
+    PieceRead findings;
     RecordsParser parser(findings, 0);
     for (std::size_t at = 0; at < bytes.size(); at += feed_size) {
         parser.feed(bytes.data() + at, std::min(feed_size, bytes.size() - at));

@@ -63,7 +63,7 @@ Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, Rep
     FactBook facts;
     RecentAnswers recent;
     ReadingCallbacks callbacks;
-    callbacks.take = [&](Gathered& gathered) {
+    callbacks.take = [&](PieceGathered& gathered) {
         reading.rows += gathered.rows;
         merge_books(students, std::move(gathered.students));
         merge_fact_books(facts, std::move(gathered.facts));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drill/test_report.h"
+#include "drill/test_summary.h"
 #include "records/block_writer.h"
 #include "records/records_parser.h"
 #include "scratch_directory.h"

@@ -8,7 +8,7 @@
 #include "console/line_input.h"
 #include "drill/drill_settings.h"
 #include "drill/review_list.h"
-#include "drill/test_report.h"
+#include "drill/test_summary.h"
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
 #include "platform/monotonic_clock.h"

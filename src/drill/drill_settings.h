@@ -8,7 +8,7 @@
 #include "platform/disk_interface.h"
 
 // What a teacher sets for the tests: read from the class's settings file,
-// then from the command line, which wins. Kept in fixed buffers, as the
+// then from the command line, which wins. ClassRead in fixed buffers, as the
 // rest of the drill is, so that reading them costs the drill nothing of the
 // C++ library's heavier parts.
 

@@ -11,7 +11,7 @@
 #include "platform/program_arguments.h"
 
 int main(int argc, char** argv) {
-    // Kept out of the stack: it holds whole paths.
+    // ClassRead out of the stack: it holds whole paths.
     static DrillSettings settings;
     const std::vector<std::string> arguments = program_arguments(argc, argv);
     std::vector<const char*> words;

@@ -30,26 +30,26 @@ namespace {
 constexpr int EXIT_TROUBLE = 1;
 
 // What was read, kept for what the format writes once every file is.
-struct Kept {
+struct ClassRead {
     StudentBook students;
     FactBook facts;
     RecentAnswers recent;
 };
 
-// What the format writes once every file has been read.
 // Whether tests came from more than one file, so that each says which.
 bool several_records_files(const std::vector<InputFile>& inputs) {
     return std::count_if(inputs.begin(), inputs.end(),
                          [](const InputFile& file) { return file.kind != FileKind::answers; }) > 1;
 }
 
-void write_closing(const ReportOptions& options, const std::vector<InputFile>& inputs, Kept& kept,
+// What the format writes once every file has been read.
+void write_closing(const ReportOptions& options, const std::vector<InputFile>& inputs, ClassRead& read,
                    const FactHistory& history, const ReportStreams& streams, Clock clock, const ReportOutput& output) {
-    StudentBook& students = kept.students;
+    StudentBook& students = read.students;
     const bool diagnosed = options.rows == ReportRows::facts || options.format == ReportFormat::facts ||
                            options.format == ReportFormat::html;
     const std::vector<Diagnosis> diagnoses =
-        diagnosed ? diagnose_students(kept.facts, history, students) : std::vector<Diagnosis>();
+        diagnosed ? diagnose_students(read.facts, history, students) : std::vector<Diagnosis>();
     if (options.rows == ReportRows::facts) {
         output.write(options.format == ReportFormat::csv ? csv_fact_rows(diagnoses) : jsonl_fact_rows(diagnoses));
         return;
@@ -105,15 +105,15 @@ std::string opening_text(const ReportOptions& options, bool with_recorded) {
 
 // Whether the files held nothing the options chose, so that a view says so
 // instead of showing a bare header.
-bool found_nothing(const ReportOptions& options, const Kept& kept, bool rows_written) {
+bool found_nothing(const ReportOptions& options, const ClassRead& read, bool rows_written) {
     if (options.rows == ReportRows::facts) {
-        return kept.facts.empty();
+        return read.facts.empty();
     }
     if (options.format == ReportFormat::csv || options.format == ReportFormat::jsonl ||
         options.format == ReportFormat::tests || options.format == ReportFormat::xlsx) {
         return !rows_written;
     }
-    return kept.students.empty() && kept.facts.empty();
+    return read.students.empty() && read.facts.empty();
 }
 
 // A page says it itself; rows keep their header, and their readers are told
@@ -193,7 +193,7 @@ OpenedFile copy_of(std::FILE* stream) {
 // For a report that reads every file twice, copies of those that can be read
 // only once: standard input, and pipes and the like named as files. One
 // that cannot be opened is left for the reading to tell; one that cannot be
-// copied is told here, and none are kept.
+// copied is told here, and none are read.
 std::optional<std::vector<OpenedFile>> copy_streams(std::vector<InputFile>& inputs, std::FILE* standard_input,
                                                     std::FILE* errors) {
     std::vector<OpenedFile> copies;
@@ -228,7 +228,7 @@ FirstReading read_first(const ReportOptions& options, const std::vector<InputFil
                         const std::optional<Roster>& roster, const RosterKeys* keys, bool names_shown) {
     StudentBook spellings;
     ReadingCallbacks quiet;
-    quiet.take = [&](Gathered& gathered) { merge_books(spellings, std::move(gathered.students)); };
+    quiet.take = [&](PieceGathered& gathered) { merge_books(spellings, std::move(gathered.students)); };
     quiet.skipped = [](const std::string&, std::int64_t, const std::string&) {};
     quiet.failed = [](const std::string&, const std::string&) {};
     quiet.repeated = [](const std::string&, std::int64_t, bool, const std::string&) {};
@@ -311,10 +311,10 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         open();
     }
 
-    Kept kept;
+    ClassRead read;
     bool rows_written = false;
     ReadingCallbacks callbacks;
-    callbacks.take = [&](Gathered& gathered) {
+    callbacks.take = [&](PieceGathered& gathered) {
         if (!gathered.rows.empty()) {
             open();
             output.write(gathered.rows);
@@ -324,9 +324,9 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
             sheets->take(gathered);
             rows_written = rows_written || !gathered.test_cells.empty() || !gathered.answer_cells.empty();
         }
-        merge_books(kept.students, std::move(gathered.students));
-        merge_fact_books(kept.facts, std::move(gathered.facts));
-        kept.recent.take(gathered.recent);
+        merge_books(read.students, std::move(gathered.students));
+        merge_fact_books(read.facts, std::move(gathered.facts));
+        read.recent.take(gathered.recent);
     };
     callbacks.skipped = [&](const std::string& file, std::int64_t line, const std::string& what) {
         if (!options.quiet) {
@@ -356,21 +356,21 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         merged ? read_merged_by_start(inputs, first.in_start_order, streams.input, gatherer, callbacks)
                : read_records_files(inputs, streams.input, gatherer, callbacks, plan);
 
-    finish_fact_book(kept.facts);
-    const FactHistory history = kept.recent.history(totals.lengths, options.fluent_tenths);
-    name_students(kept.students, kept.facts, roster ? &*roster : nullptr, roster_keys_given,
+    finish_fact_book(read.facts);
+    const FactHistory history = read.recent.history(totals.lengths, options.fluent_tenths);
+    name_students(read.students, read.facts, roster ? &*roster : nullptr, roster_keys_given,
                   options.format == ReportFormat::table || options.format == ReportFormat::html);
-    if (options.format != ReportFormat::html && found_nothing(options, kept, rows_written)) {
+    if (options.format != ReportFormat::html && found_nothing(options, read, rows_written)) {
         say_nothing_found(options, streams, output);
     } else if (!spreadsheet) {
         open();
-        write_closing(options, inputs, kept, history, streams, clock, output);
+        write_closing(options, inputs, read, history, streams, clock, output);
     }
     const std::int64_t skipped = totals.skipped + totals.answers_skipped;
     if (skipped > 0 && !options.quiet) {
         std::fputs(closing_count(totals).c_str(), streams.errors);
     }
-    if (sheets && !sheets->finish(kept.students, diagnose_students(kept.facts, history, kept.students))) {
+    if (sheets && !sheets->finish(read.students, diagnose_students(read.facts, history, read.students))) {
         std::fprintf(streams.errors, "quorvil-report: %s: the spreadsheet could not be written\n",
                      options.output_path.c_str());
         output.abandon();

@@ -93,7 +93,7 @@ bool TestGatherer::is_reported(const std::optional<LocalTime>& start, const std:
 }
 
 void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const std::string& source,
-                        Gathered& gathered) const {
+                        PieceGathered& gathered) const {
     ++gathered.tests_read;
     if (gathering_ == Gathering::order_only) {
         return;
@@ -125,7 +125,7 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
 }
 
 void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
-                               bool near_the_end, Gathered& gathered) const {
+                               bool near_the_end, PieceGathered& gathered) const {
     ++gathered.answers_read;
     if (gathering_ == Gathering::order_only) {
         return;

@@ -17,7 +17,7 @@
 #include "report/views/sheet/sheet_cells.h"
 
 // What the report keeps of the tests or answers of one piece of a file.
-struct Gathered {
+struct PieceGathered {
     std::string rows;
     // The same for a spreadsheet, cell by cell.
     std::vector<SheetRow> test_cells;
@@ -56,10 +56,11 @@ public:
                  Gathering gathering = Gathering::for_format);
 
     // `source` is the file read, as named.
-    void take(const TestRecord& test, std::uint64_t read_order, const std::string& source, Gathered& gathered) const;
+    void take(const TestRecord& test, std::uint64_t read_order, const std::string& source,
+              PieceGathered& gathered) const;
     // `near_the_end` of its file, an answer may be one the drill reviews.
     void take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source, bool near_the_end,
-                     Gathered& gathered) const;
+                     PieceGathered& gathered) const;
 
     // The key a name is told apart by: the name composed, or with
     // --fold-names also folded; that of its student's name where a roster

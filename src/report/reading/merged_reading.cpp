@@ -28,12 +28,12 @@ struct HeldTest {
 };
 
 // A test, or a test's answers, read, and where it comes.
-struct Held {
+struct WaitingRecord {
     OrderKey key;
     std::variant<HeldTest, HeldAnswers> what;
 };
 
-bool held_before(const Held& a, const Held& b) { return comes_before(a.key, b.key); }
+bool held_before(const WaitingRecord& a, const WaitingRecord& b) { return comes_before(a.key, b.key); }
 
 // What the files being merged share.
 struct Merge {
@@ -61,7 +61,7 @@ public:
           merge_(merge) {}
 
     // What comes next, or none once all is taken.
-    Held* head() {
+    WaitingRecord* head() {
         if (held_.empty() && !ended_) {
             read_more();
         }
@@ -183,7 +183,7 @@ private:
     std::unique_ptr<TextParser> parser_;
     AnswerGrouper grouper_;
     bool file_ends_within_a_line_ = false;
-    std::deque<Held> held_;
+    std::deque<WaitingRecord> held_;
     std::int64_t offset_ = 0;
     bool ended_ = false;
     bool failed_ = false;
@@ -191,7 +191,7 @@ private:
 
 // What was taken of the tests that started in one second. A copy of a test
 // holds its start, so what is read again is met among them.
-class TakenAtOneStart {
+class RecordsOfOneSecond {
 public:
     RecordsSeen& at(std::int64_t start) {
         if (start != start_) {
@@ -212,8 +212,8 @@ using Repeats = std::map<std::size_t, std::map<std::pair<std::size_t, bool>, std
 
 // Hands what is held to the gatherer, unless another file held it first;
 // within one file every test counts.
-void take(Held& held, std::size_t file, const TestGatherer& gatherer, const std::string& source, TakenAtOneStart& taken,
-          Repeats& repeats, Gathered& gathered) {
+void take(WaitingRecord& held, std::size_t file, const TestGatherer& gatherer, const std::string& source,
+          RecordsOfOneSecond& taken, Repeats& repeats, PieceGathered& gathered) {
     RecordsSeen& seen = taken.at(held.key.start_seconds);
     if (HeldTest* test = std::get_if<HeldTest>(&held.what)) {
         TestRecord record = test->record;
@@ -243,11 +243,11 @@ void take(Held& held, std::size_t file, const TestGatherer& gatherer, const std:
     }
 }
 
-void hand_over(Gathered& gathered, const ReadingCallbacks& callbacks, ReadingTotals& totals) {
+void hand_over(PieceGathered& gathered, const ReadingCallbacks& callbacks, ReadingTotals& totals) {
     totals.tests_read += gathered.tests_read;
     totals.answers_read += gathered.answers_read;
     callbacks.take(gathered);
-    gathered = Gathered{};
+    gathered = PieceGathered{};
 }
 
 }  // namespace
@@ -270,9 +270,9 @@ ReadingTotals read_merged_by_start(const std::vector<InputFile>& files, const st
             turns.push(stream.get());
         }
     }
-    TakenAtOneStart taken;
+    RecordsOfOneSecond taken;
     Repeats repeats;
-    Gathered gathered;
+    PieceGathered gathered;
     for (std::size_t count = 1; !turns.empty(); ++count) {
         FileStream* stream = turns.top();
         turns.pop();

@@ -57,8 +57,8 @@ struct StartOrder {
 };
 
 // What was found in one piece of a file; lines count from the piece's start.
-struct Findings {
-    Gathered gathered;
+struct PieceRead {
+    PieceGathered gathered;
     StartOrder order;
     std::vector<Skipped> skipped;
     std::int64_t line_ends = 0;
@@ -72,7 +72,7 @@ struct Findings {
 
 // What takes each test and answer read: the gatherer, and where there are
 // several files, what the files before held, which does not count again.
-struct Taker {
+struct RecordsDestination {
     const std::vector<std::string>& sources;  // each file as named, by its index
     const TestGatherer& gatherer;
     const RecordsSeen* seen;
@@ -81,7 +81,8 @@ struct Taker {
 class FindingsSink : public RecordsSink, public AnswersSink {
 public:
     // Answers past `end_begins` are near the end of their file.
-    FindingsSink(const Taker& taker, std::size_t file_index, Findings& findings, std::int64_t end_begins = -1)
+    FindingsSink(const RecordsDestination& taker, std::size_t file_index, PieceRead& findings,
+                 std::int64_t end_begins = -1)
         : taker_(taker), file_index_(file_index), findings_(findings), end_begins_(end_begins) {}
 
     void take_test(const TestRecord& test, const TextPlace& place) override {
@@ -140,9 +141,9 @@ private:
         }
     }
 
-    const Taker& taker_;
+    const RecordsDestination& taker_;
     std::size_t file_index_;
-    Findings& findings_;
+    PieceRead& findings_;
     std::int64_t end_begins_;
     AnswerGrouper grouper_;
     bool file_ends_within_a_line_ = false;
@@ -169,7 +170,7 @@ public:
         totals_.answers_files += kind == FileKind::answers ? 1 : 0;
     }
 
-    void emit(Findings& findings) {
+    void emit(PieceRead& findings) {
         for (const Skipped& skipped : findings.skipped) {
             const std::int64_t wrong_line = skipped.wrong_line > 0 ? lines_before_ + skipped.wrong_line : 0;
             callbacks_.skipped(*name_, lines_before_ + skipped.line,
@@ -183,7 +184,7 @@ public:
         order_.append(findings.order);
         findings.order = StartOrder{};
         findings.skipped.clear();
-        findings.gathered = Gathered{};
+        findings.gathered = PieceGathered{};
         seen_.insert(seen_.end(), findings.seen.begin(), findings.seen.end());
         if (findings.cut) {
             cut_ = std::move(findings.cut);
@@ -239,9 +240,9 @@ private:
 // A stream read to its end in one piece, handing over what was found as it
 // goes, so that rows are written while the stream is still being read. A
 // stream of a kind not known is told by its first bytes.
-void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, std::int64_t end_begins, const Taker& taker,
-                 Emitter& emitter) {
-    Findings findings;
+void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, std::int64_t end_begins,
+                 const RecordsDestination& taker, Emitter& emitter) {
+    PieceRead findings;
     FindingsSink sink(taker, file_index, findings, end_begins);
     std::unique_ptr<TextParser> parser;
     std::vector<char> buffer(READ_SIZE);
@@ -330,9 +331,9 @@ std::vector<std::int64_t> piece_starts(std::FILE* file, FileKind kind, std::int6
     return starts;
 }
 
-Findings read_piece(const InputFile& input, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
-                    std::int64_t end_begins, const Taker& taker) {
-    Findings findings;
+PieceRead read_piece(const InputFile& input, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
+                     std::int64_t end_begins, const RecordsDestination& taker) {
+    PieceRead findings;
     const OpenedFile file = open_for_reading(input.name);
     if (!file || !seek_file(file.get(), start)) {
         findings.failure = reason_of_error();
@@ -369,7 +370,7 @@ unsigned threads_for(const ReadingPlan& plan) {
     return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
 }
 
-void read_file(const InputFile& input, std::size_t file_index, const Taker& taker, const ReadingPlan& plan,
+void read_file(const InputFile& input, std::size_t file_index, const RecordsDestination& taker, const ReadingPlan& plan,
                Emitter& emitter) {
     const OpenedFile file = open_for_reading(input.name);
     if (!file) {
@@ -394,11 +395,11 @@ void read_file(const InputFile& input, std::size_t file_index, const Taker& take
         return read_piece(input, file_index, starts[piece], end, last, end_begins, taker);
     };
     // Only a few pieces wait at any time, so that memory stays bounded.
-    std::vector<std::optional<Findings>> found(starts.size());
+    std::vector<std::optional<PieceRead>> found(starts.size());
     const unsigned workers = std::min<unsigned>(threads, static_cast<unsigned>(starts.size()));
     OrderedPool pool(starts.size(), workers, workers + 2, [&](std::size_t piece) { found[piece] = read(piece); });
     for (std::size_t piece = 0; piece < starts.size(); ++piece) {
-        Findings findings = std::move(*found[pool.next_done()]);
+        PieceRead findings = std::move(*found[pool.next_done()]);
         found[piece].reset();
         if (!findings.failure.empty()) {
             emitter.fail(findings.failure);
@@ -419,7 +420,7 @@ ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE*
     RecordsSeen seen;
     // One file cannot repeat another.
     const std::vector<std::string> sources = sources_of(files);
-    const Taker taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &seen : nullptr};
+    const RecordsDestination taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &seen : nullptr};
     for (std::size_t index = 0; index < files.size(); ++index) {
         emitter.start_file(files[index].name);
         if (files[index].copy != nullptr || files[index].name == "-") {

@@ -11,7 +11,7 @@
 
 // Hands over, in the order of the files and of their lines, what was read.
 struct ReadingCallbacks {
-    std::function<void(Gathered& gathered)> take;
+    std::function<void(PieceGathered& gathered)> take;
     std::function<void(const std::string& file, std::int64_t line, const std::string& what)> skipped;
     std::function<void(const std::string& file, const std::string& reason)> failed;
     // Of a file, how many tests, or answers, had been read from `other`.

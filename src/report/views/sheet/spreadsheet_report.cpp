@@ -25,7 +25,7 @@ SpreadsheetReport::SpreadsheetReport(const std::string& path, bool with_recorded
     tests_sheet_ = book_.add_sheet("Tests", tests_sheet_header(with_recorded));
 }
 
-void SpreadsheetReport::take(const Gathered& gathered) {
+void SpreadsheetReport::take(const PieceGathered& gathered) {
     for (const SheetRow& row : gathered.test_cells) {
         book_.write_row(tests_sheet_, row);
     }

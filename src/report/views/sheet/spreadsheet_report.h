@@ -17,7 +17,7 @@ public:
     SpreadsheetReport(const std::string& path, bool with_recorded);
 
     bool opened() const { return book_.opened(); }
-    void take(const Gathered& gathered);
+    void take(const PieceGathered& gathered);
     // True when the whole file was written.
     bool finish(const StudentBook& students, const std::vector<Diagnosis>& diagnoses);
 

@@ -1,4 +1,4 @@
-#include "drill/test_report.h"
+#include "drill/test_summary.h"
 
 #include <gtest/gtest.h>
 
