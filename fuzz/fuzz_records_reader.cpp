@@ -67,10 +67,12 @@ private:
     std::int64_t line_offset_;
 };
 
-// Parses text, fed in pieces of `feed` bytes; returns the line ends seen.
-std::int64_t parse(const std::string& text, std::size_t feed, bool at_end, std::int64_t line_offset, Found& found) {
+// Parses text that begins `offset` bytes into the file, fed in pieces of
+// `feed` bytes; returns the line ends seen.
+std::int64_t parse(const std::string& text, std::size_t feed, bool at_end, std::int64_t line_offset, Found& found,
+                   std::int64_t offset = 0) {
     Collector collector(found, line_offset);
-    RecordsParser parser(collector, 0);
+    RecordsParser parser(collector, offset);
     for (std::size_t at = 0; at < text.size(); at += feed) {
         parser.feed(text.data() + at, std::min(feed, text.size() - at));
     }
@@ -167,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (const std::size_t split = a_separator_line(text, data[0])) {
         Found pieces;
         const std::int64_t lines = parse(text.substr(0, split), feed, false, 0, pieces);
-        parse(text.substr(split), feed, true, lines, pieces);
+        parse(text.substr(split), feed, true, lines, pieces, static_cast<std::int64_t>(split));
         if (pieces.tests != whole.tests || pieces.skipped != whole.skipped) {
             std::abort();
         }
