@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,7 @@ TEST(Facts, ASignSlipIsAWrongAnswerOfTheRightMagnitude) {
     }
 }
 
-TEST(TimeCounts, GiveTheExactMedianOfShortAndLongTimes) {
+TEST(AnswerTimes, GiveTheExactMedianOfShortAndLongTimes) {
     const std::vector<std::pair<std::vector<std::int64_t>, std::int64_t>> cases = {
         {{}, 0},
         {{21}, 210},
@@ -54,8 +56,8 @@ TEST(TimeCounts, GiveTheExactMedianOfShortAndLongTimes) {
         {{90000, 100000, 5}, 900000},
     };
     for (const auto& [tenths, median] : cases) {
-        TimeCounts counts;
-        TimeCounts halves[2];
+        AnswerTimes counts;
+        AnswerTimes halves[2];
         for (std::size_t i = 0; i < tenths.size(); ++i) {
             counts.add(tenths[i]);
             halves[i % 2].add(tenths[i]);
@@ -63,6 +65,37 @@ TEST(TimeCounts, GiveTheExactMedianOfShortAndLongTimes) {
         halves[0].add(halves[1]);
         EXPECT_EQ(counts.median_hundredths(), median);
         EXPECT_EQ(halves[0].median_hundredths(), median);
+    }
+}
+
+// Many times, kept in every form they take (within the object, listed,
+// counted by value, apart) and merged from pieces in every form, copied
+// and moved: the median is that of all of them, sorted.
+TEST(AnswerTimes, KeepEveryTimeInEveryFormTheyTake) {
+    std::mt19937 draw(12);
+    for (const std::size_t answers : {1, 3, 5, 63, 64, 65, 200, 5000}) {
+        std::vector<std::int64_t> tenths;
+        for (std::size_t i = 0; i < answers; ++i) {
+            tenths.push_back(draw() % 50 == 0 ? 1024 + draw() % 100000 : draw() % (1 + draw() % 1024));
+        }
+        AnswerTimes whole;
+        AnswerTimes pieces[3];
+        for (std::size_t i = 0; i < tenths.size(); ++i) {
+            whole.add(tenths[i]);
+            pieces[i % 3 == 0 ? 0 : i < tenths.size() / 2 ? 1 : 2].add(tenths[i]);
+        }
+        AnswerTimes merged = pieces[2];
+        merged.add(pieces[0]);
+        AnswerTimes moved = std::move(pieces[1]);
+        merged.add(moved);
+        AnswerTimes::Counted counted;
+        whole.count_into(counted);
+        std::sort(tenths.begin(), tenths.end());
+        const std::int64_t median = (tenths[(answers - 1) / 2] + tenths[answers / 2]) * 5;
+        EXPECT_EQ(whole.median_hundredths(), median) << answers;
+        EXPECT_EQ(merged.median_hundredths(), median) << answers;
+        EXPECT_EQ(merged.count(), static_cast<std::int64_t>(answers));
+        EXPECT_EQ(counted.median_hundredths(), median) << answers;
     }
 }
 

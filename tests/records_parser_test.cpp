@@ -61,8 +61,9 @@ class RecordsFiles : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(RecordsFiles, GiveTheirTestsAndSayWhatWasSkipped) {
     EXPECT_EQ(parsed(GetParam().bytes), GetParam().found);
-    // The same bytes fed a few at a time give the same.
+    // The same bytes fed a few at a time, or one by one, give the same.
     EXPECT_EQ(parsed(GetParam().bytes, 7), GetParam().found);
+    EXPECT_EQ(parsed(GetParam().bytes, 1), GetParam().found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
             "other_publisher",
             with([](BlockLines& b) { b.separator = "-------- quorvil.exe freeware from example.org---------"; }).text(),
             {"1: " + ANN}},
+        // As Notepad saves a file, and a start that only looks like it.
+        FileCase{"byte_order_mark", "\xEF\xBB\xBF" + block(), {"1: " + ANN}},
+        FileCase{
+            "start_of_a_byte_order_mark", "\xEF\xBB" + block(), {"1: skipped: text before the separator", "1: " + ANN}},
+        FileCase{"byte_order_mark_alone", "\xEF\xBB\xBF", {}},
         FileCase{"text_before_the_separator",
                  "kept by hand" + block() + block(),
                  {"1: skipped: text before the separator", "1: " + ANN, "10: " + ANN}},

@@ -31,7 +31,7 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
     switch (format) {
         case ReportFormat::facts: {
             const std::vector<Diagnosis> diagnoses = diagnose_students(facts, history, students);
-            return facts_view(diagnoses, diagnose_class(diagnoses)) + csv_fact_rows(diagnoses);
+            return facts_view(diagnoses, diagnose_class(facts, diagnoses)) + csv_fact_rows(diagnoses);
         }
         case ReportFormat::table:
             return class_table(students, false);

@@ -17,14 +17,21 @@ constexpr const char* TOO_LONG = "line too long for an answer";
 
 AnswersParser::AnswersParser(AnswersSink& sink, std::int64_t first_offset) : sink_(sink), offset_(first_offset) {}
 
+// Notepad begins a file it saves as UTF-8 with a mark that says so, which
+// may come in pieces.
 void AnswersParser::feed(const char* data, std::size_t size) {
-    // Notepad begins a file it saves as UTF-8 with a mark that says so.
-    if (offset_ == 0) {
-        const std::size_t mark = size - without_byte_order_mark(std::string_view(data, size)).size();
-        data += mark;
-        size -= mark;
-        offset_ += static_cast<std::int64_t>(mark);
+    if (offset_ != 0 || start_.told()) {
+        feed_text(data, size);
+        return;
     }
+    std::size_t mark = 0;
+    if (const std::optional<std::string_view> text = start_.take(std::string_view(data, size), mark)) {
+        offset_ += static_cast<std::int64_t>(mark);
+        feed_text(text->data(), text->size());
+    }
+}
+
+void AnswersParser::feed_text(const char* data, std::size_t size) {
     const char* const end = data + size;
     while (data < end) {
         const char* line_end = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
@@ -55,6 +62,9 @@ void AnswersParser::feed(const char* data, std::size_t size) {
 }
 
 void AnswersParser::finish(bool at_end_of_file) {
+    if (offset_ == 0 && !start_.told()) {
+        feed_text(start_.held().data(), start_.held().size());
+    }
     if ((!partial_line_.empty() || partial_line_too_long_) && at_end_of_file) {
         sink_.take_skipped_line({line_ends_ + 1, partial_line_offset_}, UNFINISHED_ANSWER_LINE);
     }

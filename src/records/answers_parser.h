@@ -4,6 +4,7 @@
 #include <string>
 
 #include "records/answers_reader.h"
+#include "records/text_encoding.h"
 #include "records/text_parser.h"
 
 // A last line without its line end: one being written, or cut short by a
@@ -31,11 +32,13 @@ public:
     std::int64_t line_ends() const override { return line_ends_; }
 
 private:
+    void feed_text(const char* data, std::size_t size);
     void take_line(std::string_view line, const TextPlace& place);
 
     AnswersSink& sink_;
     std::int64_t line_ends_ = 0;
     std::int64_t offset_;  // of the next byte fed
+    MarkedStart start_;
     std::string partial_line_;
     std::int64_t partial_line_offset_ = 0;
     bool partial_line_too_long_ = false;

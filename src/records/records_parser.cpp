@@ -17,14 +17,21 @@ constexpr std::size_t LONGEST_KEPT_LINE = 64 * 1024;
 
 RecordsParser::RecordsParser(RecordsSink& sink, std::int64_t first_offset) : sink_(sink), offset_(first_offset) {}
 
+// Notepad begins a file it saves as UTF-8 with a mark that says so, which
+// may come in pieces.
 void RecordsParser::feed(const char* data, std::size_t size) {
-    // Notepad begins a file it saves as UTF-8 with a mark that says so.
-    if (offset_ == 0) {
-        const std::size_t mark = size - without_byte_order_mark(std::string_view(data, size)).size();
-        data += mark;
-        size -= mark;
-        offset_ += static_cast<std::int64_t>(mark);
+    if (offset_ != 0 || start_.told()) {
+        feed_text(data, size);
+        return;
     }
+    std::size_t mark = 0;
+    if (const std::optional<std::string_view> text = start_.take(std::string_view(data, size), mark)) {
+        offset_ += static_cast<std::int64_t>(mark);
+        feed_text(text->data(), text->size());
+    }
+}
+
+void RecordsParser::feed_text(const char* data, std::size_t size) {
     const char* const end = data + size;
     while (data < end) {
         const char* line_end = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
@@ -59,6 +66,9 @@ void RecordsParser::feed(const char* data, std::size_t size) {
 }
 
 void RecordsParser::finish(bool at_end_of_file) {
+    if (offset_ == 0 && !start_.told()) {
+        feed_text(start_.held().data(), start_.held().size());
+    }
     const bool torn_line = !partial_line_.empty();
     if (torn_line) {
         line_start_ = {line_ends_ + 1, partial_line_offset_};

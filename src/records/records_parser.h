@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "records/block_reader.h"
+#include "records/text_encoding.h"
 #include "records/text_parser.h"
 
 // Receives what the parser finds, in the order of the file.
@@ -35,6 +36,7 @@ public:
     std::int64_t line_ends() const override { return line_ends_; }
 
 private:
+    void feed_text(const char* data, std::size_t size);
     void take_line(std::string_view line);
     void take_block();
     void begin_block(std::size_t separator_start);
@@ -44,6 +46,7 @@ private:
     RecordsSink& sink_;
     std::int64_t line_ends_ = 0;
     std::int64_t offset_;  // of the next byte fed
+    MarkedStart start_;
     std::string partial_line_;
     std::int64_t partial_line_offset_ = 0;
     bool partial_line_cut_ = false;

@@ -1,5 +1,7 @@
 #include "records/text_encoding.h"
 
+#include <cstddef>
+
 std::string_view without_byte_order_mark(std::string_view text) {
     return text.substr(0, UTF8_BYTE_ORDER_MARK.size()) == UTF8_BYTE_ORDER_MARK
                ? text.substr(UTF8_BYTE_ORDER_MARK.size())
@@ -9,4 +11,15 @@ std::string_view without_byte_order_mark(std::string_view text) {
 bool saved_as_utf16(std::string_view text) {
     const std::string_view first = text.substr(0, 2);
     return first == "\xFF\xFE" || first == "\xFE\xFF";
+}
+
+std::optional<std::string_view> MarkedStart::take(std::string_view piece, std::size_t& mark) {
+    held_.append(piece);
+    const std::string_view held = held_;
+    if (held.size() < UTF8_BYTE_ORDER_MARK.size() && UTF8_BYTE_ORDER_MARK.substr(0, held.size()) == held) {
+        return std::nullopt;
+    }
+    told_ = true;
+    mark = held.size() - without_byte_order_mark(held).size();
+    return held.substr(mark);
 }

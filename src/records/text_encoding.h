@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 // Text files as people save them: Notepad begins UTF-8 with a mark that
@@ -14,3 +16,19 @@ std::string_view without_byte_order_mark(std::string_view text);
 
 // Whether the text begins with a UTF-16 byte-order mark, of either order.
 bool saved_as_utf16(std::string_view text);
+
+// The start of a text fed in pieces, held until it tells whether it begins
+// with a UTF-8 byte-order mark, which is then left out.
+class MarkedStart {
+public:
+    // Takes a piece; once the start is told, the text to parse, without the
+    // mark, whose length goes to `mark`.
+    std::optional<std::string_view> take(std::string_view piece, std::size_t& mark);
+    bool told() const { return told_; }
+    // What is held, where the text ended before its start was told.
+    std::string_view held() const { return held_; }
+
+private:
+    std::string held_;
+    bool told_ = false;
+};

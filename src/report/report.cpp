@@ -65,14 +65,14 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
             }
             break;
         case ReportFormat::facts:
-            output.write(facts_view(diagnoses, diagnose_class(diagnoses)));
+            output.write(facts_view(diagnoses, diagnose_class(read.facts, diagnoses)));
             break;
         case ReportFormat::html:
             for (auto& entry : students) {
                 entry.second.order_points();
             }
             {
-                const Diagnosis whole_class = diagnose_class(diagnoses);
+                const Diagnosis whole_class = diagnose_class(read.facts, diagnoses);
                 const std::vector<std::string> sources = sources_of(inputs);
                 write_html_page(
                     {students, diagnoses, whole_class, options.files,

@@ -1,31 +1,30 @@
 #include "report/class/diagnosis.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "records/name_folding.h"
 
 namespace {
 
-// Sorts the facts and finds the lists; `to_practise` is left to the caller.
-void finish(Diagnosis& diagnosis) {
-    std::sort(diagnosis.facts.begin(), diagnosis.facts.end(),
-              [](const FactRow& a, const FactRow& b) { return comes_before(a.fact, b.fact); });
+// Of each row of facts, the tallies it adds up.
+using TalliesOfRows = std::vector<std::vector<const FactTally*>>;
+
+// The counts of each operation, and the facts with sign slips.
+void finish(Diagnosis& diagnosis, const TalliesOfRows& tallies) {
+    std::vector<const FactTally*> of_operation[2];
     for (std::size_t i = 0; i < diagnosis.facts.size(); ++i) {
-        FactRow& row = diagnosis.facts[i];
-        (row.fact.operation == '*' ? diagnosis.multiplication : diagnosis.division).merge(row.tally);
-        if (row.tally.sign_slips > 0) {
+        std::vector<const FactTally*>& operation = of_operation[diagnosis.facts[i].fact.operation == '*' ? 0 : 1];
+        operation.insert(operation.end(), tallies[i].begin(), tallies[i].end());
+        if (diagnosis.facts[i].counts.sign_slips > 0) {
             diagnosis.sign_slipped.push_back(i);
         }
-        if (row.state == FactState::fluent && row.forgiven_at) {
-            diagnosis.forgiven.push_back(i);
-        }
     }
-    std::stable_sort(diagnosis.forgiven.begin(), diagnosis.forgiven.end(), [&](std::size_t a, std::size_t b) {
-        return *diagnosis.facts[a].forgiven_at > *diagnosis.facts[b].forgiven_at;
-    });
+    diagnosis.multiplication = counts_of(of_operation[0]);
+    diagnosis.division = counts_of(of_operation[1]);
     std::stable_sort(diagnosis.sign_slipped.begin(), diagnosis.sign_slipped.end(), [&](std::size_t a, std::size_t b) {
-        return diagnosis.facts[a].tally.sign_slips > diagnosis.facts[b].tally.sign_slips;
+        return diagnosis.facts[a].counts.sign_slips > diagnosis.facts[b].counts.sign_slips;
     });
 }
 
@@ -59,22 +58,36 @@ Diagnosis diagnose(const std::string& key, const StudentFacts* facts, const Stud
             standings[standing.fact] = &standing;
         }
     }
+    std::vector<const std::pair<Fact, FactTally>*> entries;
     if (facts != nullptr) {
-        for (const auto& [fact, tally] : facts->facts.entries()) {
-            const auto found = standings.find(fact);
-            const FactStanding* standing = found != standings.end() ? found->second : nullptr;
-            diagnosis.facts.push_back({fact, tally, standing != nullptr ? standing->state() : FactState::fluent,
-                                       standing != nullptr ? standing->forgiven_at : std::nullopt});
+        for (const auto& entry : facts->facts.entries()) {
+            entries.push_back(&entry);
         }
         diagnosis.tests_answered = static_cast<std::int64_t>(facts->tests_answered.size());
         for (const auto& [start, counts] : facts->review_by_test) {
             diagnosis.reviewed_tests.push_back({start, counts.first, counts.second});
         }
     }
+    std::sort(entries.begin(), entries.end(),
+              [](const auto* a, const auto* b) { return comes_before(a->first, b->first); });
+    TalliesOfRows tallies;
+    for (const auto* entry : entries) {
+        const FactTally& tally = entry->second;
+        const auto found = standings.find(entry->first);
+        const FactStanding* standing = found != standings.end() ? found->second : nullptr;
+        diagnosis.facts.push_back(
+            {entry->first, standing != nullptr ? standing->state() : FactState::fluent, counts_of({&tally})});
+        tallies.push_back({&tally});
+        if (standing != nullptr && standing->state() == FactState::fluent && standing->forgiven_at) {
+            diagnosis.forgiven.push_back({diagnosis.facts.size() - 1, *standing->forgiven_at});
+        }
+    }
     if (summary != nullptr) {
         diagnosis.tests_not_diagnosed = tests_not_answered(*summary, facts != nullptr ? facts->tests_answered : NONE);
     }
-    finish(diagnosis);
+    finish(diagnosis, tallies);
+    std::stable_sort(diagnosis.forgiven.begin(), diagnosis.forgiven.end(),
+                     [](const ForgivenFact& a, const ForgivenFact& b) { return a.start_seconds > b.start_seconds; });
     for (const Fact& fact : history.review_list(history_key)) {
         const std::size_t index = index_of(diagnosis, fact);
         if (index < diagnosis.facts.size() && diagnosis.facts[index].fact == fact) {
@@ -110,41 +123,46 @@ std::vector<Diagnosis> diagnose_students(const FactBook& facts, const FactHistor
     return diagnoses;
 }
 
-Diagnosis diagnose_class(const std::vector<Diagnosis>& students) {
+Diagnosis diagnose_class(const FactBook& facts, const std::vector<Diagnosis>& students) {
     struct ClassFact {
-        FactTally tally;
+        std::vector<const FactTally*> tallies;
         FactState state = FactState::fluent;
         std::int64_t to_practise = 0;  // students who have it on their list
     };
-    std::unordered_map<Fact, ClassFact, FactHash> class_facts;
+    std::map<Fact, ClassFact, bool (*)(const Fact&, const Fact&)> class_facts(
+        [](const Fact& a, const Fact& b) { return comes_before(a, b); });
+    for (const auto& entry : facts) {
+        for (const auto& [fact, tally] : entry.second.facts.entries()) {
+            class_facts[fact].tallies.push_back(&tally);
+        }
+    }
     Diagnosis diagnosis;
     for (const Diagnosis& student : students) {
         for (const FactRow& row : student.facts) {
             ClassFact& fact = class_facts[row.fact];
-            fact.tally.merge(row.tally);
             fact.state = worse(fact.state, row.state);
             fact.to_practise += row.state != FactState::fluent ? 1 : 0;
         }
         diagnosis.tests_answered += student.tests_answered;
         diagnosis.tests_not_diagnosed += student.tests_not_diagnosed;
     }
+    TalliesOfRows tallies;
+    std::vector<std::int64_t> to_practise;
     for (const auto& [fact, counts] : class_facts) {
-        diagnosis.facts.push_back({fact, counts.tally, counts.state, std::nullopt});
-    }
-    finish(diagnosis);
-    for (std::size_t i = 0; i < diagnosis.facts.size(); ++i) {
-        if (diagnosis.facts[i].state != FactState::fluent) {
-            diagnosis.to_practise.push_back(i);
+        diagnosis.facts.push_back({fact, counts.state, counts_of(counts.tallies)});
+        tallies.push_back(counts.tallies);
+        if (counts.state != FactState::fluent) {
+            diagnosis.to_practise.push_back(diagnosis.facts.size() - 1);
         }
+        to_practise.push_back(counts.to_practise);
     }
+    finish(diagnosis, tallies);
     // Those most students have to practise first, then the most often wrong.
     std::stable_sort(diagnosis.to_practise.begin(), diagnosis.to_practise.end(), [&](std::size_t a, std::size_t b) {
-        const std::int64_t students_a = class_facts[diagnosis.facts[a].fact].to_practise;
-        const std::int64_t students_b = class_facts[diagnosis.facts[b].fact].to_practise;
-        if (students_a != students_b) {
-            return students_a > students_b;
+        if (to_practise[a] != to_practise[b]) {
+            return to_practise[a] > to_practise[b];
         }
-        return diagnosis.facts[a].tally.wrong > diagnosis.facts[b].tally.wrong;
+        return diagnosis.facts[a].counts.wrong > diagnosis.facts[b].counts.wrong;
     });
     return diagnosis;
 }

@@ -20,9 +20,15 @@ struct ReviewedTest {
 // where it stands now, as the review list today has it.
 struct FactRow {
     Fact fact;
-    FactTally tally;
     FactState state;
-    std::optional<std::int64_t> forgiven_at;  // the start of the test that forgave it
+    FactCounts counts;
+};
+
+// A fact that needed review and was forgiven since, in the test that
+// started then.
+struct ForgivenFact {
+    std::size_t fact;  // an index into the facts
+    std::int64_t start_seconds;
 };
 
 // What the answers tell of a student or of the class.
@@ -34,13 +40,12 @@ struct Diagnosis {
     std::vector<std::size_t> to_practise;
     // Indices into facts: those with sign slips, most first.
     std::vector<std::size_t> sign_slipped;
-    // Indices into facts: those that needed review and were forgiven since,
-    // most recently first.
-    std::vector<std::size_t> forgiven;
+    // Most recently forgiven first.
+    std::vector<ForgivenFact> forgiven;
     // Each test with problems drawn for review, in time order.
     std::vector<ReviewedTest> reviewed_tests;
-    FactTally multiplication;  // every answer of each operation
-    FactTally division;
+    FactCounts multiplication;  // every answer of each operation
+    FactCounts division;
     std::int64_t tests_answered = 0;
     std::int64_t tests_not_diagnosed = 0;  // recorded before answers were kept
 };
@@ -50,4 +55,5 @@ struct Diagnosis {
 std::vector<Diagnosis> diagnose_students(const FactBook& facts, const FactHistory& history,
                                          const StudentBook& students);
 
-Diagnosis diagnose_class(const std::vector<Diagnosis>& students);
+// The class, from every student's answers and where each student stands.
+Diagnosis diagnose_class(const FactBook& facts, const std::vector<Diagnosis>& students);

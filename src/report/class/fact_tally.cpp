@@ -5,8 +5,9 @@
 
 namespace {
 
-// Ten minutes; longer times are rare enough to be kept one by one.
-constexpr std::int64_t SHORT_TENTHS = 6000;
+// A list of this many times, or more, is counted by value once that takes
+// less room.
+constexpr std::uint32_t SHORTEST_COUNTED = 64;
 
 }  // namespace
 
@@ -15,97 +16,224 @@ bool is_sign_slip(const AnswerRecord& answer) {
            static_cast<std::int64_t>(*answer.given) == -std::int64_t{answer.answer};
 }
 
-TimeCounts::TimeCounts(const TimeCounts& other)
-    : kept_(other.kept_), counted_(other.counted_ ? std::make_unique<Counted>(*other.counted_) : nullptr) {}
+AnswerTimes::AnswerTimes(const AnswerTimes& other) : within_{} { *this = other; }
 
-TimeCounts& TimeCounts::operator=(const TimeCounts& other) {
+AnswerTimes& AnswerTimes::operator=(const AnswerTimes& other) {
     if (this != &other) {
-        kept_ = other.kept_;
-        counted_ = other.counted_ ? std::make_unique<Counted>(*other.counted_) : nullptr;
+        release();
+        add(other);
     }
     return *this;
 }
 
-TimeCounts::Counted& TimeCounts::counted() {
-    if (!counted_) {
-        counted_ = std::make_unique<Counted>();
+AnswerTimes::AnswerTimes(AnswerTimes&& other) noexcept : within_{} { *this = std::move(other); }
+
+AnswerTimes& AnswerTimes::operator=(AnswerTimes&& other) noexcept {
+    if (this == &other) {
+        return *this;
     }
-    return *counted_;
+    release();
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    if (other.on_heap()) {
+        list_ = other.list_;
+    } else {
+        std::copy(other.within_, other.within_ + WITHIN, within_);
+    }
+    long_times_ = std::move(other.long_times_);
+    other.size_ = 0;
+    other.capacity_ = WITHIN;
+    return *this;
 }
 
-void TimeCounts::count(std::int64_t tenths, std::int64_t times) {
-    Counted& counts = counted();
-    counts.total += times;
-    if (tenths >= SHORT_TENTHS) {
-        counts.long_times[tenths] += times;
+AnswerTimes::~AnswerTimes() { release(); }
+
+void AnswerTimes::release() {
+    if (counted()) {
+        delete[] counts_;
+    } else if (on_heap()) {
+        delete[] list_;
+    }
+    size_ = 0;
+    capacity_ = WITHIN;
+    long_times_.reset();
+}
+
+void AnswerTimes::count(std::uint16_t tenths, std::uint32_t times) {
+    if (tenths >= slots()) {
+        const std::uint32_t grown =
+            std::min<std::uint32_t>(SHORT_TENTHS, std::max<std::uint32_t>(tenths + 1, 2 * slots()));
+        std::uint32_t* counts = new std::uint32_t[grown]();
+        std::copy(counts_, counts_ + slots(), counts);
+        delete[] counts_;
+        counts_ = counts;
+        capacity_ = grown | COUNTED;
+    }
+    counts_[tenths] += times;
+    size_ += times;
+}
+
+// A full list grows, or is counted by value where its longest time takes
+// fewer counts than half its times.
+void AnswerTimes::list(std::uint16_t tenths) {
+    if (size_ == slots()) {
+        const std::uint16_t* times = listed();
+        const std::uint32_t longest = std::max(tenths, *std::max_element(times, times + size_));
+        if (size_ >= SHORTEST_COUNTED && 2 * (longest + 1) <= size_) {
+            std::uint32_t* counts = new std::uint32_t[longest + 1]();
+            for (std::uint32_t i = 0; i < size_; ++i) {
+                ++counts[times[i]];
+            }
+            delete[] list_;
+            counts_ = counts;
+            capacity_ = (longest + 1) | COUNTED;
+            ++counts_[tenths];
+            ++size_;
+            return;
+        }
+        std::uint16_t* grown = new std::uint16_t[2 * slots()];
+        std::copy(times, times + size_, grown);
+        if (on_heap()) {
+            delete[] list_;
+        }
+        list_ = grown;
+        capacity_ = 2 * capacity_;
+    }
+    (on_heap() ? list_ : within_)[size_++] = tenths;
+}
+
+// A list may come to be counted by value while it takes the times.
+void AnswerTimes::add_short(std::uint16_t tenths, std::uint32_t times) {
+    for (; times > 0 && !counted(); --times) {
+        list(tenths);
+    }
+    if (times > 0) {
+        count(tenths, times);
+    }
+}
+
+void AnswerTimes::add(std::int64_t tenths) {
+    if (tenths >= 0 && tenths < SHORT_TENTHS) {
+        add_short(static_cast<std::uint16_t>(tenths), 1);
         return;
     }
-    const auto index = static_cast<std::size_t>(tenths);
-    if (index >= counts.short_times.size()) {
-        counts.short_times.resize(index + 1);
+    if (!long_times_) {
+        long_times_ = std::make_unique<std::vector<std::int64_t>>();
     }
-    counts.short_times[index] += static_cast<std::uint32_t>(times);
+    long_times_->push_back(tenths);
 }
 
-void TimeCounts::add(const TimeCounts& other) {
-    for (const std::int64_t tenths : other.kept_) {
-        count(tenths, 1);
-    }
-    if (!other.counted_) {
-        return;
-    }
-    Counted& counts = counted();
-    const Counted& more = *other.counted_;
-    if (more.short_times.size() > counts.short_times.size()) {
-        counts.short_times.resize(more.short_times.size());
-    }
-    for (std::size_t i = 0; i < more.short_times.size(); ++i) {
-        counts.short_times[i] += more.short_times[i];
-    }
-    for (const auto& [tenths, times] : more.long_times) {
-        counts.long_times[tenths] += times;
-    }
-    counts.total += more.total;
-}
-
-std::int64_t TimeCounts::time_at(std::int64_t index) const {
-    for (std::size_t tenths = 0; tenths < counted_->short_times.size(); ++tenths) {
-        index -= counted_->short_times[tenths];
-        if (index < 0) {
-            return static_cast<std::int64_t>(tenths);
+void AnswerTimes::add(const AnswerTimes& other) {
+    if (other.counted()) {
+        for (std::uint32_t tenths = 0; tenths < other.slots(); ++tenths) {
+            if (other.counts_[tenths] > 0) {
+                add_short(static_cast<std::uint16_t>(tenths), other.counts_[tenths]);
+            }
+        }
+    } else {
+        for (std::uint32_t i = 0; i < other.size_; ++i) {
+            add_short(other.listed()[i], 1);
         }
     }
-    for (const auto& [tenths, times] : counted_->long_times) {
-        index -= times;
-        if (index < 0) {
-            return tenths;
+    if (other.long_times_) {
+        for (const std::int64_t tenths : *other.long_times_) {
+            add(tenths);
         }
     }
-    return 0;
 }
 
-std::int64_t TimeCounts::median_hundredths() const {
-    if (!kept_.empty()) {
-        TimeCounts counted;
-        counted.add(*this);
-        return counted.median_hundredths();
+std::int64_t AnswerTimes::count() const {
+    return static_cast<std::int64_t>(size_) + (long_times_ ? static_cast<std::int64_t>(long_times_->size()) : 0);
+}
+
+void AnswerTimes::count_into(Counted& counted) const {
+    if (this->counted()) {
+        for (std::uint32_t tenths = 0; tenths < slots(); ++tenths) {
+            counted.short_counts[tenths] += counts_[tenths];
+        }
+    } else {
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            ++counted.short_counts[listed()[i]];
+        }
     }
-    if (!counted_ || counted_->total == 0) {
+    if (long_times_) {
+        counted.long_times.insert(counted.long_times.end(), long_times_->begin(), long_times_->end());
+    }
+    counted.total += count();
+}
+
+// Every short time comes before every long one.
+std::int64_t AnswerTimes::median_hundredths() const {
+    const std::int64_t total = count();
+    if (total == 0) {
         return 0;
     }
-    return (time_at((counted_->total - 1) / 2) + time_at(counted_->total / 2)) * 5;
+    std::vector<std::int64_t> long_times = long_times_ ? *long_times_ : std::vector<std::int64_t>();
+    std::sort(long_times.begin(), long_times.end());
+    std::vector<std::uint16_t> short_times;
+    if (!counted()) {
+        short_times.assign(listed(), listed() + size_);
+        std::sort(short_times.begin(), short_times.end());
+    }
+    const auto at = [&](std::int64_t index) -> std::int64_t {
+        if (index >= static_cast<std::int64_t>(size_)) {
+            return long_times[static_cast<std::size_t>(index - size_)];
+        }
+        if (!counted()) {
+            return short_times[static_cast<std::size_t>(index)];
+        }
+        for (std::uint32_t tenths = 0;; ++tenths) {
+            index -= counts_[tenths];
+            if (index < 0) {
+                return tenths;
+            }
+        }
+    };
+    return (at((total - 1) / 2) + at(total / 2)) * 5;
+}
+
+std::int64_t AnswerTimes::Counted::median_hundredths() {
+    if (total == 0) {
+        return 0;
+    }
+    std::sort(long_times.begin(), long_times.end());
+    const auto at = [&](std::int64_t index) -> std::int64_t {
+        for (std::uint32_t tenths = 0; tenths < SHORT_TENTHS; ++tenths) {
+            index -= static_cast<std::int64_t>(short_counts[tenths]);
+            if (index < 0) {
+                return tenths;
+            }
+        }
+        return long_times[static_cast<std::size_t>(index)];
+    };
+    return (at((total - 1) / 2) + at(total / 2)) * 5;
 }
 
 void FactTally::add(bool was_right, bool sign_slip, std::int64_t tenths) {
-    ++asked;
     wrong += was_right ? 0 : 1;
     sign_slips += sign_slip ? 1 : 0;
     times.add(tenths);
 }
 
 void FactTally::merge(const FactTally& other) {
-    asked += other.asked;
     wrong += other.wrong;
     sign_slips += other.sign_slips;
     times.add(other.times);
+}
+
+FactCounts counts_of(const std::vector<const FactTally*>& tallies) {
+    if (tallies.size() == 1) {
+        const FactTally& tally = *tallies.front();
+        return {tally.asked(), tally.wrong, tally.sign_slips, tally.times.median_hundredths()};
+    }
+    FactCounts counts;
+    AnswerTimes::Counted times;
+    for (const FactTally* tally : tallies) {
+        counts.asked += tally->asked();
+        counts.wrong += tally->wrong;
+        counts.sign_slips += tally->sign_slips;
+        tally->times.count_into(times);
+    }
+    counts.median_hundredths = times.median_hundredths();
+    return counts;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,49 +11,81 @@
 // A wrong answer of the right magnitude.
 bool is_sign_slip(const AnswerRecord& answer);
 
-// Answer times to a tenth of a second, for an exact median. Times added one
-// by one are kept as they are, which costs least for the few answers of a
-// piece of a file; times merged are counted by their value, in memory that
-// grows with the longest time rather than with the answers.
-class TimeCounts {
+// The times of a fact's answers, in tenths of a second, for an exact
+// median, in the least room: the first few within the object itself, so
+// that a fact answered once costs nothing more; more of them two bytes each;
+// and where they are many, counted by their value. A time from 102.4
+// seconds on, which few answers take, is kept apart as it is.
+class AnswerTimes {
 public:
-    TimeCounts() = default;
-    TimeCounts(const TimeCounts& other);
-    TimeCounts& operator=(const TimeCounts& other);
-    TimeCounts(TimeCounts&&) = default;
-    TimeCounts& operator=(TimeCounts&&) = default;
-    ~TimeCounts() = default;
+    AnswerTimes() : within_{} {}
+    AnswerTimes(const AnswerTimes& other);
+    AnswerTimes& operator=(const AnswerTimes& other);
+    AnswerTimes(AnswerTimes&& other) noexcept;
+    AnswerTimes& operator=(AnswerTimes&& other) noexcept;
+    ~AnswerTimes();
 
-    void add(std::int64_t tenths) { kept_.push_back(tenths); }
-    void add(const TimeCounts& other);
-    // The median in hundredths of a second (the mean of the middle two of an
-    // even count); 0 when empty.
+    void add(std::int64_t tenths);
+    void add(const AnswerTimes& other);
+    std::int64_t count() const;
+    // In hundredths of a second, the mean of the middle two of an even
+    // count; 0 when empty.
     std::int64_t median_hundredths() const;
 
-private:
+    // Counts of the times of several, by tenths below SHORT_TENTHS, and the
+    // longer times, whose median is then found.
+    static constexpr std::uint32_t SHORT_TENTHS = 1024;
     struct Counted {
+        std::vector<std::uint64_t> short_counts = std::vector<std::uint64_t>(SHORT_TENTHS);
+        std::vector<std::int64_t> long_times;
         std::int64_t total = 0;
-        std::vector<std::uint32_t> short_times;  // counts by tenths, below SHORT_TENTHS
-        std::map<std::int64_t, std::int64_t> long_times;
+        std::int64_t median_hundredths();
     };
+    void count_into(Counted& counted) const;
 
-    Counted& counted();
-    void count(std::int64_t tenths, std::int64_t times);
-    std::int64_t time_at(std::int64_t index) const;
+private:
+    static constexpr std::uint32_t WITHIN = 4;
+    // In capacity_, where the times are counted by value.
+    static constexpr std::uint32_t COUNTED = 0x80000000U;
 
-    std::vector<std::int64_t> kept_;
-    // Apart, so that the times of a piece of a file take little room.
-    std::unique_ptr<Counted> counted_;
+    bool counted() const { return (capacity_ & COUNTED) != 0; }
+    std::uint32_t slots() const { return capacity_ & ~COUNTED; }
+    bool on_heap() const { return counted() || slots() > WITHIN; }
+    const std::uint16_t* listed() const { return on_heap() ? list_ : within_; }
+    void add_short(std::uint16_t tenths, std::uint32_t times);
+    void list(std::uint16_t tenths);
+    void count(std::uint16_t tenths, std::uint32_t times);
+    void release();
+
+    std::uint32_t size_ = 0;           // of the short times
+    std::uint32_t capacity_ = WITHIN;  // of the list, or of the counts
+    union {
+        std::uint16_t within_[WITHIN];
+        std::uint16_t* list_;
+        std::uint32_t* counts_;
+    };
+    std::unique_ptr<std::vector<std::int64_t>> long_times_;
 };
 
 // One student's answers to one fact, or the class's, over every answer
 // read; where the fact stands now is the history's.
 struct FactTally {
-    std::int64_t asked = 0;
-    std::int64_t wrong = 0;
-    std::int64_t sign_slips = 0;
-    TimeCounts times;
+    std::uint32_t wrong = 0;
+    std::uint32_t sign_slips = 0;
+    AnswerTimes times;
 
+    std::int64_t asked() const { return times.count(); }
     void add(bool was_right, bool sign_slip, std::int64_t tenths);
     void merge(const FactTally& other);
 };
+
+// What the answers to a fact add up to, or to every fact of an operation.
+struct FactCounts {
+    std::int64_t asked = 0;
+    std::int64_t wrong = 0;
+    std::int64_t sign_slips = 0;
+    std::int64_t median_hundredths = 0;
+};
+
+// The tallies together, their median found among all their times.
+FactCounts counts_of(const std::vector<const FactTally*>& tallies);

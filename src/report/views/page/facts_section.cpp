@@ -30,9 +30,9 @@ StateLook look_of(FactState state) {
 }
 
 std::string counts_text(const FactRow& row) {
-    return "asked " + std::to_string(row.tally.asked) + ", wrong " + std::to_string(row.tally.wrong) + ", sign slips " +
-           std::to_string(row.tally.sign_slips) + ", median " +
-           seconds_in_hundredths(row.tally.times.median_hundredths()) + " s";
+    return "asked " + std::to_string(row.counts.asked) + ", wrong " + std::to_string(row.counts.wrong) +
+           ", sign slips " + std::to_string(row.counts.sign_slips) + ", median " +
+           seconds_in_hundredths(row.counts.median_hundredths) + " s";
 }
 
 std::uint32_t largest_factor(const Diagnosis& diagnosis) {
@@ -100,9 +100,9 @@ void forgiven_list(Page& page, const Diagnosis& diagnosis) {
     }
     page << "<div class=\"fact-list\"><h3>Forgiven</h3><ul>";
     for (std::size_t i = 0; i < std::min(LISTED, diagnosis.forgiven.size()); ++i) {
-        const FactRow& row = diagnosis.facts[diagnosis.forgiven[i]];
-        page << "<li>" << fact_text(row.fact) << ": left the review list on " << day_of_start(*row.forgiven_at)
-             << "</li>";
+        const FactRow& row = diagnosis.facts[diagnosis.forgiven[i].fact];
+        page << "<li>" << fact_text(row.fact) << ": left the review list on "
+             << day_of_start(diagnosis.forgiven[i].start_seconds) << "</li>";
     }
     if (diagnosis.forgiven.size() > LISTED) {
         page << "<li>and " << std::to_string(diagnosis.forgiven.size() - LISTED) << " more</li>";

@@ -73,11 +73,11 @@ std::string csv_fact_rows(const std::vector<Diagnosis>& students) {
         for (const FactRow& row : student.facts) {
             append_csv_text(name, rows);
             rows += ',' + fact_text(row.fact);
-            for (const std::int64_t count : {row.tally.asked, row.tally.wrong, row.tally.sign_slips}) {
+            for (const std::int64_t count : {row.counts.asked, row.counts.wrong, row.counts.sign_slips}) {
                 rows += ',';
                 append_number(count, rows);
             }
-            rows += ',' + seconds_in_hundredths(row.tally.times.median_hundredths()) + "\r\n";
+            rows += ',' + seconds_in_hundredths(row.counts.median_hundredths) + "\r\n";
         }
     }
     return rows;
@@ -90,14 +90,14 @@ std::string jsonl_fact_rows(const std::vector<Diagnosis>& students) {
         append_json_text(student.name, name);
         for (const FactRow& row : student.facts) {
             rows += "{\"student\":" + name + ",\"fact\":\"" + fact_text(row.fact) + "\"";
-            const std::pair<const char*, std::int64_t> counts[] = {{",\"asked\":", row.tally.asked},
-                                                                   {",\"wrong\":", row.tally.wrong},
-                                                                   {",\"sign_slips\":", row.tally.sign_slips}};
+            const std::pair<const char*, std::int64_t> counts[] = {{",\"asked\":", row.counts.asked},
+                                                                   {",\"wrong\":", row.counts.wrong},
+                                                                   {",\"sign_slips\":", row.counts.sign_slips}};
             for (const auto& [key, count] : counts) {
                 rows += key;
                 append_number(count, rows);
             }
-            rows += ",\"median_seconds\":" + seconds_in_hundredths(row.tally.times.median_hundredths()) + "}\n";
+            rows += ",\"median_seconds\":" + seconds_in_hundredths(row.counts.median_hundredths) + "}\n";
         }
     }
     return rows;

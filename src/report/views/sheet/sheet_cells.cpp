@@ -101,10 +101,10 @@ std::vector<SheetRow> facts_cells(const std::vector<Diagnosis>& students) {
     for (const Diagnosis& student : students) {
         for (const FactRow& fact : student.facts) {
             rows.push_back({text_cell(valid_utf8(student.name)), text_cell(fact_text(fact.fact)),
-                            number_cell(static_cast<double>(fact.tally.asked)),
-                            number_cell(static_cast<double>(fact.tally.wrong)),
-                            number_cell(static_cast<double>(fact.tally.sign_slips)),
-                            number_cell(static_cast<double>(fact.tally.times.median_hundredths()) / 100.0)});
+                            number_cell(static_cast<double>(fact.counts.asked)),
+                            number_cell(static_cast<double>(fact.counts.wrong)),
+                            number_cell(static_cast<double>(fact.counts.sign_slips)),
+                            number_cell(static_cast<double>(fact.counts.median_hundredths) / 100.0)});
         }
     }
     return rows;

@@ -19,13 +19,13 @@ std::string percent_of(std::int64_t part, std::int64_t whole) {
     return one_decimal(whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole)) + "%";
 }
 
-std::string operation_line(const char* operation, const FactTally& tally) {
-    if (tally.asked == 0) {
+std::string operation_line(const char* operation, const FactCounts& counts) {
+    if (counts.asked == 0) {
         return std::string("  ") + operation + ": no answers\n";
     }
-    return std::string("  ") + operation + ": " + counted(tally.asked, " answer, ", " answers, ") +
-           std::to_string(tally.wrong) + " wrong (" + percent_of(tally.wrong, tally.asked) + "), median " +
-           seconds_in_hundredths(tally.times.median_hundredths()) + " s\n";
+    return std::string("  ") + operation + ": " + counted(counts.asked, " answer, ", " answers, ") +
+           std::to_string(counts.wrong) + " wrong (" + percent_of(counts.wrong, counts.asked) + "), median " +
+           seconds_in_hundredths(counts.median_hundredths) + " s\n";
 }
 
 // The day a forgiven fact left the review list.
@@ -35,8 +35,8 @@ std::string forgiven_line(const Diagnosis& diagnosis) {
     }
     std::string text = "  Forgiven: ";
     for (std::size_t i = 0; i < std::min(FACTS_SHOWN, diagnosis.forgiven.size()); ++i) {
-        const FactRow& row = diagnosis.facts[diagnosis.forgiven[i]];
-        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " on " + day_of_start(*row.forgiven_at);
+        const FactRow& row = diagnosis.facts[diagnosis.forgiven[i].fact];
+        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " on " + day_of_start(diagnosis.forgiven[i].start_seconds);
     }
     return text + (diagnosis.forgiven.size() > FACTS_SHOWN ? ", and more\n" : "\n");
 }
@@ -50,8 +50,8 @@ std::string practise_table(const Diagnosis& diagnosis, const char* heading) {
     const std::size_t shown = std::min(FACTS_SHOWN, diagnosis.to_practise.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const FactRow& row = diagnosis.facts[diagnosis.to_practise[i]];
-        table.add_row({fact_text(row.fact), std::to_string(row.tally.asked), std::to_string(row.tally.wrong),
-                       seconds_in_hundredths(row.tally.times.median_hundredths()),
+        table.add_row({fact_text(row.fact), std::to_string(row.counts.asked), std::to_string(row.counts.wrong),
+                       seconds_in_hundredths(row.counts.median_hundredths),
                        row.state == FactState::missed ? "missed" : "slow"});
     }
     std::string text = std::string("  ") + heading + ":\n";
@@ -79,7 +79,7 @@ std::string sign_slips_line(const Diagnosis& diagnosis) {
                        " had the right number with the wrong sign: ";
     for (std::size_t i = 0; i < std::min(FACTS_SHOWN, slipped.size()); ++i) {
         const FactRow& row = diagnosis.facts[slipped[i]];
-        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " (" + std::to_string(row.tally.sign_slips) + ")";
+        text += (i > 0 ? ", " : "") + fact_text(row.fact) + " (" + std::to_string(row.counts.sign_slips) + ")";
     }
     return text + (slipped.size() > FACTS_SHOWN ? ", and more\n" : "\n");
 }
