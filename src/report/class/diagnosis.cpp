@@ -1,28 +1,31 @@
 #include "report/class/diagnosis.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 #include "records/name_folding.h"
 
 namespace {
 
-// Of each row of facts, the tallies it adds up.
-using TalliesOfRows = std::vector<std::vector<const FactTally*>>;
+// Each operation's answers, added up row by row.
+struct OperationSums {
+    TallySum multiplication;
+    TallySum division;
+
+    void add(const Fact& fact, const FactTally& tally) {
+        (fact.operation == '*' ? multiplication : division).add(tally);
+    }
+};
 
 // The counts of each operation, and the facts with sign slips.
-void finish(Diagnosis& diagnosis, const TalliesOfRows& tallies) {
-    std::vector<const FactTally*> of_operation[2];
+void finish(Diagnosis& diagnosis, OperationSums& sums) {
     for (std::size_t i = 0; i < diagnosis.facts.size(); ++i) {
-        std::vector<const FactTally*>& operation = of_operation[diagnosis.facts[i].fact.operation == '*' ? 0 : 1];
-        operation.insert(operation.end(), tallies[i].begin(), tallies[i].end());
         if (diagnosis.facts[i].counts.sign_slips > 0) {
             diagnosis.sign_slipped.push_back(i);
         }
     }
-    diagnosis.multiplication = counts_of(of_operation[0]);
-    diagnosis.division = counts_of(of_operation[1]);
+    diagnosis.multiplication = sums.multiplication.counts();
+    diagnosis.division = sums.division.counts();
     std::stable_sort(diagnosis.sign_slipped.begin(), diagnosis.sign_slipped.end(), [&](std::size_t a, std::size_t b) {
         return diagnosis.facts[a].counts.sign_slips > diagnosis.facts[b].counts.sign_slips;
     });
@@ -58,34 +61,28 @@ Diagnosis diagnose(const std::string& key, const StudentFacts* facts, const Stud
             standings[standing.fact] = &standing;
         }
     }
-    std::vector<const std::pair<Fact, FactTally>*> entries;
+    OperationSums sums;
     if (facts != nullptr) {
-        for (const auto& entry : facts->facts.entries()) {
-            entries.push_back(&entry);
+        // The tallies come sorted by fact.
+        for (const auto& [fact, tally] : facts->facts.entries()) {
+            const auto found = standings.find(fact);
+            const FactStanding* standing = found != standings.end() ? found->second : nullptr;
+            diagnosis.facts.push_back(
+                {fact, standing != nullptr ? standing->state() : FactState::fluent, counts_of(tally)});
+            sums.add(fact, tally);
+            if (standing != nullptr && standing->state() == FactState::fluent && standing->forgiven_at) {
+                diagnosis.forgiven.push_back({diagnosis.facts.size() - 1, *standing->forgiven_at});
+            }
         }
         diagnosis.tests_answered = static_cast<std::int64_t>(facts->tests_answered.size());
         for (const auto& [start, counts] : facts->review_by_test) {
             diagnosis.reviewed_tests.push_back({start, counts.first, counts.second});
         }
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const auto* a, const auto* b) { return comes_before(a->first, b->first); });
-    TalliesOfRows tallies;
-    for (const auto* entry : entries) {
-        const FactTally& tally = entry->second;
-        const auto found = standings.find(entry->first);
-        const FactStanding* standing = found != standings.end() ? found->second : nullptr;
-        diagnosis.facts.push_back(
-            {entry->first, standing != nullptr ? standing->state() : FactState::fluent, counts_of({&tally})});
-        tallies.push_back({&tally});
-        if (standing != nullptr && standing->state() == FactState::fluent && standing->forgiven_at) {
-            diagnosis.forgiven.push_back({diagnosis.facts.size() - 1, *standing->forgiven_at});
-        }
-    }
     if (summary != nullptr) {
         diagnosis.tests_not_diagnosed = tests_not_answered(*summary, facts != nullptr ? facts->tests_answered : NONE);
     }
-    finish(diagnosis, tallies);
+    finish(diagnosis, sums);
     std::stable_sort(diagnosis.forgiven.begin(), diagnosis.forgiven.end(),
                      [](const ForgivenFact& a, const ForgivenFact& b) { return a.start_seconds > b.start_seconds; });
     for (const Fact& fact : history.review_list(history_key)) {
@@ -123,40 +120,64 @@ std::vector<Diagnosis> diagnose_students(const FactBook& facts, const FactHistor
     return diagnoses;
 }
 
+// Every student's tallies and standings, fact by fact, in one array sorted
+// by fact rather than in a table of every fact, which a file of made-up
+// facts would make large.
 Diagnosis diagnose_class(const FactBook& facts, const std::vector<Diagnosis>& students) {
-    struct ClassFact {
-        std::vector<const FactTally*> tallies;
-        FactState state = FactState::fluent;
-        std::int64_t to_practise = 0;  // students who have it on their list
+    struct StudentFact {
+        Fact fact;
+        const FactTally* tally;  // none for a standing
+        FactState state;
     };
-    std::map<Fact, ClassFact, bool (*)(const Fact&, const Fact&)> class_facts(
-        [](const Fact& a, const Fact& b) { return comes_before(a, b); });
+    std::vector<StudentFact> all;
+    std::size_t rows = 0;
+    for (const auto& entry : facts) {
+        rows += entry.second.facts.entries().size();
+    }
+    for (const Diagnosis& student : students) {
+        rows += student.facts.size();
+    }
+    all.reserve(rows);
     for (const auto& entry : facts) {
         for (const auto& [fact, tally] : entry.second.facts.entries()) {
-            class_facts[fact].tallies.push_back(&tally);
+            all.push_back({fact, &tally, FactState::fluent});
         }
     }
     Diagnosis diagnosis;
     for (const Diagnosis& student : students) {
         for (const FactRow& row : student.facts) {
-            ClassFact& fact = class_facts[row.fact];
-            fact.state = worse(fact.state, row.state);
-            fact.to_practise += row.state != FactState::fluent ? 1 : 0;
+            all.push_back({row.fact, nullptr, row.state});
         }
         diagnosis.tests_answered += student.tests_answered;
         diagnosis.tests_not_diagnosed += student.tests_not_diagnosed;
     }
-    TalliesOfRows tallies;
+    std::stable_sort(all.begin(), all.end(),
+                     [](const StudentFact& a, const StudentFact& b) { return comes_before(a.fact, b.fact); });
+    OperationSums sums;
+    // Of each fact, the students who have it on their list.
     std::vector<std::int64_t> to_practise;
-    for (const auto& [fact, counts] : class_facts) {
-        diagnosis.facts.push_back({fact, counts.state, counts_of(counts.tallies)});
-        tallies.push_back(counts.tallies);
-        if (counts.state != FactState::fluent) {
+    for (std::size_t first = 0; first < all.size();) {
+        std::size_t end = first;
+        TallySum of_fact;
+        FactState state = FactState::fluent;
+        std::int64_t practising = 0;
+        for (; end < all.size() && all[end].fact == all[first].fact; ++end) {
+            if (all[end].tally != nullptr) {
+                of_fact.add(*all[end].tally);
+                sums.add(all[end].fact, *all[end].tally);
+            } else {
+                state = worse(state, all[end].state);
+                practising += all[end].state != FactState::fluent ? 1 : 0;
+            }
+        }
+        diagnosis.facts.push_back({all[first].fact, state, of_fact.counts()});
+        if (state != FactState::fluent) {
             diagnosis.to_practise.push_back(diagnosis.facts.size() - 1);
         }
-        to_practise.push_back(counts.to_practise);
+        to_practise.push_back(practising);
+        first = end;
     }
-    finish(diagnosis, tallies);
+    finish(diagnosis, sums);
     // Those most students have to practise first, then the most often wrong.
     std::stable_sort(diagnosis.to_practise.begin(), diagnosis.to_practise.end(), [&](std::size_t a, std::size_t b) {
         if (to_practise[a] != to_practise[b]) {

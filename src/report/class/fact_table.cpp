@@ -1,5 +1,7 @@
 #include "report/class/fact_table.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t FIRST_SLOTS = 64;
@@ -41,4 +43,11 @@ FactTally& FactTable::operator[](const Fact& fact) {
     entries_.emplace_back(fact, FactTally{});
     slots_[slot] = static_cast<std::uint32_t>(entries_.size());
     return entries_.back().second;
+}
+
+void FactTable::finish() {
+    std::sort(entries_.begin(), entries_.end(),
+              [](const auto& a, const auto& b) { return comes_before(a.first, b.first); });
+    entries_.shrink_to_fit();
+    slots_ = std::vector<std::uint32_t>();
 }

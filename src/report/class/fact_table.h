@@ -15,6 +15,10 @@ public:
 
     const std::vector<std::pair<Fact, FactTally>>& entries() const { return entries_; }
 
+    // Once every answer is added: the tallies sorted by fact, in no more room
+    // than they take, and no facts to find.
+    void finish();
+
 private:
     std::size_t slot_of(const Fact& fact) const;
     void grow();

@@ -221,19 +221,18 @@ void FactTally::merge(const FactTally& other) {
     times.add(other.times);
 }
 
-FactCounts counts_of(const std::vector<const FactTally*>& tallies) {
-    if (tallies.size() == 1) {
-        const FactTally& tally = *tallies.front();
-        return {tally.asked(), tally.wrong, tally.sign_slips, tally.times.median_hundredths()};
-    }
-    FactCounts counts;
-    AnswerTimes::Counted times;
-    for (const FactTally* tally : tallies) {
-        counts.asked += tally->asked();
-        counts.wrong += tally->wrong;
-        counts.sign_slips += tally->sign_slips;
-        tally->times.count_into(times);
-    }
-    counts.median_hundredths = times.median_hundredths();
-    return counts;
+FactCounts counts_of(const FactTally& tally) {
+    return {tally.asked(), tally.wrong, tally.sign_slips, tally.times.median_hundredths()};
+}
+
+void TallySum::add(const FactTally& tally) {
+    counts_.asked += tally.asked();
+    counts_.wrong += tally.wrong;
+    counts_.sign_slips += tally.sign_slips;
+    tally.times.count_into(times_);
+}
+
+FactCounts TallySum::counts() {
+    counts_.median_hundredths = times_.median_hundredths();
+    return counts_;
 }

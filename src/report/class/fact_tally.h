@@ -87,5 +87,15 @@ struct FactCounts {
     std::int64_t median_hundredths = 0;
 };
 
-// The tallies together, their median found among all their times.
-FactCounts counts_of(const std::vector<const FactTally*>& tallies);
+// Tallies added up as they come, their median found among all their times.
+class TallySum {
+public:
+    void add(const FactTally& tally);
+    FactCounts counts();
+
+private:
+    FactCounts counts_;
+    AnswerTimes::Counted times_;
+};
+
+FactCounts counts_of(const FactTally& tally);

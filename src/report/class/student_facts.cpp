@@ -39,6 +39,7 @@ void StudentFacts::merge(StudentFacts&& other) {
 }
 
 void StudentFacts::finish() {
+    facts.finish();
     std::sort(tests_answered.begin(), tests_answered.end());
     tests_answered.erase(std::unique(tests_answered.begin(), tests_answered.end()), tests_answered.end());
 }
