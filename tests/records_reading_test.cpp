@@ -34,9 +34,18 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
             return facts_view(diagnoses, diagnose_class(facts, diagnoses)) + csv_fact_rows(diagnoses);
         }
         case ReportFormat::table:
-            return class_table(students, false);
-        case ReportFormat::tests:
-            return student_totals(students);
+        case ReportFormat::tests: {
+            std::string text;
+            const PieceWriter append = [&](std::string_view piece) { text += piece; };
+            BufferedOutput output(append);
+            if (format == ReportFormat::table) {
+                write_class_table(students, false, NARROWEST_TABLE, output);
+            } else {
+                write_student_totals(students, output);
+            }
+            output.flush();
+            return text;
+        }
         case ReportFormat::html: {
             std::string page;
             for (auto& entry : students) {

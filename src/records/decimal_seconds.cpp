@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "records/ascii.h"
@@ -150,19 +151,29 @@ std::optional<DecimalSeconds> read_decimal_seconds(std::string_view text, double
     return split_decimal(text);
 }
 
-// Whole seconds, nearly every time there is, are summed apart from the map.
+void DecimalSum::add_digits(int exponent, std::int64_t digits) {
+    const auto at = std::lower_bound(digits_by_exponent_.begin(), digits_by_exponent_.end(), exponent,
+                                     [](const std::pair<int, std::int64_t>& entry, int e) { return entry.first < e; });
+    if (at != digits_by_exponent_.end() && at->first == exponent) {
+        at->second += digits;
+    } else {
+        digits_by_exponent_.insert(at, {exponent, digits});
+    }
+}
+
+// Whole seconds, nearly every time there is, are summed apart from the list.
 void DecimalSum::add(const DecimalSeconds& seconds) {
     if (seconds.exponent == 0) {
         whole_seconds_ += seconds.digits;
     } else if (seconds.digits != 0) {
-        digits_by_exponent_[seconds.exponent] += seconds.digits;
+        add_digits(seconds.exponent, seconds.digits);
     }
 }
 
 void DecimalSum::add(const DecimalSum& other) {
     whole_seconds_ += other.whole_seconds_;
     for (const auto& [exponent, digits] : other.digits_by_exponent_) {
-        digits_by_exponent_[exponent] += digits;
+        add_digits(exponent, digits);
     }
 }
 
@@ -170,7 +181,7 @@ void DecimalSum::add(const DecimalSum& other) {
 // lowest power up; a sum below zero is written as its negation after a
 // minus sign.
 std::string DecimalSum::text() const {
-    std::map<int, std::int64_t> all = digits_by_exponent_;
+    std::map<int, std::int64_t> all(digits_by_exponent_.begin(), digits_by_exponent_.end());
     if (whole_seconds_ != 0) {
         all[0] += whole_seconds_;
     }

@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // An elapsed time as its block writes it, %g's decimal text of at most six
 // significant digits, kept exactly: digits times a power of ten. Sums of
@@ -36,8 +37,11 @@ public:
     std::string text_within(std::size_t columns) const;
 
 private:
+    void add_digits(int exponent, std::int64_t digits);
+
     std::int64_t whole_seconds_ = 0;
-    std::map<int, std::int64_t> digits_by_exponent_;  // of the other powers
+    // Of the other powers, by exponent: a short list, seldom any.
+    std::vector<std::pair<int, std::int64_t>> digits_by_exponent_;
 };
 
 // A time in plain decimal.

@@ -50,18 +50,23 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                            options.format == ReportFormat::html;
     const std::vector<Diagnosis> diagnoses =
         diagnosed ? diagnose_students(read.facts, history, students) : std::vector<Diagnosis>();
+    const PieceWriter write = [&](std::string_view piece) { output.write(piece); };
     if (options.rows == ReportRows::facts) {
         output.write(options.format == ReportFormat::csv ? csv_fact_rows(diagnoses) : jsonl_fact_rows(diagnoses));
         return;
     }
     switch (options.format) {
-        case ReportFormat::table:
-            output.write(
-                class_table(students, streams.output_shows_utf8, std::max(NARROWEST_TABLE, streams.output_columns)));
+        case ReportFormat::table: {
+            BufferedOutput buffered(write);
+            write_class_table(students, streams.output_shows_utf8, std::max(NARROWEST_TABLE, streams.output_columns),
+                              buffered);
             break;
+        }
         case ReportFormat::tests:
             if (!students.empty()) {
-                output.write("\n" + student_totals(students));
+                BufferedOutput buffered(write);
+                buffered << "\n";
+                write_student_totals(students, buffered);
             }
             break;
         case ReportFormat::facts:
@@ -77,7 +82,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                 write_html_page(
                     {students, diagnoses, whole_class, options.files,
                      several_records_files(inputs) ? &sources : nullptr, options.title, chosen_tests(options)},
-                    clock(), [&](std::string_view piece) { output.write(piece); });
+                    clock(), write);
                 break;
             }
         default:

@@ -79,7 +79,7 @@ void StudentSummary::add(const TestRecord& test, std::string_view spelling, cons
     if (first || !comes_before(key, last_key)) {
         last_key = key;
         last_percent = test.percent;
-        last_grade.assign(test.grade_text);
+        last_grade[test.grade_text.copy(last_grade, sizeof last_grade - 1)] = '\0';
         last_factor_bound = test.factor_bound;
     }
     best_percent = first ? test.percent : std::max(best_percent, test.percent);
@@ -106,23 +106,19 @@ void StudentSummary::add(const TestRecord& test, std::string_view spelling, cons
 
 void StudentSummary::add_recent(const OrderKey& key, std::int32_t percent) {
     // Tests mostly come in order, so the newest is mostly put last.
-    std::size_t at = recent_count;
-    while (at > 0 && comes_before(key, recent[at - 1].first)) {
+    auto at = recent.end();
+    while (at != recent.begin() && comes_before(key, (at - 1)->first)) {
         --at;
     }
-    if (recent_count == TREND_LENGTH) {
-        if (at == 0) {
+    if (recent.size() == TREND_LENGTH) {
+        if (at == recent.begin()) {
             return;
         }
-        std::move(recent.begin() + 1, recent.begin() + static_cast<std::ptrdiff_t>(at), recent.begin());
-        --at;
-    } else {
-        std::move_backward(recent.begin() + static_cast<std::ptrdiff_t>(at),
-                           recent.begin() + static_cast<std::ptrdiff_t>(recent_count),
-                           recent.begin() + static_cast<std::ptrdiff_t>(recent_count + 1));
-        ++recent_count;
+        std::move(recent.begin() + 1, at, recent.begin());
+        *(at - 1) = {key, percent};
+        return;
     }
-    recent[at] = {key, percent};
+    recent.insert(at, {key, percent});
 }
 
 void StudentSummary::merge(StudentSummary&& other) {
@@ -144,7 +140,7 @@ void StudentSummary::merge(StudentSummary&& other) {
     if (comes_before(last_key, other.last_key)) {
         last_key = other.last_key;
         last_percent = other.last_percent;
-        last_grade = std::move(other.last_grade);
+        std::copy(std::begin(other.last_grade), std::end(other.last_grade), std::begin(last_grade));
         last_factor_bound = other.last_factor_bound;
     }
     best_percent = std::max(best_percent, other.best_percent);
@@ -153,8 +149,8 @@ void StudentSummary::merge(StudentSummary&& other) {
     correct_sum += other.correct_sum;
     problems_sum += other.problems_sum;
     elapsed_sum.add(other.elapsed_sum);
-    for (std::size_t i = 0; i < other.recent_count; ++i) {
-        add_recent(other.recent[i].first, other.recent[i].second);
+    for (const auto& [key, percent] : other.recent) {
+        add_recent(key, percent);
     }
     points.insert(points.end(), other.points.begin(), other.points.end());
     starts.insert(starts.end(), other.starts.begin(), other.starts.end());

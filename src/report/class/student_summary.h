@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "records/block_reader.h"
+#include "records/grading.h"
 #include "report/class/spellings.h"
 
 // Where a test or an answer was read: the file's index among those read, in
@@ -61,7 +61,7 @@ struct StudentSummary {
     std::optional<std::int64_t> last_day;
     OrderKey last_key{};
     std::int32_t last_percent = 0;
-    std::string last_grade;
+    char last_grade[GRADE_TEXT_CAPACITY] = {};
     std::int32_t last_factor_bound = 0;
     std::int32_t best_percent = 0;
     std::int32_t best_score = 0;
@@ -69,9 +69,9 @@ struct StudentSummary {
     std::int64_t correct_sum = 0;
     std::int64_t problems_sum = 0;
     DecimalSum elapsed_sum;
-    // The last TREND_LENGTH percentages, oldest first.
-    std::array<std::pair<OrderKey, std::int32_t>, TREND_LENGTH> recent{};
-    std::size_t recent_count = 0;
+    // The last TREND_LENGTH percentages, oldest first; as many as there
+    // are, for a class of a million students of a test each.
+    std::vector<std::pair<OrderKey, std::int32_t>> recent;
     std::vector<TestPoint> points;  // only where the page is made
     // Each test's start_seconds, only where answers are diagnosed without
     // the points.

@@ -45,7 +45,7 @@ std::uint32_t largest_factor(const Diagnosis& diagnosis) {
     return largest;
 }
 
-void grid(Page& page, const Diagnosis& diagnosis, std::uint32_t side) {
+void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side) {
     std::unordered_map<Fact, const FactRow*, FactHash> rows;
     for (const FactRow& row : diagnosis.facts) {
         rows[row.fact] = &row;
@@ -75,7 +75,7 @@ void grid(Page& page, const Diagnosis& diagnosis, std::uint32_t side) {
     page << "</tbody></table><p class=\"legend\">✓ fluent, ~ right but slow, ✗ missed, · not asked</p></div>";
 }
 
-void fact_list(Page& page, const std::vector<const FactRow*>& rows, const char* heading, const char* none) {
+void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, const char* heading, const char* none) {
     page << "<div class=\"fact-list\"><h3>" << heading << "</h3>";
     if (rows.empty()) {
         page << "<p>" << none << "</p></div>";
@@ -94,7 +94,7 @@ void fact_list(Page& page, const std::vector<const FactRow*>& rows, const char* 
 }
 
 // The facts forgiven, and the day each left the review list.
-void forgiven_list(Page& page, const Diagnosis& diagnosis) {
+void forgiven_list(BufferedOutput& page, const Diagnosis& diagnosis) {
     if (diagnosis.forgiven.empty()) {
         return;
     }
@@ -112,7 +112,7 @@ void forgiven_list(Page& page, const Diagnosis& diagnosis) {
 
 // Whether the facts missed are getting answered: the share of the problems
 // drawn for review that were right, test by test.
-void review_table(Page& page, const Diagnosis& diagnosis) {
+void review_table(BufferedOutput& page, const Diagnosis& diagnosis) {
     if (diagnosis.reviewed_tests.empty()) {
         return;
     }
@@ -132,7 +132,7 @@ void review_table(Page& page, const Diagnosis& diagnosis) {
 
 }  // namespace
 
-void facts_section(Page& page, const Diagnosis& diagnosis, bool of_a_student) {
+void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_student) {
     page << "<div class=\"diagnosis\"><p class=\"facts\">" << std::to_string(diagnosis.tests_answered)
          << (diagnosis.tests_answered == 1 ? " test" : " tests") << " with answers";
     if (diagnosis.tests_not_diagnosed > 0) {

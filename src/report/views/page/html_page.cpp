@@ -17,7 +17,7 @@
 
 namespace {
 
-void student_section(Page& page, const StudentSummary& student, const Diagnosis* diagnosis,
+void student_section(BufferedOutput& page, const StudentSummary& student, const Diagnosis* diagnosis,
                      const std::vector<std::string>* sources, std::size_t number_in_class) {
     const std::string from_to = student.first_day ? ", from " + iso_date(*student.first_day) + " to " +
                                                         iso_date(student.last_day.value_or(*student.first_day))
@@ -66,7 +66,7 @@ std::string file_list(const std::vector<std::string>& files) {
 
 }  // namespace
 
-void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write) {
+void write_html_page(const PageContent& content, CalendarTime made_at, const PieceWriter& write) {
     const StudentBook& students = content.students;
     std::size_t tests = 0;
     std::int64_t tested = 0;
@@ -80,7 +80,7 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pag
     const std::string what = counted(tested, " student, ", " students, ") +
                              counted(static_cast<std::int64_t>(tests), " test", " tests") + chosen;
     const std::string heading = content.title.empty() ? "Multiplication and division tests" : content.title;
-    Page page(write);
+    BufferedOutput page(write);
     page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
             "content=\"width=device-width, initial-scale=1\"><title>"
          << shown(content.title.empty() ? "Test records" : content.title) << ": " << shown(what) << "</title><style>"

@@ -6,7 +6,7 @@
 #include "platform/calendar_clock.h"
 #include "report/class/diagnosis.h"
 #include "report/class/student_summary.h"
-#include "report/views/page/page_writer.h"
+#include "report/views/buffered_output.h"
 
 // The whole report as one page that needs nothing else: inline styles and
 // SVG charts, no script, nothing fetched, fit for printing with one student
@@ -24,4 +24,4 @@ struct PageContent {
     const std::string& chosen;  // the tests the filters chose, as chosen_tests says
 };
 
-void write_html_page(const PageContent& content, CalendarTime made_at, const PageWriter& write);
+void write_html_page(const PageContent& content, CalendarTime made_at, const PieceWriter& write);

@@ -16,12 +16,12 @@ namespace {
 constexpr int MIN_TREND_SPAN = 20;
 
 std::string small_trend(const StudentSummary& student) {
-    if (student.recent_count == 0) {
+    if (student.recent.empty()) {
         return {};
     }
     int least = 100;
     int greatest = 0;
-    for (std::size_t i = 0; i < student.recent_count; ++i) {
+    for (std::size_t i = 0; i < student.recent.size(); ++i) {
         least = std::min(least, std::clamp(student.recent[i].second, 0, 100));
         greatest = std::max(greatest, std::clamp(student.recent[i].second, 0, 100));
     }
@@ -30,9 +30,9 @@ std::string small_trend(const StudentSummary& student) {
     const double span = std::max(MIN_TREND_SPAN, greatest - least);
     std::string path;
     std::string last_dot;
-    for (std::size_t i = 0; i < student.recent_count; ++i) {
+    for (std::size_t i = 0; i < student.recent.size(); ++i) {
         const double x =
-            student.recent_count == 1 ? 40 : 4 + 72.0 * static_cast<double>(i) / (student.recent_count - 1);
+            student.recent.size() == 1 ? 40 : 4 + 72.0 * static_cast<double>(i) / (student.recent.size() - 1);
         const double y = 18 - 16 * (std::clamp(student.recent[i].second, 0, 100) - low) / span;
         path += (i > 0 ? " " : "") + tenths(x) + "," + tenths(y);
         last_dot = "<circle cx=\"" + tenths(x) + "\" cy=\"" + tenths(y) + "\" r=\"2.2\" fill=\"#1d4e9e\"/>";
@@ -52,7 +52,7 @@ std::string day_text(const std::optional<std::int64_t>& day) { return day ? iso_
 
 }  // namespace
 
-void overview_table(Page& page, const std::vector<const StudentSummary*>& students) {
+void overview_table(BufferedOutput& page, const std::vector<const StudentSummary*>& students) {
     page << "<section><h2>Class overview</h2><div class=\"wide\"><table><thead><tr><th>Student</th><th "
             "class=\"n\">Tests</th><th>First "
             "day</th><th>Last day</th><th class=\"n\">Last</th><th>Grade</th><th class=\"n\">Best</th><th "
@@ -77,7 +77,7 @@ void overview_table(Page& page, const std::vector<const StudentSummary*>& studen
     page << "</tbody></table></div></section>";
 }
 
-void tests_table(Page& page, const std::string& student, const std::vector<TestPoint>& points,
+void tests_table(BufferedOutput& page, const std::string& student, const std::vector<TestPoint>& points,
                  const std::vector<std::string>* sources) {
     page << "<div class=\"wide\"><table class=\"tests\"><thead><tr><th class=\"who\" colspan=\""
          << (sources != nullptr ? "10" : "9") << "\">Tests of " << shown_name(student)

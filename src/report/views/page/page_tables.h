@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "report/class/student_summary.h"
-#include "report/views/page/page_writer.h"
+#include "report/views/buffered_output.h"
 
 // The page's tables: the class overview, a row per student with a link to
 // the student's section, and a student's tests.
-void overview_table(Page& page, const std::vector<const StudentSummary*>& students);
+void overview_table(BufferedOutput& page, const std::vector<const StudentSummary*>& students);
 // With sources, the file each test was read from, by the file's index. The
 // student's name heads the table where it is printed.
-void tests_table(Page& page, const std::string& student, const std::vector<TestPoint>& points,
+void tests_table(BufferedOutput& page, const std::string& student, const std::vector<TestPoint>& points,
                  const std::vector<std::string>* sources);

@@ -1,19 +1,30 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "report/views/buffered_output.h"
 
 // Rows of cells written in columns as wide as their widest cell, counted in
 // the columns a terminal shows; cells must be printable UTF-8.
 class AlignedTable {
 public:
     enum class Align { left, right };
+    // Makes row `row`'s cells in `cells`.
+    using RowMaker = std::function<void(std::size_t row, std::vector<std::string>& cells)>;
 
     explicit AlignedTable(std::vector<Align> alignments) : alignments_(std::move(alignments)) {}
 
     void add_row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
 
     std::string text() const;
+
+    // A table of many rows, never held: each row is made twice, once to
+    // measure the columns and once to be written.
+    static void write(const std::vector<Align>& alignments, std::size_t row_count, const RowMaker& make_row,
+                      BufferedOutput& output);
 
 private:
     std::vector<Align> alignments_;

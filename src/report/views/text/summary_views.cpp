@@ -26,7 +26,7 @@ std::string percent_text(std::int32_t percent) { return std::to_string(percent) 
 std::string trend_text(const StudentSummary& student, bool sparkline) {
     constexpr const char* BARS[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
     std::string trend;
-    for (std::size_t i = 0; i < student.recent_count; ++i) {
+    for (std::size_t i = 0; i < student.recent.size(); ++i) {
         const std::int32_t percent = std::clamp(student.recent[i].second, 0, 100);
         if (sparkline) {
             trend += BARS[(percent * 7 + 50) / 100];
@@ -58,7 +58,7 @@ const TableColumn MIDDLE_COLUMNS[] = {
     {"First day", Align::left, false, [](const StudentSummary& s) { return day_or_dash(s.first_day); }, true},
     {"Last day", Align::left, true, [](const StudentSummary& s) { return day_or_dash(s.last_day); }, true},
     {"Last", Align::right, true, [](const StudentSummary& s) { return percent_text(s.last_percent); }, false},
-    {"Grade", Align::left, true, [](const StudentSummary& s) { return s.last_grade; }, false},
+    {"Grade", Align::left, true, [](const StudentSummary& s) { return std::string(s.last_grade); }, false},
     {"Best", Align::right, true, [](const StudentSummary& s) { return percent_text(s.best_percent); }, false},
     {"Mean", Align::right, true, [](const StudentSummary& s) { return one_decimal(s.mean_percent()) + "%"; }, false},
     {"Best score", Align::right, false, [](const StudentSummary& s) { return std::to_string(s.best_score); }, false},
@@ -97,14 +97,16 @@ std::size_t middle_width(const std::vector<const StudentSummary*>& students, boo
 
 }  // namespace
 
-std::string class_table(const StudentBook& students, bool sparklines, std::size_t width) {
+void write_class_table(const StudentBook& students, bool sparklines, std::size_t width, BufferedOutput& output) {
     const std::vector<const StudentSummary*> sorted = by_name(students);
     std::size_t widest_name = display_width("Student");
     std::size_t widest_trend = display_width("Trend");
+    bool any_not_on_roster = false;
     for (const StudentSummary* student : sorted) {
         widest_name =
             std::max(widest_name, display_width(printable_text(student->name)) + (student->not_on_roster ? 2 : 0));
         widest_trend = std::max(widest_trend, display_width(trend_text(*student, sparklines)));
+        any_not_on_roster = any_not_on_roster || student->not_on_roster;
     }
     widest_name = std::min(widest_name, LONGEST_NAME_SHOWN);
     // Every column where the width holds them with names and trends not cut
@@ -119,42 +121,56 @@ std::string class_table(const StudentBook& students, bool sparklines, std::size_
     const std::size_t trend_columns = std::max(least_trend, room > name_columns ? room - name_columns : 0);
 
     std::vector<Align> alignments{Align::left};
-    std::vector<std::string> heading{"Student"};
     for (const TableColumn& column : MIDDLE_COLUMNS) {
         if (!narrow || column.narrow) {
             alignments.push_back(column.align);
-            heading.emplace_back(column.heading);
         }
     }
     alignments.push_back(Align::left);
-    heading.emplace_back("Trend");
-    AlignedTable table(alignments);
-    table.add_row(heading);
-    bool any_not_on_roster = false;
-    for (const StudentSummary* student : sorted) {
-        const std::string mark = student->not_on_roster ? " *" : "";
-        any_not_on_roster = any_not_on_roster || student->not_on_roster;
-        std::vector<std::string> row{shortened(printable_text(student->name), name_columns - mark.size()) + mark};
+    const auto make_row = [&](std::size_t row, std::vector<std::string>& cells) {
+        if (row == 0) {
+            cells.emplace_back("Student");
+            for (const TableColumn& column : MIDDLE_COLUMNS) {
+                if (!narrow || column.narrow) {
+                    cells.emplace_back(column.heading);
+                }
+            }
+            cells.emplace_back("Trend");
+            return;
+        }
+        const StudentSummary& student = *sorted[row - 1];
+        const std::string mark = student.not_on_roster ? " *" : "";
+        cells.push_back(shortened(printable_text(student.name), name_columns - mark.size()) + mark);
         for (const TableColumn& column : MIDDLE_COLUMNS) {
             if (!narrow || column.narrow) {
-                row.push_back(student->tests > 0 || column.shown_without_tests ? column.cell(*student) : "");
+                cells.push_back(student.tests > 0 || column.shown_without_tests ? column.cell(student) : "");
             }
         }
-        row.push_back(student->tests > 0 ? fitted_trend(*student, sparklines, trend_columns) : "no tests");
-        table.add_row(row);
+        cells.push_back(student.tests > 0 ? fitted_trend(student, sparklines, trend_columns) : "no tests");
+    };
+    AlignedTable::write(alignments, sorted.size() + 1, make_row, output);
+    if (any_not_on_roster) {
+        output << "* not on the roster\n";
     }
-    return table.text() + (any_not_on_roster ? "* not on the roster\n" : "");
 }
 
-std::string student_totals(const StudentBook& students) {
-    AlignedTable table(
-        {Align::left, Align::right, Align::right, Align::right, Align::right, Align::right, Align::right});
-    table.add_row({"Student", "Tests", "Right", "Problems", "Mean", "Best score", "Seconds"});
-    for (const StudentSummary* student : by_name(students)) {
-        table.add_row({printable_text(student->name), std::to_string(student->tests),
-                       std::to_string(student->correct_sum), std::to_string(student->problems_sum),
-                       one_decimal(student->mean_percent()) + "%", std::to_string(student->best_score),
-                       student->elapsed_sum.text_within(LONGEST_SECONDS_TOTAL)});
-    }
-    return table.text();
+void write_student_totals(const StudentBook& students, BufferedOutput& output) {
+    const std::vector<const StudentSummary*> sorted = by_name(students);
+    const auto make_row = [&](std::size_t row, std::vector<std::string>& cells) {
+        if (row == 0) {
+            cells = {"Student", "Tests", "Right", "Problems", "Mean", "Best score", "Seconds"};
+            return;
+        }
+        const StudentSummary& student = *sorted[row - 1];
+        cells = {printable_text(student.name),
+                 std::to_string(student.tests),
+                 std::to_string(student.correct_sum),
+                 std::to_string(student.problems_sum),
+                 one_decimal(student.mean_percent()) + "%",
+                 std::to_string(student.best_score),
+                 student.elapsed_sum.text_within(LONGEST_SECONDS_TOTAL)};
+    };
+    AlignedTable::write(
+        {Align::left, Align::right, Align::right, Align::right, Align::right, Align::right, Align::right},
+        sorted.size() + 1, make_row, output);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "report/class/student_summary.h"
+#include "report/views/buffered_output.h"
 
 // The class view: one row per student, sorted by name, within `width`
 // columns: where all of them do not fit, the first day and the best timed
@@ -11,10 +12,10 @@
 // recent. Trends are drawn as sparklines where the terminal shows UTF-8,
 // and written as numbers elsewhere.
 constexpr std::size_t NARROWEST_TABLE = 80;
-std::string class_table(const StudentBook& students, bool sparklines, std::size_t width = NARROWEST_TABLE);
+void write_class_table(const StudentBook& students, bool sparklines, std::size_t width, BufferedOutput& output);
 
 // The per-student totals that close the `tests` view.
-std::string student_totals(const StudentBook& students);
+void write_student_totals(const StudentBook& students, BufferedOutput& output);
 
 // The last percentages as a sparkline, or as numbers.
 std::string trend_text(const StudentSummary& student, bool sparkline);

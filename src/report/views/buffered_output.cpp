@@ -1,6 +1,6 @@
-#include "report/views/page/page_writer.h"
+#include "report/views/buffered_output.h"
 
-Page& Page::operator<<(std::string_view text) {
+BufferedOutput& BufferedOutput::operator<<(std::string_view text) {
     text_.append(text);
     if (text_.size() >= PIECE) {
         flush();
@@ -8,7 +8,7 @@ Page& Page::operator<<(std::string_view text) {
     return *this;
 }
 
-void Page::flush() {
+void BufferedOutput::flush() {
     write_(text_);
     text_.clear();
 }
