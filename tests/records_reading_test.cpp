@@ -30,8 +30,14 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
     finish_fact_book(facts);
     switch (format) {
         case ReportFormat::facts: {
-            const std::vector<Diagnosis> diagnoses = diagnose_students(facts, history, students);
-            return facts_view(diagnoses, diagnose_class(facts, diagnoses)) + csv_fact_rows(diagnoses);
+            const StudentDiagnoses diagnoses(facts, history, students);
+            std::string text;
+            const PieceWriter append = [&](std::string_view piece) { text += piece; };
+            BufferedOutput output(append);
+            write_facts_view(diagnoses, diagnose_class(facts, history, students), output);
+            write_csv_fact_rows(diagnoses, output);
+            output.flush();
+            return text;
         }
         case ReportFormat::table:
         case ReportFormat::tests: {
@@ -51,7 +57,7 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
             for (auto& entry : students) {
                 entry.second.order_points();
             }
-            const std::vector<Diagnosis> no_answers;
+            const StudentDiagnoses no_answers(FactBook(), history, StudentBook());
             write_html_page({students, no_answers, Diagnosis{}, files, nullptr, "", ""}, NOW,
                             [&](std::string_view piece) { page += piece; });
             return page;

@@ -46,13 +46,15 @@ bool several_records_files(const std::vector<InputFile>& inputs) {
 void write_closing(const ReportOptions& options, const std::vector<InputFile>& inputs, ClassRead& read,
                    const FactHistory& history, const ReportStreams& streams, Clock clock, const ReportOutput& output) {
     StudentBook& students = read.students;
-    const bool diagnosed = options.rows == ReportRows::facts || options.format == ReportFormat::facts ||
-                           options.format == ReportFormat::html;
-    const std::vector<Diagnosis> diagnoses =
-        diagnosed ? diagnose_students(read.facts, history, students) : std::vector<Diagnosis>();
+    const StudentDiagnoses diagnoses(read.facts, history, students);
     const PieceWriter write = [&](std::string_view piece) { output.write(piece); };
     if (options.rows == ReportRows::facts) {
-        output.write(options.format == ReportFormat::csv ? csv_fact_rows(diagnoses) : jsonl_fact_rows(diagnoses));
+        BufferedOutput buffered(write);
+        if (options.format == ReportFormat::csv) {
+            write_csv_fact_rows(diagnoses, buffered);
+        } else {
+            write_jsonl_fact_rows(diagnoses, buffered);
+        }
         return;
     }
     switch (options.format) {
@@ -69,15 +71,17 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                 write_student_totals(students, buffered);
             }
             break;
-        case ReportFormat::facts:
-            output.write(facts_view(diagnoses, diagnose_class(read.facts, diagnoses)));
+        case ReportFormat::facts: {
+            BufferedOutput buffered(write);
+            write_facts_view(diagnoses, diagnose_class(read.facts, history, students), buffered);
             break;
+        }
         case ReportFormat::html:
             for (auto& entry : students) {
                 entry.second.order_points();
             }
             {
-                const Diagnosis whole_class = diagnose_class(read.facts, diagnoses);
+                const Diagnosis whole_class = diagnose_class(read.facts, history, students);
                 const std::vector<std::string> sources = sources_of(inputs);
                 write_html_page(
                     {students, diagnoses, whole_class, options.files,
@@ -375,7 +379,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     if (skipped > 0 && !options.quiet) {
         std::fputs(closing_count(totals).c_str(), streams.errors);
     }
-    if (sheets && !sheets->finish(read.students, diagnose_students(read.facts, history, read.students))) {
+    if (sheets && !sheets->finish(read.students, StudentDiagnoses(read.facts, history, read.students))) {
         std::fprintf(streams.errors, "quorvil-report: %s: the spreadsheet could not be written\n",
                      options.output_path.c_str());
         output.abandon();

@@ -1,6 +1,7 @@
 #include "report/class/diagnosis.h"
 
 #include <algorithm>
+#include <queue>
 #include <unordered_map>
 
 #include "records/name_folding.h"
@@ -103,87 +104,169 @@ FactState worse(FactState a, FactState b) {
 
 }  // namespace
 
-std::vector<Diagnosis> diagnose_students(const FactBook& facts, const FactHistory& history,
-                                         const StudentBook& students) {
-    std::vector<Diagnosis> diagnoses;
+StudentDiagnoses::StudentDiagnoses(const FactBook& facts, const FactHistory& history, const StudentBook& students)
+    : history_(history) {
+    students_.reserve(facts.size() + students.size());
     for (const auto& [key, student] : facts) {
         const auto summary = students.find(key);
-        diagnoses.push_back(diagnose(key, &student, summary != students.end() ? &summary->second : nullptr, history));
+        const StudentSummary* summary_of = summary != students.end() ? &summary->second : nullptr;
+        students_.push_back({&key, summary_of != nullptr ? &summary_of->name : &student.name, &student, summary_of});
     }
     for (const auto& [key, summary] : students) {
         if (facts.count(key) == 0) {
-            diagnoses.push_back(diagnose(key, nullptr, &summary, history));
+            students_.push_back({&key, &summary.name, nullptr, &summary});
         }
     }
-    std::sort(diagnoses.begin(), diagnoses.end(),
-              [](const Diagnosis& a, const Diagnosis& b) { return name_comes_before(a.name, b.name); });
-    return diagnoses;
+    std::sort(students_.begin(), students_.end(),
+              [](const Student& a, const Student& b) { return name_comes_before(*a.name, *b.name); });
 }
 
-// Every student's tallies and standings, fact by fact, in one array sorted
-// by fact rather than in a table of every fact, which a file of made-up
-// facts would make large.
-Diagnosis diagnose_class(const FactBook& facts, const std::vector<Diagnosis>& students) {
-    struct StudentFact {
-        Fact fact;
-        const FactTally* tally;  // none for a standing
-        FactState state;
+Diagnosis StudentDiagnoses::diagnose(std::size_t index) const {
+    const Student& student = students_[index];
+    return ::diagnose(*student.key, student.facts, student.summary, history_);
+}
+
+std::optional<Diagnosis> StudentDiagnoses::diagnose_named(const std::string& name) const {
+    const auto found =
+        std::lower_bound(students_.begin(), students_.end(), name,
+                         [](const Student& s, const std::string& n) { return name_comes_before(*s.name, n); });
+    if (found == students_.end() || *found->name != name) {
+        return std::nullopt;
+    }
+    return diagnose(static_cast<std::size_t>(found - students_.begin()));
+}
+
+namespace {
+
+// One student's tallies, sorted by fact, read in step with the others, and
+// the facts the student has to practise, sorted too.
+struct ClassCursor {
+    std::vector<std::pair<Fact, FactTally>>::const_iterator at;
+    std::vector<std::pair<Fact, FactTally>>::const_iterator end;
+    std::vector<std::pair<Fact, FactState>> not_fluent;
+    std::size_t next_not_fluent = 0;
+
+    // Where the student stands on the fact at hand; facts come in order.
+    FactState state_of(const Fact& fact) {
+        while (next_not_fluent < not_fluent.size() && comes_before(not_fluent[next_not_fluent].first, fact)) {
+            ++next_not_fluent;
+        }
+        return next_not_fluent < not_fluent.size() && not_fluent[next_not_fluent].first == fact
+                   ? not_fluent[next_not_fluent].second
+                   : FactState::fluent;
+    }
+};
+
+std::vector<ClassCursor> class_cursors(const FactBook& facts, const FactHistory& history) {
+    std::vector<ClassCursor> cursors;
+    std::string history_key;
+    for (const auto& [key, student] : facts) {
+        const auto& entries = student.facts.entries();
+        if (entries.empty()) {
+            continue;
+        }
+        ClassCursor cursor{entries.begin(), entries.end(), {}, 0};
+        fold_name(key, history_key);
+        if (const std::vector<FactStanding>* standings = history.facts_of(history_key)) {
+            for (const FactStanding& standing : *standings) {
+                if (standing.state() != FactState::fluent) {
+                    cursor.not_fluent.emplace_back(standing.fact, standing.state());
+                }
+            }
+        }
+        std::sort(cursor.not_fluent.begin(), cursor.not_fluent.end(),
+                  [](const auto& a, const auto& b) { return comes_before(a.first, b.first); });
+        cursors.push_back(std::move(cursor));
+    }
+    return cursors;
+}
+
+// Hands over each fact any student answered, in order, with the cursors of
+// the students who did; each is moved past it after.
+template <typename OnFact>
+void for_each_class_fact(std::vector<ClassCursor>& cursors, OnFact on_fact) {
+    const auto later = [&](std::size_t a, std::size_t b) {
+        return comes_before(cursors[b].at->first, cursors[a].at->first);
     };
-    std::vector<StudentFact> all;
-    std::size_t rows = 0;
-    for (const auto& entry : facts) {
-        rows += entry.second.facts.entries().size();
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> next(later);
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+        next.push(i);
     }
-    for (const Diagnosis& student : students) {
-        rows += student.facts.size();
-    }
-    all.reserve(rows);
-    for (const auto& entry : facts) {
-        for (const auto& [fact, tally] : entry.second.facts.entries()) {
-            all.push_back({fact, &tally, FactState::fluent});
+    std::vector<std::size_t> of_fact;
+    while (!next.empty()) {
+        of_fact.clear();
+        const Fact fact = cursors[next.top()].at->first;
+        while (!next.empty() && cursors[next.top()].at->first == fact) {
+            of_fact.push_back(next.top());
+            next.pop();
+        }
+        on_fact(fact, of_fact);
+        for (const std::size_t i : of_fact) {
+            if (++cursors[i].at != cursors[i].end) {
+                next.push(i);
+            }
         }
     }
+}
+
+}  // namespace
+
+// The students' tallies are merged as they lie, sorted, rather than copied
+// into a table of every fact, which a file of made-up facts would make large.
+Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, const StudentBook& students) {
     Diagnosis diagnosis;
-    for (const Diagnosis& student : students) {
-        for (const FactRow& row : student.facts) {
-            all.push_back({row.fact, nullptr, row.state});
-        }
-        diagnosis.tests_answered += student.tests_answered;
-        diagnosis.tests_not_diagnosed += student.tests_not_diagnosed;
+    static const std::vector<std::int64_t> NONE;
+    for (const auto& [key, student] : facts) {
+        diagnosis.tests_answered += static_cast<std::int64_t>(student.tests_answered.size());
     }
-    std::stable_sort(all.begin(), all.end(),
-                     [](const StudentFact& a, const StudentFact& b) { return comes_before(a.fact, b.fact); });
+    for (const auto& [key, summary] : students) {
+        const auto answered = facts.find(key);
+        diagnosis.tests_not_diagnosed +=
+            tests_not_answered(summary, answered != facts.end() ? answered->second.tests_answered : NONE);
+    }
+    std::vector<ClassCursor> cursors = class_cursors(facts, history);
+    std::size_t fact_count = 0;
+    for_each_class_fact(cursors, [&](const Fact&, const std::vector<std::size_t>&) { ++fact_count; });
+    diagnosis.facts.reserve(fact_count);
+    cursors = class_cursors(facts, history);
     OperationSums sums;
     // Of each fact, the students who have it on their list.
     std::vector<std::int64_t> to_practise;
-    for (std::size_t first = 0; first < all.size();) {
-        std::size_t end = first;
-        TallySum of_fact;
+    for_each_class_fact(cursors, [&](const Fact& fact, const std::vector<std::size_t>& of_fact) {
+        TallySum tallies;
         FactState state = FactState::fluent;
         std::int64_t practising = 0;
-        for (; end < all.size() && all[end].fact == all[first].fact; ++end) {
-            if (all[end].tally != nullptr) {
-                of_fact.add(*all[end].tally);
-                sums.add(all[end].fact, *all[end].tally);
-            } else {
-                state = worse(state, all[end].state);
-                practising += all[end].state != FactState::fluent ? 1 : 0;
-            }
+        for (const std::size_t i : of_fact) {
+            const FactTally& tally = cursors[i].at->second;
+            tallies.add(tally);
+            sums.add(fact, tally);
+            const FactState standing = cursors[i].state_of(fact);
+            state = worse(state, standing);
+            practising += standing != FactState::fluent ? 1 : 0;
         }
-        diagnosis.facts.push_back({all[first].fact, state, of_fact.counts()});
+        diagnosis.facts.push_back({fact, state, tallies.counts()});
         if (state != FactState::fluent) {
             diagnosis.to_practise.push_back(diagnosis.facts.size() - 1);
+            to_practise.push_back(practising);
         }
-        to_practise.push_back(practising);
-        first = end;
-    }
+    });
     finish(diagnosis, sums);
     // Those most students have to practise first, then the most often wrong.
-    std::stable_sort(diagnosis.to_practise.begin(), diagnosis.to_practise.end(), [&](std::size_t a, std::size_t b) {
+    std::vector<std::size_t> order(diagnosis.to_practise.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (to_practise[a] != to_practise[b]) {
             return to_practise[a] > to_practise[b];
         }
-        return diagnosis.facts[a].counts.wrong > diagnosis.facts[b].counts.wrong;
+        return diagnosis.facts[diagnosis.to_practise[a]].counts.wrong >
+               diagnosis.facts[diagnosis.to_practise[b]].counts.wrong;
     });
+    std::vector<std::size_t> sorted(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sorted[i] = diagnosis.to_practise[order[i]];
+    }
+    diagnosis.to_practise = std::move(sorted);
     return diagnosis;
 }

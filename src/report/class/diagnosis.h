@@ -50,10 +50,31 @@ struct Diagnosis {
     std::int64_t tests_not_diagnosed = 0;  // recorded before answers were kept
 };
 
-// Every student who has tests or answers, by name; where each fact stands
-// is the history's, which knows a student by the key folded.
-std::vector<Diagnosis> diagnose_students(const FactBook& facts, const FactHistory& history,
-                                         const StudentBook& students);
+// Every student who has tests or answers, by name, each diagnosed when
+// asked for, so that only one student's facts are held at a time; where
+// each fact stands is the history's, which knows a student by the key
+// folded.
+class StudentDiagnoses {
+public:
+    StudentDiagnoses(const FactBook& facts, const FactHistory& history, const StudentBook& students);
 
-// The class, from every student's answers and where each student stands.
-Diagnosis diagnose_class(const FactBook& facts, const std::vector<Diagnosis>& students);
+    std::size_t size() const { return students_.size(); }
+    // The one at `index` in name order.
+    Diagnosis diagnose(std::size_t index) const;
+    // The one shown by `name`; none where no student is.
+    std::optional<Diagnosis> diagnose_named(const std::string& name) const;
+
+private:
+    struct Student {
+        const std::string* key;
+        const std::string* name;
+        const StudentFacts* facts;
+        const StudentSummary* summary;
+    };
+    std::vector<Student> students_;
+    const FactHistory& history_;
+};
+
+// The class, from every student's answers and where each student stands,
+// fact by fact as the students' sorted tallies come.
+Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, const StudentBook& students);

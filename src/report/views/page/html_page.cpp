@@ -39,13 +39,6 @@ void student_section(BufferedOutput& page, const StudentSummary& student, const 
     page << "</section>";
 }
 
-const Diagnosis* diagnosis_of(const std::vector<Diagnosis>& diagnoses, const std::string& name) {
-    const auto found =
-        std::lower_bound(diagnoses.begin(), diagnoses.end(), name,
-                         [](const Diagnosis& d, const std::string& n) { return name_comes_before(d.name, n); });
-    return found != diagnoses.end() && found->name == name ? &*found : nullptr;
-}
-
 std::string made_on(CalendarTime made_at) {
     std::tm local{};
     if (!to_local_time(made_at, local)) {
@@ -97,8 +90,8 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
         }
         for (std::size_t i = 0; i < sorted.size(); ++i) {
             if (sorted[i]->tests > 0) {
-                student_section(page, *sorted[i], diagnosis_of(content.diagnoses, sorted[i]->name), content.sources,
-                                i + 1);
+                const std::optional<Diagnosis> diagnosis = content.diagnoses.diagnose_named(sorted[i]->name);
+                student_section(page, *sorted[i], diagnosis ? &*diagnosis : nullptr, content.sources, i + 1);
             }
         }
     }

@@ -14,7 +14,7 @@
 // The page is handed to `write` piece by piece.
 struct PageContent {
     const StudentBook& students;
-    const std::vector<Diagnosis>& diagnoses;  // by name
+    const StudentDiagnoses& diagnoses;
     const Diagnosis& whole_class;
     const std::vector<std::string>& files;
     // Each file read, by its index; shown by each test where several files

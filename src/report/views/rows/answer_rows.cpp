@@ -66,9 +66,10 @@ void append_jsonl_answer_row(const AnswerRecord& answer, const RowName& name, co
     append_jsonl_recorded(name, answer.student_name, rows);
 }
 
-std::string csv_fact_rows(const std::vector<Diagnosis>& students) {
+void write_csv_fact_rows(const StudentDiagnoses& students, BufferedOutput& output) {
     std::string rows;
-    for (const Diagnosis& student : students) {
+    for (std::size_t i = 0; i < students.size(); ++i) {
+        const Diagnosis student = students.diagnose(i);
         const std::string name = printable_text(student.name);
         for (const FactRow& row : student.facts) {
             append_csv_text(name, rows);
@@ -78,14 +79,16 @@ std::string csv_fact_rows(const std::vector<Diagnosis>& students) {
                 append_number(count, rows);
             }
             rows += ',' + seconds_in_hundredths(row.counts.median_hundredths) + "\r\n";
+            output << rows;
+            rows.clear();
         }
     }
-    return rows;
 }
 
-std::string jsonl_fact_rows(const std::vector<Diagnosis>& students) {
+void write_jsonl_fact_rows(const StudentDiagnoses& students, BufferedOutput& output) {
     std::string rows;
-    for (const Diagnosis& student : students) {
+    for (std::size_t i = 0; i < students.size(); ++i) {
+        const Diagnosis student = students.diagnose(i);
         std::string name;
         append_json_text(student.name, name);
         for (const FactRow& row : student.facts) {
@@ -98,7 +101,8 @@ std::string jsonl_fact_rows(const std::vector<Diagnosis>& students) {
                 append_number(count, rows);
             }
             rows += ",\"median_seconds\":" + seconds_in_hundredths(row.counts.median_hundredths) + "}\n";
+            output << rows;
+            rows.clear();
         }
     }
-    return rows;
 }

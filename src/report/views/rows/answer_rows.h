@@ -5,6 +5,7 @@
 
 #include "records/answers_reader.h"
 #include "report/class/diagnosis.h"
+#include "report/views/buffered_output.h"
 #include "report/views/rows/test_rows.h"
 
 // Rows of CSV and JSON lines for every answer, and for each student's facts.
@@ -26,5 +27,5 @@ void append_jsonl_answer_row(const AnswerRecord& answer, const RowName& name, co
 
 // A row per student and fact, students by name, facts multiplication
 // first; the CSV without its header.
-std::string csv_fact_rows(const std::vector<Diagnosis>& students);
-std::string jsonl_fact_rows(const std::vector<Diagnosis>& students);
+void write_csv_fact_rows(const StudentDiagnoses& students, BufferedOutput& output);
+void write_jsonl_fact_rows(const StudentDiagnoses& students, BufferedOutput& output);

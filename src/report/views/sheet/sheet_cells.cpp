@@ -96,16 +96,15 @@ std::vector<std::string> facts_sheet_header() {
     return {"student", "fact", "asked", "wrong", "sign_slips", "median_seconds"};
 }
 
-std::vector<SheetRow> facts_cells(const std::vector<Diagnosis>& students) {
+std::vector<SheetRow> facts_cells(const Diagnosis& student) {
     std::vector<SheetRow> rows;
-    for (const Diagnosis& student : students) {
-        for (const FactRow& fact : student.facts) {
-            rows.push_back({text_cell(valid_utf8(student.name)), text_cell(fact_text(fact.fact)),
-                            number_cell(static_cast<double>(fact.counts.asked)),
-                            number_cell(static_cast<double>(fact.counts.wrong)),
-                            number_cell(static_cast<double>(fact.counts.sign_slips)),
-                            number_cell(static_cast<double>(fact.counts.median_hundredths) / 100.0)});
-        }
+    const std::string name = valid_utf8(student.name);
+    for (const FactRow& fact : student.facts) {
+        rows.push_back({text_cell(name), text_cell(fact_text(fact.fact)),
+                        number_cell(static_cast<double>(fact.counts.asked)),
+                        number_cell(static_cast<double>(fact.counts.wrong)),
+                        number_cell(static_cast<double>(fact.counts.sign_slips)),
+                        number_cell(static_cast<double>(fact.counts.median_hundredths) / 100.0)});
     }
     return rows;
 }

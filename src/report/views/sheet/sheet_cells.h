@@ -39,4 +39,4 @@ SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std
 std::vector<std::string> class_sheet_header();
 SheetRow class_cells(const StudentSummary& student);
 std::vector<std::string> facts_sheet_header();
-std::vector<SheetRow> facts_cells(const std::vector<Diagnosis>& students);
+std::vector<SheetRow> facts_cells(const Diagnosis& student);

@@ -38,14 +38,16 @@ void SpreadsheetReport::take(const PieceGathered& gathered) {
     }
 }
 
-bool SpreadsheetReport::finish(const StudentBook& students, const std::vector<Diagnosis>& diagnoses) {
+bool SpreadsheetReport::finish(const StudentBook& students, const StudentDiagnoses& diagnoses) {
     for (const StudentSummary* student : by_name(students)) {
         book_.write_row(class_sheet_, class_cells(*student));
     }
     if (answers_sheet_) {
         const std::size_t facts_sheet = book_.add_sheet("Facts", facts_sheet_header());
-        for (const SheetRow& row : facts_cells(diagnoses)) {
-            book_.write_row(facts_sheet, row);
+        for (std::size_t i = 0; i < diagnoses.size(); ++i) {
+            for (const SheetRow& row : facts_cells(diagnoses.diagnose(i))) {
+                book_.write_row(facts_sheet, row);
+            }
         }
     }
     return book_.finish();

@@ -19,7 +19,7 @@ public:
     bool opened() const { return book_.opened(); }
     void take(const PieceGathered& gathered);
     // True when the whole file was written.
-    bool finish(const StudentBook& students, const std::vector<Diagnosis>& diagnoses);
+    bool finish(const StudentBook& students, const StudentDiagnoses& diagnoses);
 
 private:
     XlsxBook book_;

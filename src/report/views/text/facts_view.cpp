@@ -110,11 +110,11 @@ std::string section(const std::string& heading, const Diagnosis& diagnosis, bool
 
 }  // namespace
 
-std::string facts_view(const std::vector<Diagnosis>& students, const Diagnosis& whole_class) {
-    std::string text;
-    for (const Diagnosis& student : students) {
-        text += section(printable_text(student.name), student, true) + "\n";
+void write_facts_view(const StudentDiagnoses& students, const Diagnosis& whole_class, BufferedOutput& output) {
+    for (std::size_t i = 0; i < students.size(); ++i) {
+        const Diagnosis student = students.diagnose(i);
+        output << section(printable_text(student.name), student, true) << "\n";
     }
-    return text + section("The class: " + counted(static_cast<std::int64_t>(students.size()), " student", " students"),
-                          whole_class, false);
+    output << section("The class: " + counted(static_cast<std::int64_t>(students.size()), " student", " students"),
+                      whole_class, false);
 }
