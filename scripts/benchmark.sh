@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Measures the drill against a plain C stdio build of the same dialogue, the
-# report against wc -l and an awk summary of a records file of a million
-# tests, and the facts view against wc -l of those tests' answers. It prints
-# figures only; it does not judge them.
+# benchmark.sh [COMMIT]: measures the drill against a plain C stdio build of
+# the same dialogue, the report against wc -l and an awk summary of a records
+# file of a million tests, the facts view against wc -l of those tests'
+# answers, and the report's memory on files far larger than a class makes.
+# Given a COMMIT, it builds that too and measures the two side by side. It
+# prints figures only; it does not judge them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+reference_commit=${1:-}
 source scripts/need-packages.sh
 need_packages cmake g++ gcc pkgconf libcli11-dev nlohmann-json3-dev libutf8proc-dev libxlsxwriter-dev libminizip-dev strace time mawk
 
@@ -209,3 +212,58 @@ facts_ms=$(median_ms 3 sh -c '"$1" --format facts "$2" >/dev/null 2>&1' - "$repo
 printf '%-24s %10s %12s %14s\n' "" "ms" "peak KiB" "against wc -l"
 printf '%-24s %10s %12s %14s\n' "wc -l" "$wc_ms" "" ""
 printf '%-24s %10s %12s %14s\n' "quorvil-report facts" "$facts_ms" "$(cat "$ram/peak")" "$(ratio "$facts_ms" "$wc_ms")"
+
+echo
+# Files no class makes: two million answers of 30 students, nearly every one
+# a fact of its own; a million students of one test each.
+made_up_facts=$bench/answers-made-up-facts.txt
+if [[ ! -s $made_up_facts ]]; then
+  awk -v tests=100000 -v answers=1 -v bound=3162 -f scripts/make-records.awk >"$made_up_facts"
+fi
+many_names=$bench/records-million-names.txt
+if [[ ! -s $many_names ]]; then
+  awk -v tests=1000000 -v students=1000000 -f scripts/make-records.awk >"$many_names"
+fi
+# peak_bytes FILE ARGUMENT...: the report's peak memory in bytes.
+peak_bytes() {
+  local file=$1
+  shift
+  /usr/bin/time -f %M -o "$ram/peak" "$report" "$@" "$file" >/dev/null 2>&1
+  echo $(($(cat "$ram/peak") * 1024))
+}
+pairs=$(awk -F '\t' '!(($1, $4) in seen) { seen[$1, $4]; n++ } END { print n }' "$made_up_facts")
+answer_lines=$(wc -l <"$answers")
+echo "Memory in proportion to what a class could hold"
+printf '%-44s %10s %10s %8s\n' "" "peak MB" "bytes per" "aim"
+per() { awk -v b="$1" -v n="$2" 'BEGIN { printf "%.1f", b / n }'; }
+mb() { awk -v b="$1" 'BEGIN { printf "%.0f", b / 1048576 }'; }
+b=$(peak_bytes "$made_up_facts" --format facts)
+printf '%-44s %10s %10s %8s\n' "facts, $pairs (student, fact) made up" "$(mb "$b")" "$(per "$b" "$pairs")" 64
+b=$(peak_bytes "$answers" --format facts)
+printf '%-44s %10s %10s %8s\n' "facts, $answer_lines answers of a class" "$(mb "$b")" "$(per "$b" "$answer_lines")" 4
+b=$(peak_bytes "$many_names" --format table)
+printf '%-44s %10s %10s %8s\n' "table, a million students" "$(mb "$b")" "$(per "$b" 1000000)" 512
+
+if [[ -n $reference_commit ]]; then
+  echo
+  reference=$bench/reference
+  rm -rf "$reference"
+  git worktree add --detach -f "$reference" "$reference_commit" >/dev/null 2>&1
+  trap 'rm -rf "$ram" "$disk"; git worktree remove --force "$reference" 2>/dev/null || true' EXIT
+  cmake -S "$reference" -B "$reference/build" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$reference/build" -j "$(nproc)" >/dev/null
+  echo "Side by side with $reference_commit ($(git -C "$reference" log -1 --format=%h))"
+  printf '%-40s %12s %12s %8s\n' "" this "$reference_commit" ratio
+  read -r d b < <(paired_ms 11 play_on_ram_disk "$drill" "$reference/build/quorvil")
+  printf '%-40s %12s %12s %8s\n' "the drill, $tests piped tests (ms)" "$d" "$b" "$(ratio "$d" "$b")"
+  read -r d b < <(paired_ms 11 play_on_ram_disk "$drill" "$baseline")
+  printf '%-40s %12s %12s %8s\n' "  this drill against its floor" "$d" "$b" "$(ratio "$d" "$b")"
+  read -r d b < <(paired_ms 11 play_on_ram_disk "$reference/build/quorvil" "$baseline")
+  printf '%-40s %12s %12s %8s\n' "  $reference_commit against its floor" "$d" "$b" "$(ratio "$d" "$b")"
+  for format in table csv; do
+    # view_of REPORT: the format on a million tests.
+    view_of() { "$1" --format "$format" "$records" >/dev/null 2>&1; }
+    read -r d b < <(paired_ms 7 view_of "$report" "$reference/build/quorvil-report")
+    printf '%-40s %12s %12s %8s\n' "$format, a million tests (ms)" "$d" "$b" "$(ratio "$d" "$b")"
+  done
+fi

@@ -2,8 +2,11 @@
 # drill writes them, 60 students, one block in ten with CR LF line ends and a
 # stray line every 50,000 blocks, for the benchmark. With -v answers=1, the
 # answers file of N tests of 20 problems instead: 30 students, factors up to
-# 12, one answer in ten wrong and one in forty a sign slip.
+# 12, one answer in ten wrong and one in forty a sign slip. With -v
+# students=N, that many students instead; with -v bound=N (answers only),
+# positive factors up to N drawn at random, so that few answers share a fact.
 BEGIN {
+    if (!students) students = answers ? 30 : 60
     split("Sun Mon Tue Wed Thu Fri Sat", weekday, " ")
     split("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", month, " ")
     split("31 28 31 30 31 30 31 31 30 31 30 31", days_in, " ")
@@ -17,7 +20,7 @@ BEGIN {
         }
         s = ((t + 1) % 2000) * 43; hh = int(s / 3600); mm = int(s / 60) % 60; ss = s % 60
         if (answers) {
-            head = sprintf("Student %02d\t%s %s %02d %02d:%02d:%02d %4d", t % 30, weekday[wday], month[mon], day, hh, mm, ss, year)
+            head = sprintf("Student %02d\t%s %s %02d %02d:%02d:%02d %4d", t % students, weekday[wday], month[mon], day, hh, mm, ss, year)
             for (n = 1; n <= 20; n++) {
                 r = (r * 69069 + 1) % 4294967296; k = int(r / 65536)
                 a = k % 12 + 1; b = int(k / 12) % 12 + 1
@@ -25,6 +28,11 @@ BEGIN {
                 if (int(k / 288) % 2) b = -b
                 if (int(k / 576) % 2) { question = a " * " b; answer = a * b }
                 else { question = a * b " / " b; answer = a }
+                if (bound) {
+                    r = (r * 69069 + 1) % 4294967296; a = int(r / 1024) % bound + 1
+                    r = (r * 69069 + 1) % 4294967296; b = int(r / 1024) % bound + 1
+                    question = a " * " b; answer = a * b
+                }
                 given = answer; verdict = "right"
                 w = int(k / 1152) % 40
                 if (w < 3) { given = answer + 1; verdict = "wrong" }
@@ -40,7 +48,7 @@ BEGIN {
         eol = (t % 10 == 0) ? "\r\n" : "\n"
         stamp = sprintf("%s %s %02d %02d:%02d:%02d %4d", weekday[wday], month[mon], day, hh, mm, ss, year)
         printf "-------- quorvil.exe freeware from www.corvalle.example---------%s", eol
-        printf "Test results for Student %02d:%s", t % 60, eol
+        printf "Test results for Student %02d:%s", t % students, eol
         printf "Ending time:    %s%s", stamp, eol
         printf "Starting time:  %s%s", stamp, eol
         printf "Elapsed time:   %d seconds.%s", elapsed, eol

@@ -6,42 +6,12 @@
 #include "records/answers_format.h"
 #include "records/ascii.h"
 #include "records/grading.h"
+#include "records/written_integer.h"
 
 namespace {
 
 constexpr int FIELD_COUNT = 8;
 constexpr std::size_t LONGEST_NAME = 255;
-
-// An integer as %d or %lld writes it: no plus, no leading zero, no -0.
-// Read by hand, as millions of lines are read at once.
-template <typename Integer>
-bool read_integer(std::string_view text, Integer& value) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::string_view digits = negative ? text.substr(1) : text;
-    constexpr std::size_t MOST_DIGITS = 19;  // of a 64-bit magnitude
-    if (digits.empty() || digits.size() > MOST_DIGITS || (digits[0] == '0' && text.size() > 1)) {
-        return false;
-    }
-    std::uint64_t magnitude = 0;
-    for (const char c : digits) {
-        if (!is_ascii_digit(c)) {
-            return false;
-        }
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    // Nineteen digits may run past 64 bits, which their text shows.
-    if (digits.size() == MOST_DIGITS && digits > "9223372036854775808") {
-        return false;
-    }
-    const std::uint64_t most = negative
-                                   ? std::uint64_t{0} - static_cast<std::uint64_t>(std::numeric_limits<Integer>::min())
-                                   : static_cast<std::uint64_t>(std::numeric_limits<Integer>::max());
-    if (magnitude > most) {
-        return false;
-    }
-    value = negative ? static_cast<Integer>(std::uint64_t{0} - magnitude) : static_cast<Integer>(magnitude);
-    return true;
-}
 
 bool unescape_name(std::string_view text, std::string& name) {
     if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\\' || c == '\r'; })) {
@@ -77,8 +47,8 @@ bool read_question(std::string_view text, AnswerRecord& record) {
     }
     record.operation = text[first_blank + 1];
     return (record.operation == '*' || record.operation == '/') &&
-           read_integer(text.substr(0, first_blank), record.left) &&
-           read_integer(text.substr(first_blank + 3), record.right) && record.left != 0 && record.right != 0;
+           read_written_integer(text.substr(0, first_blank), record.left) &&
+           read_written_integer(text.substr(first_blank + 3), record.right) && record.left != 0 && record.right != 0;
 }
 
 bool answers_question(const AnswerRecord& record) {
@@ -93,7 +63,8 @@ bool read_tenths(std::string_view text, std::int64_t& tenths) {
     std::int64_t whole = 0;
     const std::size_t point = text.size() - std::min<std::size_t>(text.size(), 2);
     if (text.size() < 3 || text[point] != '.' || !is_ascii_digit(text[point + 1]) || text[0] == '-' ||
-        !read_integer(text.substr(0, point), whole) || whole > std::numeric_limits<std::int64_t>::max() / 10 - 1) {
+        !read_written_integer(text.substr(0, point), whole) ||
+        whole > std::numeric_limits<std::int64_t>::max() / 10 - 1) {
         return false;
     }
     tenths = whole * 10 + (text[point + 1] - '0');
@@ -157,17 +128,17 @@ const char* read_answer_line(std::string_view line, AnswerRecord& record) {
         }
         record.stamp_text = fields[1];
     }
-    if (!read_integer(fields[2], record.number) || record.number < 1 || record.number > MOST_PROBLEMS) {
+    if (!read_written_integer(fields[2], record.number) || record.number < 1 || record.number > MOST_PROBLEMS) {
         return "malformed problem number";
     }
     if (!read_question(fields[3], record)) {
         return "malformed question";
     }
-    if (!read_integer(fields[4], record.answer) || !answers_question(record)) {
+    if (!read_written_integer(fields[4], record.answer) || !answers_question(record)) {
         return "answer not that of the question";
     }
     record.given.reset();
-    if (!fields[5].empty() && !read_integer(fields[5], record.given.emplace())) {
+    if (!fields[5].empty() && !read_written_integer(fields[5], record.given.emplace())) {
         return "malformed given answer";
     }
     if (fields[6] != RIGHT_TEXT && fields[6] != WRONG_TEXT) {

@@ -7,6 +7,7 @@
 
 #include "records/ascii.h"
 #include "records/block_format.h"
+#include "records/written_integer.h"
 
 namespace {
 
@@ -99,29 +100,6 @@ const LineForm RANGE_LINE(RANGE_FORMAT);
 const LineForm RESULT_LINE(RESULT_FORMAT);
 const LineForm RATING_LINE(RATING_FORMAT);
 
-// A whole number exactly as %d writes it.
-bool read_integer(std::string_view text, std::int32_t& value) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || (digits[0] == '0' && (digits.size() > 1 || negative))) {
-        return false;
-    }
-    std::int64_t magnitude = 0;
-    for (const char c : digits) {
-        if (!is_ascii_digit(c) || magnitude > std::numeric_limits<std::int32_t>::max()) {
-            return false;
-        }
-        magnitude = magnitude * 10 + (c - '0');
-    }
-    const std::int64_t signed_value = negative ? -magnitude : magnitude;
-    if (signed_value < std::numeric_limits<std::int32_t>::min() ||
-        signed_value > std::numeric_limits<std::int32_t>::max()) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(signed_value);
-    return true;
-}
-
 bool is_grade_text(std::string_view text) {
     return (text.size() == 1 || (text.size() == 2 && text[1] == '+')) && text[0] >= 'A' && text[0] <= 'F';
 }
@@ -153,13 +131,13 @@ bool read_elapsed(std::string_view line, TestRecord& record) {
 
 bool read_description(std::string_view line, TestRecord& record) {
     Fields fields;
-    return DESCRIPTION_LINE.match(line, fields) && read_integer(fields.text[0], record.problems);
+    return DESCRIPTION_LINE.match(line, fields) && read_written_integer(fields.text[0], record.problems);
 }
 
 bool read_range(std::string_view line, TestRecord& record) {
     Fields fields;
-    return RANGE_LINE.match(line, fields) && read_integer(fields.text[0], record.factor_low) &&
-           read_integer(fields.text[1], record.factor_bound) && record.factor_bound >= 1 &&
+    return RANGE_LINE.match(line, fields) && read_written_integer(fields.text[0], record.factor_low) &&
+           read_written_integer(fields.text[1], record.factor_bound) && record.factor_bound >= 1 &&
            (record.factor_low == -record.factor_bound || record.factor_low == 1);
 }
 
@@ -167,8 +145,8 @@ bool read_range(std::string_view line, TestRecord& record) {
 bool read_result(std::string_view line, TestRecord& record) {
     Fields fields;
     std::int32_t problems = 0;
-    if (!RESULT_LINE.match(line, fields) || !read_integer(fields.text[0], record.correct_count) ||
-        !read_integer(fields.text[1], problems) || !read_integer(fields.text[2], record.percent) ||
+    if (!RESULT_LINE.match(line, fields) || !read_written_integer(fields.text[0], record.correct_count) ||
+        !read_written_integer(fields.text[1], problems) || !read_written_integer(fields.text[2], record.percent) ||
         problems != record.problems || !is_grade_text(fields.text[3])) {
         return false;
     }
@@ -178,7 +156,7 @@ bool read_result(std::string_view line, TestRecord& record) {
 
 bool read_rating(std::string_view line, TestRecord& record) {
     Fields fields;
-    return RATING_LINE.match(line, fields) && read_integer(fields.text[0], record.score);
+    return RATING_LINE.match(line, fields) && read_written_integer(fields.text[0], record.score);
 }
 
 }  // namespace
