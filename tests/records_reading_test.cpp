@@ -94,7 +94,8 @@ Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, Rep
     callbacks.failed = [&](const std::string& file, const std::string& reason) {
         reading.messages.push_back(file + ": " + reason);
     };
-    reading.totals = read_records_files(input_files(files, false), stdin, gatherer, callbacks, plan);
+    reading.totals =
+        read_records_files(system_disk(), input_files(system_disk(), files, false), stdin, gatherer, callbacks, plan);
     reading.closing =
         closing_text(format, students, facts, recent.history(reading.totals.lengths, DEFAULT_FLUENT_TENTHS), files);
     return reading;

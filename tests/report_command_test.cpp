@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "records/text_file.h"
 #include "records_text.h"
 #include "report/views/rows/answer_rows.h"
 #include "report/views/text/display_text.h"
@@ -293,7 +294,8 @@ TEST_F(ReportCommand, RefusesToWriteOverTheFileOnStandardInput) {
     const TemporaryStream out;
     const TemporaryStream errors;
     const char* const argv[] = {"quorvil-report", "--format", "csv", "-o", "keep.txt", "-"};
-    const int status = run_report(6, argv, {input, out.get(), errors.get(), false}, [] { return NOW; });
+    const int status = run_report(
+        6, argv, {input, out.get(), errors.get(), false}, [] { return NOW; }, system_disk());
     std::fclose(input);
     EXPECT_EQ(status, 2);
     EXPECT_EQ(errors.contents(), "quorvil-report: -o keep.txt would overwrite a records file it reads\n" + USAGE);
@@ -857,22 +859,41 @@ TEST_F(ReportCommand, RosterNamesTheClassAndListsWhoHasNotPractised) {
 
 TEST_F(ReportCommand, RefusesARosterItCannotTrust) {
     const struct {
-        const char* roster;
+        std::string roster;
         const char* error;
     } cases[] = {
         {"Ann\nAnna = Ann\n", "quorvil-report: roster.txt:2: Ann is already the student of line 1\n"},
         {"Ann = ann,\n", "quorvil-report: roster.txt:1: an empty spelling after the =\n"},
+        {std::string("\xFF\xFE"
+                     "A\0n\0n\0",
+                     8),
+         "quorvil-report: roster.txt: saved as UTF-16; save it as UTF-8\n"},
+        {std::string("Ann\0\n", 5), "quorvil-report: roster.txt: holds a NUL byte, so it is no text\n"},
+        {std::string(TEXT_FILE_LIMIT + 1, '#'), "quorvil-report: roster.txt: longer than a roster can be (1 MiB)\n"},
     };
     write_file("records.txt", block("Ann"));
     for (const auto& c : cases) {
         write_file("roster.txt", c.roster);
         const ReportRun run = run_report_with({"--roster", "roster.txt"});
-        EXPECT_EQ(run.status, 1) << c.roster;
+        EXPECT_EQ(run.status, 1) << c.error;
         EXPECT_EQ(run.errors, c.error);
         EXPECT_EQ(run.output, "");
     }
-    EXPECT_EQ(run_report_with({"--roster", "missing.txt"}).status, 1);
+    const ReportRun missing = run_report_with({"--roster", "missing.txt"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.errors, "quorvil-report: missing.txt: No such file or directory\n");
 }
+
+#ifndef _WIN32
+// A roster that is a pipe would hold the report until something wrote to it.
+TEST_F(ReportCommand, RefusesARosterThatIsNoRegularFile) {
+    write_file("records.txt", block("Ann"));
+    ASSERT_EQ(mkfifo("class.fifo", 0600), 0);
+    const ReportRun run = run_report_with({"--roster", "class.fifo"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "quorvil-report: class.fifo: not a regular file\n");
+}
+#endif
 
 // A name typed with a composed or a decomposed letter is one student, and
 // --student finds it either way; folded, case and blanks go too.

@@ -17,7 +17,8 @@ struct ReportRun {
 };
 
 inline ReportRun run_report_with(std::vector<std::string> arguments, const std::string& input = "",
-                                 bool output_shows_utf8 = false, std::size_t output_columns = 0) {
+                                 bool output_shows_utf8 = false, std::size_t output_columns = 0,
+                                 DiskInterface& disk = system_disk()) {
     arguments.insert(arguments.begin(), "quorvil-report");
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) {
@@ -26,8 +27,8 @@ inline ReportRun run_report_with(std::vector<std::string> arguments, const std::
     const TemporaryStream in(input);
     const TemporaryStream out;
     const TemporaryStream errors;
-    const int status =
-        run_report(static_cast<int>(argv.size()), argv.data(),
-                   {in.get(), out.get(), errors.get(), output_shows_utf8, output_columns}, [] { return NOW; });
+    const int status = run_report(
+        static_cast<int>(argv.size()), argv.data(),
+        {in.get(), out.get(), errors.get(), output_shows_utf8, output_columns}, [] { return NOW; }, disk);
     return {status, out.contents(), errors.contents()};
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // A disk held in memory that fails on cue the ways real ones seldom do:
-// it fills up, cuts a write short, fails to sync or to cut a file back, and
-// has its lock held by another drill. It says what was done to it.
+// it fills up, cuts a write short, fails to sync or to cut a file back, has
+// its lock held by another drill, and fails a read past a given offset. It
+// says what was done to it.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ public:
     int sync_error = 0;
     int cut_error = 0;
     bool readable = true;
+    // A read that reaches this offset of any file fails with EIO.
+    std::optional<std::int64_t> read_fails_at;
     LockAttempt lock = LockAttempt::granted;
 
     std::vector<std::string> calls;
@@ -107,12 +111,39 @@ public:
         contents = found->second.substr(0, limit + 1);
         return found->second.size() > limit ? FILE_TOO_LONG : 0;
     }
+    // The report reads on several threads.
+    DiskFile open_for_reading(const char* path, int& error) override {
+        const std::lock_guard<std::mutex> lock(reading_);
+        if (files.count(path) == 0) {
+            error = ENOENT;
+            return NO_DISK_FILE;
+        }
+        error = 0;
+        opened_.push_back(path);
+        return static_cast<DiskFile>(opened_.size() - 1);
+    }
+    bool is_regular(DiskFile) override { return true; }
+    DiskRead read(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) override {
+        const std::lock_guard<std::mutex> lock(reading_);
+        std::size_t& next = next_byte_[file];
+        const std::size_t at = offset == NEXT_BYTES ? next : static_cast<std::size_t>(offset);
+        const std::string& text = contents(file);
+        const std::size_t count = at < text.size() ? std::min(length, text.size() - at) : 0;
+        if (read_fails_at && count > 0 && static_cast<std::int64_t>(at + count) > *read_fails_at) {
+            return {0, EIO};
+        }
+        std::copy_n(text.data() + at, count, buffer);
+        next = at + count;
+        return {count, 0};
+    }
 
 private:
     std::string& contents(DiskFile file) { return files[opened_.at(static_cast<std::size_t>(file))]; }
 
     std::vector<std::string> opened_;
     std::size_t write_calls_ = 0;
+    std::mutex reading_;
+    std::map<DiskFile, std::size_t> next_byte_;
 };
 
 // A text as it reaches a file on this platform.

@@ -11,12 +11,11 @@
 #include "records/ascii.h"
 #include "records/class_files.h"
 #include "records/printable_text.h"
-#include "records/text_encoding.h"
+#include "records/text_file.h"
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
-constexpr std::size_t LONGEST_SETTINGS_FILE = 1024 * 1024;
 constexpr std::size_t PLACE_CAPACITY = PATH_CAPACITY + 24;
 
 constexpr const char* HELP =
@@ -281,21 +280,16 @@ bool read_settings_line(char* text, const SettingPlace& where, DrillSettings& se
 // trouble told, where it is none. A file that is missing, where that is
 // allowed, is empty.
 bool settings_text(DiskInterface& disk, const char* path, bool must_exist, std::string& text, std::FILE* errors) {
-    const int error = disk.read_whole(path, LONGEST_SETTINGS_FILE, text);
-    if (error == ENOENT && !must_exist) {
+    TextFile file = read_text_file(disk, path, "a settings file");
+    if (file.error == ENOENT && !must_exist) {
         text.clear();
         return true;
     }
-    const char* trouble = error == FILE_TOO_LONG                 ? "longer than a settings file can be (1 MiB)"
-                          : error != 0                           ? disk_error_text(error)
-                          : saved_as_utf16(text)                 ? SAVED_AS_UTF16
-                          : text.find('\0') != std::string::npos ? "holds a NUL byte, so it is no text"
-                                                                 : nullptr;
-    if (trouble != nullptr) {
-        complain(errors, path, trouble);
+    if (!file.trouble.empty()) {
+        complain(errors, path, file.trouble.c_str());
         return false;
     }
-    text.erase(0, text.size() - without_byte_order_mark(text).size());
+    text = std::move(file.text);
     return true;
 }
 

@@ -118,6 +118,32 @@ int read_at(DiskFile file, std::int64_t offset, char* buffer, std::size_t length
 
 void close_file(DiskFile file) { CloseHandle(handle_of(file)); }
 
+DiskFile open_to_read(const char* path, int& error) {
+    constexpr DWORD SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE file = CreateFileW(windows_file_name(path).c_str(), FILE_READ_DATA, SHARING, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = errno_of(GetLastError());
+        return NO_DISK_FILE;
+    }
+    error = 0;
+    return reinterpret_cast<DiskFile>(file);
+}
+
+bool is_regular_file(DiskFile file) { return GetFileType(handle_of(file)) == FILE_TYPE_DISK; }
+
+// A pipe whose writer is gone has ended, as a file does.
+DiskRead read_some(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) {
+    const DWORD asked = length > 0x40000000 ? 0x40000000 : static_cast<DWORD>(length);
+    OVERLAPPED at = at_offset(offset);
+    DWORD read = 0;
+    if (!ReadFile(handle_of(file), buffer, asked, &read, offset == NEXT_BYTES ? nullptr : &at)) {
+        const DWORD error = GetLastError();
+        return {0, error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE ? 0 : errno_of(error)};
+    }
+    return {read, 0};
+}
+
 }  // namespace
 
 #else
@@ -183,6 +209,29 @@ int read_at(DiskFile file, std::int64_t offset, char* buffer, std::size_t length
 }
 
 void close_file(DiskFile file) { ::close(descriptor_of(file)); }
+
+DiskFile open_to_read(const char* path, int& error) {
+    int file;
+    do {
+        file = open(path, O_RDONLY | O_CLOEXEC);
+    } while (file < 0 && errno == EINTR);
+    error = file < 0 ? errno : 0;
+    return file < 0 ? NO_DISK_FILE : file;
+}
+
+bool is_regular_file(DiskFile file) {
+    struct stat status {};
+    return fstat(descriptor_of(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+DiskRead read_some(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) {
+    ssize_t read;
+    do {
+        read = offset == NEXT_BYTES ? ::read(descriptor_of(file), buffer, length)
+                                    : pread(descriptor_of(file), buffer, length, static_cast<off_t>(offset));
+    } while (read < 0 && errno == EINTR);
+    return read < 0 ? DiskRead{0, errno} : DiskRead{static_cast<std::size_t>(read), 0};
+}
 
 }  // namespace
 
@@ -303,6 +352,14 @@ public:
     int read_whole(const char* path, std::size_t limit, std::string& contents) override {
         return read_whole_file(path, limit, contents);
     }
+
+    DiskFile open_for_reading(const char* path, int& error) override { return open_to_read(path, error); }
+
+    bool is_regular(DiskFile file) override { return is_regular_file(file); }
+
+    DiskRead read(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) override {
+        return read_some(file, offset, buffer, length);
+    }
 };
 
 }  // namespace
@@ -382,6 +439,14 @@ public:
 
     int read_whole(const char* path, std::size_t limit, std::string& contents) override {
         return read_whole_file(path, limit, contents);
+    }
+
+    DiskFile open_for_reading(const char* path, int& error) override { return open_to_read(path, error); }
+
+    bool is_regular(DiskFile file) override { return is_regular_file(file); }
+
+    DiskRead read(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) override {
+        return read_some(file, offset, buffer, length);
     }
 };
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-// The file system as the drill needs it: one interface, so that tests can
+// The file system as the programs need it: one interface, so that tests can
 // put in its place a disk that fails the way real ones seldom do on cue.
 // Names are UTF-8. Errors are errno numbers on every platform, or one of
 // the two below.
@@ -29,6 +29,15 @@ struct DiskWrite {
     std::size_t count;
     int error;
 };
+
+// What one read call took: a count of bytes, 0 at the end, or an error.
+struct DiskRead {
+    std::size_t count;
+    int error;
+};
+
+// Where a read takes the next bytes of a file, as a pipe gives them.
+constexpr std::int64_t NEXT_BYTES = -1;
 
 // The end of a file read into a buffer: how many bytes, and whether they
 // begin the file.
@@ -66,6 +75,16 @@ public:
     virtual std::optional<FileEnd> read_end(const char* path, char* buffer, std::size_t capacity) = 0;
     // Reads a whole regular file of at most `limit` bytes; 0 or the error.
     virtual int read_whole(const char* path, std::size_t limit, std::string& contents) = 0;
+
+    // Opens a file to be read as the report reads one: a regular file, or a
+    // pipe or device named as one, which may wait for its writer.
+    virtual DiskFile open_for_reading(const char* path, int& error) = 0;
+    // Whether the file's bytes can be read at any offset, and its length
+    // told.
+    virtual bool is_regular(DiskFile file) = 0;
+    // Reads at most `length` bytes at `offset`, or where the file stands at
+    // NEXT_BYTES.
+    virtual DiskRead read(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) = 0;
 
 protected:
     ~DiskInterface() = default;

@@ -1,10 +1,9 @@
 #include "records/roster.h"
 
 #include "records/name_folding.h"
+#include "records/text_encoding.h"
 
 namespace {
-
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::string_view without_comment(std::string_view line) {
     const std::size_t comment = line.find('#');
@@ -30,9 +29,7 @@ bool split_spellings(std::string_view list, std::vector<std::string>& spellings)
 }  // namespace
 
 RosterReading read_roster(std::string_view text) {
-    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
-        text.remove_prefix(BYTE_ORDER_MARK.size());
-    }
+    text = without_byte_order_mark(text);
     Roster roster;
     for (int number = 1; !text.empty(); ++number) {
         const std::size_t end = text.find('\n');

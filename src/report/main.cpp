@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
     const bool console = standard_output_is_console();
     const ReportStreams streams{stdin, stdout, stderr, console && console_shows_utf8(),
                                 console ? console_columns() : 0};
-    return run_report(static_cast<int>(words.size()), words.data(), streams, read_clock);
+    return run_report(static_cast<int>(words.size()), words.data(), streams, read_clock, system_disk());
 }

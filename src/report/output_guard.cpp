@@ -10,8 +10,9 @@ const char* kind_text(FileKind kind) { return kind == FileKind::answers ? "an an
 
 }  // namespace
 
-std::optional<std::string> class_file_under(const std::string& output_path, const std::vector<InputFile>& inputs,
-                                            const std::string& roster_path, std::FILE* standard_input) {
+std::optional<std::string> class_file_under(DiskInterface& disk, const std::string& output_path,
+                                            const std::vector<InputFile>& inputs, const std::string& roster_path,
+                                            std::FILE* standard_input) {
     const std::optional<FileIdentity> output = identity_of(output_path);
     if (!output) {
         return std::nullopt;
@@ -35,7 +36,7 @@ std::optional<std::string> class_file_under(const std::string& output_path, cons
     if (!names_a_regular_file_or_none(output_path)) {
         return std::nullopt;
     }
-    if (const std::optional<FileKind> kind = class_file_kind_of(output_path)) {
+    if (const std::optional<FileKind> kind = class_file_kind_of(disk, output_path)) {
         return std::string(kind_text(*kind));
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "platform/file_access.h"
 #include "records/roster.h"
+#include "records/text_file.h"
 #include "report/class/diagnosis.h"
 #include "report/class/gathering.h"
 #include "report/class/review_today.h"
@@ -146,26 +147,14 @@ std::string closing_count(const ReadingTotals& totals) {
     return text + "\n";
 }
 
-constexpr std::size_t LONGEST_ROSTER = 1024 * 1024;
-
 // The roster that --roster names, or none with the trouble told.
-std::optional<Roster> roster_from(const std::string& path, std::FILE* errors) {
-    const OpenedFile file = open_file(path, "rb");
-    if (!file) {
-        std::fprintf(errors, "quorvil-report: %s: %s\n", path.c_str(), std::strerror(errno));
+std::optional<Roster> roster_from(DiskInterface& disk, const std::string& path, std::FILE* errors) {
+    const TextFile file = read_text_file(disk, path.c_str(), "a roster");
+    if (!file.trouble.empty()) {
+        std::fprintf(errors, "quorvil-report: %s: %s\n", path.c_str(), file.trouble.c_str());
         return std::nullopt;
     }
-    std::string text(LONGEST_ROSTER + 1, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-    if (std::ferror(file.get())) {
-        std::fprintf(errors, "quorvil-report: %s: %s\n", path.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
-    if (text.size() > LONGEST_ROSTER) {
-        std::fprintf(errors, "quorvil-report: %s: longer than a roster can be (1 MiB)\n", path.c_str());
-        return std::nullopt;
-    }
-    RosterReading reading = read_roster(text);
+    RosterReading reading = read_roster(file.text);
     if (!reading.roster) {
         std::fprintf(errors, "quorvil-report: %s:%s\n", path.c_str(), reading.fault.c_str());
     }
@@ -233,7 +222,7 @@ struct FirstReading {
     std::vector<bool> in_start_order;
 };
 
-FirstReading read_first(const ReportOptions& options, const std::vector<InputFile>& inputs,
+FirstReading read_first(DiskInterface& disk, const ReportOptions& options, const std::vector<InputFile>& inputs,
                         const std::optional<Roster>& roster, const RosterKeys* keys, bool names_shown) {
     StudentBook spellings;
     ReadingCallbacks quiet;
@@ -245,7 +234,7 @@ FirstReading read_first(const ReportOptions& options, const std::vector<InputFil
     ReadingPlan plan;
     plan.counts_repeats_once = names_shown;
     const ReadingTotals totals =
-        read_records_files(inputs, nullptr, TestGatherer(options, keys, nullptr, gathering), quiet, plan);
+        read_records_files(disk, inputs, nullptr, TestGatherer(options, keys, nullptr, gathering), quiet, plan);
     for (const InputFile& file : inputs) {
         if (file.copy != nullptr) {
             std::rewind(file.copy);
@@ -259,23 +248,23 @@ FirstReading read_first(const ReportOptions& options, const std::vector<InputFil
 
 }  // namespace
 
-int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock) {
+int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock, DiskInterface& disk) {
     const CommandLine command = read_command_line(argc, argv, streams.output, streams.errors);
     if (!command.options) {
         return command.exit_status;
     }
     const ReportOptions& options = *command.options;
-    std::vector<InputFile> inputs = input_files(options.files, shows_answers(options));
+    std::vector<InputFile> inputs = input_files(disk, options.files, shows_answers(options));
     if (const std::optional<std::string> class_file =
             options.output_path.empty()
                 ? std::nullopt
-                : class_file_under(options.output_path, inputs, options.roster_path, streams.input)) {
+                : class_file_under(disk, options.output_path, inputs, options.roster_path, streams.input)) {
         std::fprintf(streams.errors, "quorvil-report: -o %s would overwrite %s\n%s", options.output_path.c_str(),
                      class_file->c_str(), USAGE_LINE);
         return EXIT_USAGE;
     }
     std::optional<Roster> roster;
-    if (!options.roster_path.empty() && !(roster = roster_from(options.roster_path, streams.errors))) {
+    if (!options.roster_path.empty() && !(roster = roster_from(disk, options.roster_path, streams.errors))) {
         return EXIT_TROUBLE;
     }
     const RosterKeys keys = roster ? roster_keys(*roster, name_key_function(options.fold_names)) : RosterKeys();
@@ -293,7 +282,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         return EXIT_TROUBLE;
     }
     const FirstReading first =
-        reads_twice ? read_first(options, inputs, roster, roster_keys_given, names_first) : FirstReading();
+        reads_twice ? read_first(disk, options, inputs, roster, roster_keys_given, names_first) : FirstReading();
     // A spreadsheet is written by its library, to the file -o names.
     const bool spreadsheet = options.format == ReportFormat::xlsx;
     ReportOutput output(options.output_path, streams.output, spreadsheet);
@@ -362,8 +351,8 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     // One file in time order is read the quicker way, in pieces at once.
     const bool merged = reads_twice && first.in_start_order != std::vector<bool>{true};
     const ReadingTotals totals =
-        merged ? read_merged_by_start(inputs, first.in_start_order, streams.input, gatherer, callbacks)
-               : read_records_files(inputs, streams.input, gatherer, callbacks, plan);
+        merged ? read_merged_by_start(disk, inputs, first.in_start_order, streams.input, gatherer, callbacks)
+               : read_records_files(disk, inputs, streams.input, gatherer, callbacks, plan);
 
     finish_fact_book(read.facts);
     const FactHistory history = read.recent.history(totals.lengths, options.fluent_tenths);

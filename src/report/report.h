@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/calendar_clock.h"
+#include "platform/disk_interface.h"
 
 // The streams a report reads and writes; the program passes its standard
 // ones, a test its own.
@@ -17,5 +18,6 @@ struct ReportStreams {
 
 // The whole report from the command line to the exit status: 0 when every
 // file was read, 1 when one could not be read or the report not written (or,
-// with --strict, when anything was skipped), 2 for a usage error.
-int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock);
+// with --strict, when anything was skipped), 2 for a usage error. The class's
+// text files are read through `disk`.
+int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock, DiskInterface& disk);

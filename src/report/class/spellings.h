@@ -21,6 +21,6 @@ private:
     bool leads(std::size_t entry) const;
 
     std::vector<std::pair<std::string, std::int64_t>> counts_;
-    std::size_t last_added_ = 0;  // a student's tests mostly spell it alike
-    std::size_t most_used_ = 0;
+    std::uint32_t last_added_ = 0;  // a student's tests mostly spell it alike
+    std::uint32_t most_used_ = 0;
 };

@@ -18,13 +18,13 @@ bool before_by_name(const StudentSummary* a, const StudentSummary* b) {
     return name_comes_before(a->name, b->name);
 }
 
-void keep_earliest(std::optional<std::int64_t>& kept, const std::optional<std::int64_t>& day) {
+void keep_earliest(std::optional<std::int32_t>& kept, const std::optional<std::int32_t>& day) {
     if (day && (!kept || *day < *kept)) {
         kept = day;
     }
 }
 
-void keep_latest(std::optional<std::int64_t>& kept, const std::optional<std::int64_t>& day) {
+void keep_latest(std::optional<std::int32_t>& kept, const std::optional<std::int32_t>& day) {
     if (day && (!kept || *day > *kept)) {
         kept = day;
     }
@@ -72,7 +72,8 @@ void StudentSummary::add(const TestRecord& test, std::string_view spelling, cons
         name = spellings.most_used();
     }
     if (test.start_time) {
-        const std::int64_t day = day_number(test.start_time->year, test.start_time->month, test.start_time->day);
+        const auto day =
+            static_cast<std::int32_t>(day_number(test.start_time->year, test.start_time->month, test.start_time->day));
         keep_earliest(first_day, day);
         keep_latest(last_day, day);
     }

@@ -57,8 +57,9 @@ struct StudentSummary {
     std::size_t roster_place = NOT_ON_ROSTER;  // where a roster is given
     bool not_on_roster = false;
     std::int64_t tests = 0;
-    std::optional<std::int64_t> first_day;  // day numbers, of known starts
-    std::optional<std::int64_t> last_day;
+    // Day numbers, of known starts, whose years have four digits.
+    std::optional<std::int32_t> first_day;
+    std::optional<std::int32_t> last_day;
     OrderKey last_key{};
     std::int32_t last_percent = 0;
     char last_grade[GRADE_TEXT_CAPACITY] = {};

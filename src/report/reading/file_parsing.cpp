@@ -17,16 +17,6 @@ const char* refused_text(std::string_view first_bytes) {
     return saved_as_utf16(first_bytes) ? SAVED_AS_UTF16 : nullptr;
 }
 
-OpenedFile open_for_reading(const std::string& name) {
-    OpenedFile file = open_file(name, "rb");
-    if (file) {
-        std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    }
-    return file;
-}
-
-std::string reason_of_error() { return std::strerror(errno); }
-
 std::string skipped_text(const char* what, std::int64_t wrong_line, const char* detail) {
     std::string text = what;
     if (wrong_line > 0) {

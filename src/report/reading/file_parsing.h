@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_access.h"
 #include "records/answers_parser.h"
 #include "records/records_parser.h"
 #include "report/reading/input_files.h"
@@ -19,13 +18,6 @@ std::unique_ptr<TextParser> parser_for(FileKind kind, RecordsSink& records, Answ
 // Why a file whose first bytes these are is not read, as UTF-16 is not;
 // null for one that is read.
 const char* refused_text(std::string_view first_bytes);
-
-// A file opened to be read in pieces of our own size, without a buffer of
-// its own.
-OpenedFile open_for_reading(const std::string& name);
-
-// Why the last call on a file failed.
-std::string reason_of_error();
 
 // What a warning says was skipped: "incomplete block at line 7: malformed
 // score", with `wrong_line` counted in the file, where it is not 0.

@@ -8,19 +8,20 @@
 #include "records/block_reader.h"
 #include "records/class_files.h"
 #include "records/text_encoding.h"
+#include "report/reading/input_bytes.h"
 
 namespace {
 
 // Enough for the longest line the drill writes.
 constexpr std::size_t FIRST_LINE_SEARCH = 4 * 1024;
 
-FileKind kind_of_file(const std::string& name) {
+FileKind kind_of_file(DiskInterface& disk, const std::string& name) {
     // What a pipe gives is gone once read, so its kind is told as it is read.
     if (names_a_stream(name)) {
         return FileKind::by_content;
     }
     // One that cannot be read is read as records, which the reading reports.
-    return class_file_kind_of(name).value_or(FileKind::records);
+    return class_file_kind_of(disk, name).value_or(FileKind::records);
 }
 
 }  // namespace
@@ -46,17 +47,17 @@ std::optional<FileKind> class_file_kind(std::string_view first_bytes) {
 
 FileKind kind_of_text(std::string_view first_bytes) { return class_file_kind(first_bytes).value_or(FileKind::records); }
 
-std::optional<FileKind> class_file_kind_of(const std::string& name) {
-    const OpenedFile file = open_file(name, "rb");
-    if (!file) {
+std::optional<FileKind> class_file_kind_of(DiskInterface& disk, const std::string& name) {
+    InputBytes file(disk, name);
+    if (file.open_error() != 0 || !file.size()) {
         return std::nullopt;
     }
     std::string first(FIRST_LINE_SEARCH, '\0');
-    first.resize(std::fread(first.data(), 1, first.size(), file.get()));
+    first.resize(file.read_at(0, first.data(), first.size()).count);
     return class_file_kind(first);
 }
 
-std::vector<InputFile> input_files(const std::vector<std::string>& named, bool with_answers) {
+std::vector<InputFile> input_files(DiskInterface& disk, const std::vector<std::string>& named, bool with_answers) {
     std::vector<InputFile> files;
     std::vector<FileIdentity> read;
     for (const std::string& name : named) {
@@ -69,7 +70,7 @@ std::vector<InputFile> input_files(const std::vector<std::string>& named, bool w
             files.push_back({name, FileKind::by_content});
             continue;
         }
-        const FileKind kind = kind_of_file(name);
+        const FileKind kind = kind_of_file(disk, name);
         files.push_back({name, kind});
         if (!with_answers || kind != FileKind::records) {
             continue;

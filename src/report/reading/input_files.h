@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk_interface.h"
+
 // What a file holds, as its first line shows; standard input is told only
 // as it is read.
 enum class FileKind { records, answers, by_content };
@@ -28,7 +30,7 @@ std::vector<std::string> sources_of(const std::vector<InputFile>& files);
 // other text.
 std::optional<FileKind> class_file_kind(std::string_view first_bytes);
 // The same of a regular file that can be read.
-std::optional<FileKind> class_file_kind_of(const std::string& name);
+std::optional<FileKind> class_file_kind_of(DiskInterface& disk, const std::string& name);
 
 // The kind to read a file whose text begins with `first_bytes` as: records
 // where it shows no other.
@@ -37,4 +39,4 @@ FileKind kind_of_text(std::string_view first_bytes);
 // The files named, each with its kind, and with `with_answers` after each
 // records file the answers.txt beside it, where there is one that is not
 // read already.
-std::vector<InputFile> input_files(const std::vector<std::string>& named, bool with_answers);
+std::vector<InputFile> input_files(DiskInterface& disk, const std::vector<std::string>& named, bool with_answers);

@@ -12,6 +12,7 @@
 #include "report/class/student_summary.h"
 #include "report/reading/answer_groups.h"
 #include "report/reading/file_parsing.h"
+#include "report/reading/input_bytes.h"
 #include "report/reading/records_seen.h"
 
 namespace {
@@ -37,6 +38,7 @@ bool held_before(const WaitingRecord& a, const WaitingRecord& b) { return comes_
 
 // What the files being merged share.
 struct Merge {
+    DiskInterface& disk;
     const ReadingCallbacks& callbacks;
     ReadingTotals& totals;
 };
@@ -145,21 +147,21 @@ private:
     // told. A named file is opened for each read, so that a class's many
     // files are never all open at once.
     std::size_t read_bytes(std::vector<char>& buffer) {
-        OpenedFile opened;
-        std::FILE* file = stream_;
-        if (file == nullptr) {
-            opened = open_for_reading(input_.name);
-            if (!opened || !seek_file(opened.get(), offset_)) {
-                return fail(reason_of_error());
+        DiskRead read{};
+        if (stream_ != nullptr) {
+            read = InputBytes(stream_).read(buffer.data(), buffer.size());
+        } else {
+            InputBytes file(merge_.disk, input_.name);
+            if (file.open_error() != 0) {
+                return fail(disk_error_text(file.open_error()));
             }
-            file = opened.get();
+            read = file.read_at(offset_, buffer.data(), buffer.size());
         }
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-        if (got == 0 && std::ferror(file)) {
-            return fail(reason_of_error());
+        if (read.error != 0) {
+            return fail(disk_error_text(read.error));
         }
-        offset_ += static_cast<std::int64_t>(got);
-        return got;
+        offset_ += static_cast<std::int64_t>(read.count);
+        return read.count;
     }
 
     std::size_t fail(const std::string& reason) {
@@ -252,12 +254,12 @@ void hand_over(PieceGathered& gathered, const ReadingCallbacks& callbacks, Readi
 
 }  // namespace
 
-ReadingTotals read_merged_by_start(const std::vector<InputFile>& files, const std::vector<bool>& in_start_order,
-                                   std::FILE* standard_input, const TestGatherer& gatherer,
-                                   const ReadingCallbacks& callbacks) {
+ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputFile>& files,
+                                   const std::vector<bool>& in_start_order, std::FILE* standard_input,
+                                   const TestGatherer& gatherer, const ReadingCallbacks& callbacks) {
     ReadingTotals totals;
     const std::vector<std::string> sources = sources_of(files);
-    Merge merge{callbacks, totals};
+    Merge merge{disk, callbacks, totals};
     std::vector<std::unique_ptr<FileStream>> streams;
     for (std::size_t index = 0; index < files.size(); ++index) {
         const bool in_order = index < in_start_order.size() && in_start_order[index];

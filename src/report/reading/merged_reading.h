@@ -14,6 +14,6 @@
 // `in_start_order` tells of each, is read whole and put in order first; the
 // others are read a little at a time. A test or an answer read again from
 // another file counts once, as in the file read first.
-ReadingTotals read_merged_by_start(const std::vector<InputFile>& files, const std::vector<bool>& in_start_order,
-                                   std::FILE* standard_input, const TestGatherer& gatherer,
-                                   const ReadingCallbacks& callbacks);
+ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputFile>& files,
+                                   const std::vector<bool>& in_start_order, std::FILE* standard_input,
+                                   const TestGatherer& gatherer, const ReadingCallbacks& callbacks);

@@ -6,10 +6,10 @@
 #include <optional>
 #include <thread>
 
-#include "platform/file_access.h"
 #include "report/class/student_summary.h"
 #include "report/reading/answer_groups.h"
 #include "report/reading/file_parsing.h"
+#include "report/reading/input_bytes.h"
 #include "report/reading/ordered_pool.h"
 #include "report/reading/records_seen.h"
 
@@ -240,14 +240,16 @@ private:
 // A stream read to its end in one piece, handing over what was found as it
 // goes, so that rows are written while the stream is still being read. A
 // stream of a kind not known is told by its first bytes.
-void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, std::int64_t end_begins,
+void read_stream(InputBytes& stream, FileKind kind, std::size_t file_index, std::int64_t end_begins,
                  const RecordsDestination& taker, Emitter& emitter) {
     PieceRead findings;
     FindingsSink sink(taker, file_index, findings, end_begins);
     std::unique_ptr<TextParser> parser;
     std::vector<char> buffer(READ_SIZE);
     std::int64_t length = 0;
-    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
+    DiskRead read{};
+    while ((read = stream.read(buffer.data(), buffer.size())).count > 0) {
+        const std::size_t got = read.count;
         length += static_cast<std::int64_t>(got);
         emitter.set_length(length);
         if (!parser) {
@@ -262,8 +264,8 @@ void read_stream(std::FILE* stream, FileKind kind, std::size_t file_index, std::
         parser->feed(buffer.data(), got);
         emitter.emit(findings);
     }
-    if (std::ferror(stream)) {
-        emitter.fail(reason_of_error());
+    if (read.error != 0) {
+        emitter.fail(disk_error_text(read.error));
         return;
     }
     if (parser) {
@@ -283,14 +285,14 @@ std::string_view test_of_line(std::string_view line) {
 // separator of records, or the first answer of a test, whose answers are
 // read together. It is looked for within a stretch of the file; none where
 // there is none.
-std::optional<std::int64_t> piece_start_after(std::FILE* file, FileKind kind, std::int64_t from, std::int64_t size) {
+std::optional<std::int64_t> piece_start_after(InputBytes& file, FileKind kind, std::int64_t from, std::int64_t size) {
     const std::int64_t look_from = from - 1;
     std::vector<char> window(SEPARATOR_SEARCH);
-    if (!seek_file(file, look_from)) {
+    const DiskRead read = file.read_at(look_from, window.data(), window.size());
+    if (read.error != 0) {
         return std::nullopt;
     }
-    const std::size_t got = std::fread(window.data(), 1, window.size(), file);
-    std::string_view text(window.data(), got);
+    std::string_view text(window.data(), read.count);
     const std::size_t first_end = text.find('\n');
     if (first_end == std::string_view::npos) {
         return std::nullopt;
@@ -318,7 +320,7 @@ std::optional<std::int64_t> piece_start_after(std::FILE* file, FileKind kind, st
 // Where the pieces of a file begin: the first at the start, every other at
 // a separator of records or a line of answers, so that each piece is read
 // as the whole file would be.
-std::vector<std::int64_t> piece_starts(std::FILE* file, FileKind kind, std::int64_t size, std::int64_t piece_size) {
+std::vector<std::int64_t> piece_starts(InputBytes& file, FileKind kind, std::int64_t size, std::int64_t piece_size) {
     std::vector<std::int64_t> starts{0};
     for (std::int64_t nominal = piece_size; nominal < size; nominal += piece_size) {
         if (nominal <= starts.back()) {
@@ -331,22 +333,19 @@ std::vector<std::int64_t> piece_starts(std::FILE* file, FileKind kind, std::int6
     return starts;
 }
 
-PieceRead read_piece(const InputFile& input, std::size_t file_index, std::int64_t start, std::int64_t end, bool last,
-                     std::int64_t end_begins, const RecordsDestination& taker) {
+// The pieces share the file, read at their own offsets on their threads.
+PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_index, std::int64_t start,
+                     std::int64_t end, bool last, std::int64_t end_begins, const RecordsDestination& taker) {
     PieceRead findings;
-    const OpenedFile file = open_for_reading(input.name);
-    if (!file || !seek_file(file.get(), start)) {
-        findings.failure = reason_of_error();
-        return findings;
-    }
     FindingsSink sink(taker, file_index, findings, end_begins);
     const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, start);
     std::vector<char> buffer(READ_SIZE);
     for (std::int64_t left = end - start; left > 0;) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, READ_SIZE));
-        const std::size_t got = std::fread(buffer.data(), 1, wanted, file.get());
+        const DiskRead read = file.read_at(end - left, buffer.data(), wanted);
+        const std::size_t got = read.count;
         if (got == 0) {
-            findings.failure = std::ferror(file.get()) ? reason_of_error() : "the file was cut short while read";
+            findings.failure = read.error != 0 ? disk_error_text(read.error) : "the file was cut short while read";
             return findings;
         }
         const char* refused = start == 0 && left == end ? refused_text(std::string_view(buffer.data(), got)) : nullptr;
@@ -370,29 +369,29 @@ unsigned threads_for(const ReadingPlan& plan) {
     return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
 }
 
-void read_file(const InputFile& input, std::size_t file_index, const RecordsDestination& taker, const ReadingPlan& plan,
-               Emitter& emitter) {
-    const OpenedFile file = open_for_reading(input.name);
-    if (!file) {
-        emitter.fail(reason_of_error());
+void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_index, const RecordsDestination& taker,
+               const ReadingPlan& plan, Emitter& emitter) {
+    InputBytes file(disk, input.name);
+    if (file.open_error() != 0) {
+        emitter.fail(disk_error_text(file.open_error()));
         return;
     }
-    const std::optional<std::int64_t> size = regular_file_size(file.get());
+    const std::optional<std::int64_t> size = file.size();
     const unsigned threads = threads_for(plan);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
     // Of a pipe the end is told as it is read.
     const std::int64_t end_begins = size ? review_lines_begin_after(*size) : -1;
     if (!size || threads == 1 || *size < 2 * piece_size) {
-        read_stream(file.get(), input.kind, file_index, end_begins, taker, emitter);
+        read_stream(file, input.kind, file_index, end_begins, taker, emitter);
         return;
     }
     emitter.set_kind(input.kind);
     emitter.set_length(*size);
-    const std::vector<std::int64_t> starts = piece_starts(file.get(), input.kind, *size, piece_size);
+    const std::vector<std::int64_t> starts = piece_starts(file, input.kind, *size, piece_size);
     const auto read = [&](std::size_t piece) {
         const bool last = piece + 1 == starts.size();
         const std::int64_t end = last ? *size : starts[piece + 1];
-        return read_piece(input, file_index, starts[piece], end, last, end_begins, taker);
+        return read_piece(file, input, file_index, starts[piece], end, last, end_begins, taker);
     };
     // Only a few pieces wait at any time, so that memory stays bounded.
     std::vector<std::optional<PieceRead>> found(starts.size());
@@ -412,7 +411,7 @@ void read_file(const InputFile& input, std::size_t file_index, const RecordsDest
 
 }  // namespace
 
-ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE* standard_input,
+ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFile>& files, std::FILE* standard_input,
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
                                  const ReadingPlan& plan) {
     ReadingTotals totals;
@@ -424,10 +423,10 @@ ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE*
     for (std::size_t index = 0; index < files.size(); ++index) {
         emitter.start_file(files[index].name);
         if (files[index].copy != nullptr || files[index].name == "-") {
-            std::FILE* stream = files[index].copy != nullptr ? files[index].copy : standard_input;
+            InputBytes stream(files[index].copy != nullptr ? files[index].copy : standard_input);
             read_stream(stream, files[index].kind, index, -1, taker, emitter);
         } else {
-            read_file(files[index], index, taker, plan, emitter);
+            read_file(disk, files[index], index, taker, plan, emitter);
         }
         emitter.end_file(seen, index);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_interface.h"
 #include "report/class/gathering.h"
 #include "report/reading/input_files.h"
 
@@ -43,9 +44,9 @@ struct ReadingPlan {
     bool counts_repeats_once = true;
 };
 
-// Reads the files in order, "-" being standard input; a file that cannot be
-// opened or read is reported and the others are read all the same. A test
-// or an answer read again from a later file counts once.
-ReadingTotals read_records_files(const std::vector<InputFile>& files, std::FILE* standard_input,
+// Reads the files in order through the disk, "-" being standard input; a
+// file that cannot be opened or read is reported and the others are read all
+// the same. A test or an answer read again from a later file counts once.
+ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFile>& files, std::FILE* standard_input,
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
                                  const ReadingPlan& plan = {});
