@@ -233,6 +233,16 @@ int PipedProgram::finish() {
     return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int PipedProgram::end_by(int signal) {
+    const pid_t child = child_;
+    child_ = -1;
+    int status = 0;
+    if (kill(child, signal) != 0 || waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
 Outcome run_program(const Launch& launch) {
     // The feeder must see a program that stopped reading as a failed write.
     std::signal(SIGPIPE, SIG_IGN);

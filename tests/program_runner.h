@@ -57,6 +57,9 @@ public:
     std::string read_output(std::size_t expected);
     // Ends the input and returns the exit status.
     int finish();
+    // Sends the signal; the signal that ended the program, 0 where it
+    // exited.
+    int end_by(int signal);
 
 private:
     int child_ = -1;

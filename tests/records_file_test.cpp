@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, RecordsFileFailures,
     ::testing::Values(
         FailureCase{"cannot_open", [](ScriptedDisk& d) { d.open_error = EISDIR; }, {EISDIR, false}, {"open"}, ""},
+        FailureCase{"no_regular_file_once_open",
+                    [](ScriptedDisk& d) { d.regular = false; },
+                    {NOT_A_REGULAR_FILE, false},
+                    {"open", "unlock", "close"},
+                    ""},
         FailureCase{"disk_full",
                     [](ScriptedDisk& d) { d.space_left = 0; },
                     {ENOSPC, false},

@@ -32,6 +32,8 @@ public:
     int sync_error = 0;
     int cut_error = 0;
     bool readable = true;
+    // Whether what opens is a regular file, as a pipe opened is not.
+    bool regular = true;
     // A read that reaches this offset of any file fails with EIO.
     std::optional<std::int64_t> read_fails_at;
     LockAttempt lock = LockAttempt::granted;
@@ -54,12 +56,10 @@ public:
     LockAttempt try_lock(DiskFile) override { return lock; }
     void unlock(DiskFile) override { calls.push_back("unlock"); }
     std::int64_t length_of(DiskFile file) override { return static_cast<std::int64_t>(contents(file).size()); }
-    int byte_at(DiskFile file, std::int64_t offset) override {
+    FileEnding ending_of(DiskFile file) override {
         const std::string& text = contents(file);
-        if (!readable || offset < 0 || static_cast<std::size_t>(offset) >= text.size()) {
-            return -1;
-        }
-        return static_cast<unsigned char>(text[static_cast<std::size_t>(offset)]);
+        return {regular ? 0 : NOT_A_REGULAR_FILE, static_cast<std::int64_t>(text.size()),
+                readable && !text.empty() && text.back() != '\n'};
     }
     DiskWrite write(DiskFile file, const char* data, std::size_t length) override {
         calls.push_back("write");

@@ -235,6 +235,29 @@ TEST_F(RecordsLock, AnInterruptWhileWaitingForItEndsTheDrillOnceTheBlockIsWritte
     }
 }
 
+// Outside the writing down, an interrupt ends the drill at once, as it
+// would any program: after a test is kept, at the next test's problem.
+TEST_F(RecordsLock, AnInterruptAtAPromptEndsTheDrillAtOnce) {
+    const char* wrapper = std::getenv("QUORVIL_WRAPPER");
+    if (wrapper != nullptr && *wrapper != '\0') {
+        GTEST_SKIP() << "a signal sent to a program under Wine is no console event";
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        std::filesystem::remove("records.txt");
+        Dialogue dialogue("Kai", 7, NOW, NOW_STAMP);
+        dialogue.take_test(ODD_RIGHT, "F").reply("y");
+        PipedProgram drill(clock_held_at(NOW, "UTC0"));
+        drill.type(dialogue.script());
+        ASSERT_TRUE(wait_until([&] { return records() == as_written(dialogue.records()); }, 30s));
+        // On to the next test's first problem, where it waits for an answer.
+        std::this_thread::sleep_for(300ms);
+        const auto sent = Clock::now();
+        EXPECT_EQ(drill.end_by(signal), signal);
+        EXPECT_LT(Clock::now() - sent, 2s);
+        EXPECT_EQ(records(), as_written(dialogue.records()));
+    }
+}
+
 // The wait is counted, not timed: with the monotonic clock held still as
 // well, a wait that watched the clock never ended.
 TEST_F(RecordsLock, HeldPastTheLimitStillLetsTheBlockBeWrittenWithEveryClockHeldStill) {

@@ -94,6 +94,12 @@ DiskFile open_regular(const char* path, int purpose, bool create, int& error) {
     return reinterpret_cast<DiskFile>(file);
 }
 
+// Telling a file's type costs no call to the system here, so nothing but a
+// regular file is ever opened.
+DiskFile open_without_waiting(const char* path, int purpose, bool create, int& error) {
+    return open_regular(path, purpose, create, error);
+}
+
 std::int64_t length_of_file(DiskFile file) {
     LARGE_INTEGER length{};
     return GetFileSizeEx(handle_of(file), &length) ? length.QuadPart : -1;
@@ -162,7 +168,7 @@ int descriptor_of(DiskFile file) { return static_cast<int>(file); }
 // only a regular file, made where missing when `create`. O_APPEND moves to
 // the end and writes in one step, on NFS too as far as the lock keeps
 // others away.
-DiskFile open_regular(const char* path, int purpose, bool create, int& error) {
+DiskFile open_without_waiting(const char* path, int purpose, bool create, int& error) {
     const int access = purpose == READING ? O_RDONLY : purpose == WRITING ? O_WRONLY : O_RDWR;
     const int mode = access | ((purpose & WRITING) != 0 ? O_APPEND : 0);
     int file;
@@ -172,6 +178,15 @@ DiskFile open_regular(const char* path, int purpose, bool create, int& error) {
     if (file < 0) {
         // A pipe without a reader refuses to be opened for writing alone.
         error = errno == ENXIO ? NOT_A_REGULAR_FILE : errno;
+        return NO_DISK_FILE;
+    }
+    error = 0;
+    return file;
+}
+
+DiskFile open_regular(const char* path, int purpose, bool create, int& error) {
+    const int file = static_cast<int>(open_without_waiting(path, purpose, create, error));
+    if (file < 0) {
         return NO_DISK_FILE;
     }
     struct stat status {};
@@ -189,6 +204,17 @@ DiskFile open_regular(const char* path, int purpose, bool create, int& error) {
 std::int64_t length_of_file(DiskFile file) {
     struct stat status {};
     return fstat(descriptor_of(file), &status) == 0 ? static_cast<std::int64_t>(status.st_size) : -1;
+}
+
+// The file's length, or NOT_A_REGULAR_FILE in `error`, from one look.
+std::int64_t length_of_regular_file(DiskFile file, int& error) {
+    struct stat status {};
+    if (fstat(descriptor_of(file), &status) != 0) {
+        error = 0;
+        return -1;
+    }
+    error = S_ISREG(status.st_mode) ? 0 : NOT_A_REGULAR_FILE;
+    return static_cast<std::int64_t>(status.st_size);
 }
 
 // Reads `length` bytes at `offset`, or as many as there are; 0 or the error.
@@ -241,15 +267,26 @@ namespace {
 
 // Reading is asked for to find a torn last line; a file that may be
 // appended to but not read is appended to all the same.
-DiskFile open_regular_for_appending(const char* path, int& error) {
-    const DiskFile file = open_regular(path, READING | WRITING, true, error);
-    return file == NO_DISK_FILE && error == EACCES ? open_regular(path, WRITING, true, error) : file;
+// Whether it is a regular file is told by ending_of, which looks at the
+// file anyway, rather than by one more call to the system for each test.
+DiskFile open_for_appending_without_waiting(const char* path, int& error) {
+    const DiskFile file = open_without_waiting(path, READING | WRITING, true, error);
+    return file == NO_DISK_FILE && error == EACCES ? open_without_waiting(path, WRITING, true, error) : file;
 }
 
-int byte_of_file(DiskFile file, std::int64_t offset) {
-    char byte = 0;
-    std::size_t got = 0;
-    return read_at(file, offset, &byte, 1, got) == 0 && got == 1 ? static_cast<unsigned char>(byte) : -1;
+FileEnding ending_of_file(DiskFile file) {
+    FileEnding ending{0, -1, false};
+#ifdef _WIN32
+    ending.length = length_of_file(file);
+#else
+    ending.length = length_of_regular_file(file, ending.error);
+#endif
+    if (ending.error == 0 && ending.length > 0) {
+        char last = 0;
+        std::size_t got = 0;
+        ending.torn = read_at(file, ending.length - 1, &last, 1, got) == 0 && got == 1 && last != '\n';
+    }
+    return ending;
 }
 
 std::optional<FileEnd> read_file_end(const char* path, char* buffer, std::size_t capacity) {
@@ -291,7 +328,7 @@ namespace {
 class SystemDisk : public DiskInterface {
 public:
     DiskFile open_for_appending(const char* path, int& error) override {
-        return open_regular_for_appending(path, error);
+        return open_for_appending_without_waiting(path, error);
     }
 
     LockAttempt try_lock(DiskFile file) override {
@@ -309,7 +346,7 @@ public:
 
     std::int64_t length_of(DiskFile file) override { return length_of_file(file); }
 
-    int byte_at(DiskFile file, std::int64_t offset) override { return byte_of_file(file, offset); }
+    FileEnding ending_of(DiskFile file) override { return ending_of_file(file); }
 
     // The offset of all ones writes at the end of the file in the same step,
     // as a handle opened for appending alone would.
@@ -380,7 +417,7 @@ bool set_lock(DiskFile file, short type) {
 class SystemDisk : public DiskInterface {
 public:
     DiskFile open_for_appending(const char* path, int& error) override {
-        return open_regular_for_appending(path, error);
+        return open_for_appending_without_waiting(path, error);
     }
 
     LockAttempt try_lock(DiskFile file) override {
@@ -394,7 +431,7 @@ public:
 
     std::int64_t length_of(DiskFile file) override { return length_of_file(file); }
 
-    int byte_at(DiskFile file, std::int64_t offset) override { return byte_of_file(file, offset); }
+    FileEnding ending_of(DiskFile file) override { return ending_of_file(file); }
 
     DiskWrite write(DiskFile file, const char* data, std::size_t length) override {
         const ssize_t written = ::write(descriptor_of(file), data, length);

@@ -39,6 +39,13 @@ struct DiskRead {
 // Where a read takes the next bytes of a file, as a pipe gives them.
 constexpr std::int64_t NEXT_BYTES = -1;
 
+// Where a file opened for appending ends.
+struct FileEnding {
+    int error;            // NOT_A_REGULAR_FILE for a pipe, a device or the like
+    std::int64_t length;  // -1 where it cannot be told
+    bool torn;            // its last byte is there to be read and is no line feed
+};
+
 // The end of a file read into a buffer: how many bytes, and whether they
 // begin the file.
 struct FileEnd {
@@ -48,10 +55,11 @@ struct FileEnd {
 
 class DiskInterface {
 public:
-    // Opens a regular file, made where missing, for appending at the
-    // operating system's level, so that every write lands at the end even
-    // when others append too. Anything else is refused unopened, without
-    // waiting: NOT_A_REGULAR_FILE.
+    // Opens a file, made where missing, for appending at the operating
+    // system's level, so that every write lands at the end even when others
+    // append too; without waiting, as a pipe or a device would have it wait.
+    // What is no regular file is refused, NOT_A_REGULAR_FILE, here or by
+    // ending_of.
     virtual DiskFile open_for_appending(const char* path, int& error) = 0;
     // One try at the exclusive lock on LOCK_BYTE, the byte that drills
     // sharing the file take turns on.
@@ -59,8 +67,9 @@ public:
     virtual void unlock(DiskFile file) = 0;
     // The file's length in bytes, or -1 where it cannot be told.
     virtual std::int64_t length_of(DiskFile file) = 0;
-    // The byte at `offset`, or -1 where it cannot be read.
-    virtual int byte_at(DiskFile file, std::int64_t offset) = 0;
+    // Where a file opened for appending ends, and whether it is no regular
+    // file after all.
+    virtual FileEnding ending_of(DiskFile file) = 0;
     virtual DiskWrite write(DiskFile file, const char* data, std::size_t length) = 0;
     // Waits until what was written is on the disk; 0 or the error.
     virtual int sync(DiskFile file) = 0;

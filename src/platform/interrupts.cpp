@@ -57,30 +57,61 @@ bool interrupt_cannot_wait_long() { return closing; }
 
 #else
 
+#include <atomic>
 #include <csignal>
 
 namespace {
 
-sigset_t mask_before;
+constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
 
-sigset_t interrupt_signals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    return signals;
+std::atomic<bool> held{false};
+// The interrupt that came while held, or 0.
+volatile std::sig_atomic_t waiting = 0;
+
+void end_as_the_signal_would(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void on_interrupt(int signal) {
+    if (held.load()) {
+        waiting = signal;
+        return;
+    }
+    end_as_the_signal_would(signal);
+}
+
+// Handlers where the signals would end the program, rather than a mask set
+// and reset for every test, which would cost two calls to the system each
+// time; a signal that is ignored stays so.
+void take_over_interrupts() {
+    for (const int signal : INTERRUPTS) {
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_DFL) {
+            struct sigaction handled {};
+            handled.sa_handler = on_interrupt;
+            sigemptyset(&handled.sa_mask);
+            handled.sa_flags = SA_RESTART;
+            sigaction(signal, &handled, nullptr);
+        }
+    }
 }
 
 }  // namespace
 
-// A signal blocked stays pending, and is delivered as the mask is restored.
 InterruptsHeld::InterruptsHeld() {
-    const sigset_t signals = interrupt_signals();
-    sigprocmask(SIG_BLOCK, &signals, &mask_before);
+    static const bool taken_over = (take_over_interrupts(), true);
+    static_cast<void>(taken_over);
+    held = true;
 }
 
-InterruptsHeld::~InterruptsHeld() { sigprocmask(SIG_SETMASK, &mask_before, nullptr); }
+InterruptsHeld::~InterruptsHeld() {
+    held = false;
+    if (const int signal = waiting) {
+        waiting = 0;
+        end_as_the_signal_would(signal);
+    }
+}
 
 bool interrupt_cannot_wait_long() { return false; }
 

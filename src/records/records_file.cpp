@@ -68,15 +68,6 @@ int write_whole(DiskInterface& disk, DiskFile file, const char* text, std::size_
     return 0;
 }
 
-// Whether the last byte of a file is there to be read and is no line end.
-bool ends_in_torn_line(DiskInterface& disk, DiskFile file, std::int64_t length) {
-    if (length <= 0) {
-        return false;
-    }
-    const int last = disk.byte_at(file, length - 1);
-    return last >= 0 && last != '\n';
-}
-
 // Whether the file is back at the length it had.
 bool taken_back(DiskInterface& disk, DiskFile file, std::int64_t length) {
     if (length < 0 || disk.cut_to(file, length) != 0) {
@@ -98,8 +89,17 @@ AppendOutcome append_whole(DiskInterface& disk, const FileText& file_text, DiskF
     // Others append only under the lock, so while it is held the file's
     // length is this drill's to restore.
     const bool locked = holds_lock || lock_holder != NO_DISK_FILE;
-    const std::int64_t length_before = disk.length_of(file);
-    const std::optional<std::size_t> length = ready_text(file_text, ends_in_torn_line(disk, file, length_before));
+    const FileEnding ending = disk.ending_of(file);
+    if (ending.error != 0) {
+        if (holds_lock) {
+            disk.unlock(file);
+        }
+        disk.close(file);
+        outcome.error = ending.error;
+        return outcome;
+    }
+    const std::int64_t length_before = ending.length;
+    const std::optional<std::size_t> length = ready_text(file_text, ending.torn);
     std::size_t written = 0;
     outcome.error = length ? write_whole(disk, file, file_text.text, *length, written) : ENOMEM;
     if (outcome.error == 0) {
