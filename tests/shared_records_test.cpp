@@ -45,9 +45,13 @@ class ManyAtOnce : public InScratchDirectory {};
 // Whether a run shows that the program under Wine never started: no byte of
 // output, which a drill that began writes at once. Wine may fail so under
 // load; nothing else is run again.
-bool never_started_under_wine(const Outcome& outcome) {
+bool under_wine() {
     const char* wrapper = std::getenv("QUORVIL_WRAPPER");
-    return wrapper != nullptr && *wrapper != '\0' && outcome.output.empty() && outcome.status != 0;
+    return wrapper != nullptr && *wrapper != '\0';
+}
+
+bool never_started_under_wine(const Outcome& outcome) {
+    return under_wine() && outcome.output.empty() && outcome.status != 0;
 }
 
 TEST_F(ManyAtOnce, EightDrillsInOneDirectoryKeepEveryBlockWhole) {
@@ -210,14 +214,15 @@ TEST_F(RecordsLock, TheDrillWaitsForItAndThenWritesItsBlockWhole) {
     EXPECT_EQ(records(), as_written(dialogue.records()));
 }
 
+constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
+
 // The summary on the screen says the test is kept: an interrupt while the
 // drill waits to write it down takes effect once the block is written.
 TEST_F(RecordsLock, AnInterruptWhileWaitingForItEndsTheDrillOnceTheBlockIsWritten) {
-    const char* wrapper = std::getenv("QUORVIL_WRAPPER");
-    if (wrapper != nullptr && *wrapper != '\0') {
+    if (under_wine()) {
         GTEST_SKIP() << "a signal sent to a program under Wine is no console event";
     }
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : INTERRUPTS) {
         std::filesystem::remove("records.txt");
         finished_ = false;
         HeldLock lock;
@@ -238,11 +243,10 @@ TEST_F(RecordsLock, AnInterruptWhileWaitingForItEndsTheDrillOnceTheBlockIsWritte
 // Outside the writing down, an interrupt ends the drill at once, as it
 // would any program: after a test is kept, at the next test's problem.
 TEST_F(RecordsLock, AnInterruptAtAPromptEndsTheDrillAtOnce) {
-    const char* wrapper = std::getenv("QUORVIL_WRAPPER");
-    if (wrapper != nullptr && *wrapper != '\0') {
+    if (under_wine()) {
         GTEST_SKIP() << "a signal sent to a program under Wine is no console event";
     }
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : INTERRUPTS) {
         std::filesystem::remove("records.txt");
         Dialogue dialogue("Kai", 7, NOW, NOW_STAMP);
         dialogue.take_test(ODD_RIGHT, "F").reply("y");
