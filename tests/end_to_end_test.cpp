@@ -229,34 +229,49 @@ INSTANTIATE_TEST_SUITE_P(BrokenPipe, OutputReaderGone,
                                            ReaderGoneCase{"ignored", true, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-class OutputBlocks : public InScratchDirectory {};
-
-// Into a pipe the console leaves in whole blocks of 16384 bytes, as written
-// (on Windows with CR LF line ends); a block not yet full stays with the
-// program until it ends.
-TEST_F(OutputBlocks, LeaveForAPipeWhenFull) {
-    constexpr std::size_t BLOCK = 16384;
-    Dialogue dialogue("Jo", 9, NOW, NOW_STAMP);
-    // Typing cut after the first tests leaves the program waiting with one
-    // full block, and more than a smaller block would hold, written.
-    const auto take_tests_past = [&](std::size_t size) {
-        while (as_written(dialogue.console()).size() <= size) {
-            dialogue.take_test(ALL_RIGHT, "A+").reply("y");
+class PromptsThroughAPipe : public InScratchDirectory {
+protected:
+    // Types each line of the dialogue only once the prompt it answers has
+    // come, each within a time limit, and then checks every byte.
+    void converse(PipedProgram& drill, const Dialogue& dialogue) {
+        const std::vector<std::string> prompt_ends = {"? ", "= ", ") "};
+        std::string output;
+        const std::string& script = dialogue.script();
+        for (std::size_t start = 0; start < script.size();) {
+            const std::size_t end = script.find('\n', start) + 1;
+            output += drill.read_until(prompt_ends, std::chrono::seconds(10));
+            ASSERT_TRUE(std::any_of(prompt_ends.begin(), prompt_ends.end(),
+                                    [&](const std::string& e) {
+                                        return output.size() >= e.size() &&
+                                               output.compare(output.size() - e.size(), e.size(), e) == 0;
+                                    }))
+                << "no prompt came for " << script.substr(start, end - start) << " after:\n"
+                << output;
+            drill.type(script.substr(start, end - start));
+            start = end;
         }
-    };
-    take_tests_past(BLOCK + 4096);
-    const std::size_t typed = dialogue.script().size();
-    ASSERT_LT(as_written(dialogue.console()).size(), 2 * BLOCK);
-    take_tests_past(2 * BLOCK + 4096);
-    const std::string written = as_written(dialogue.console());
-    ASSERT_LT(written.size(), 3 * BLOCK);
+        output += drill.read_output(as_written(dialogue.console()).size() - output.size());
+        EXPECT_EQ(drill.finish(), 0);
+        EXPECT_EQ(output, as_written(dialogue.console()));
+    }
+};
 
-    PipedProgram program(clock_held_at(NOW, "UTC0"));
-    program.type(dialogue.script().substr(0, typed));
-    EXPECT_EQ(program.read_output(BLOCK), written.substr(0, BLOCK));
-    program.type(dialogue.script().substr(typed));
-    EXPECT_EQ(program.read_output(BLOCK), written.substr(BLOCK, BLOCK));
-    EXPECT_EQ(program.finish(), 0);
+// A program that drives the drill through pipes sees each prompt before the
+// drill waits for its reply, as a student at a terminal does.
+TEST_F(PromptsThroughAPipe, EachPromptComesBeforeTheDrillWaits) {
+    Dialogue dialogue("Jo", 9, NOW, NOW_STAMP);
+    dialogue.take_test(ODD_RIGHT, "F").reply("y").take_test(ALL_RIGHT, "A+").reply("n");
+    PipedProgram drill(clock_held_at(NOW, "UTC0"));
+    converse(drill, dialogue);
+}
+
+// `quorvil | tee session.log` shows the prompts as they come, and logs them.
+TEST_F(PromptsThroughAPipe, ComeThroughTee) {
+    Dialogue dialogue("Jo", 9, NOW, NOW_STAMP);
+    dialogue.take_test(ALL_WRONG, "F").reply("n");
+    PipedProgram drill(clock_held_at(NOW, "UTC0"), {"sh", "-c", "\"$@\" | tee session.log", "sh"});
+    converse(drill, dialogue);
+    EXPECT_EQ(contents_of("session.log"), as_written(dialogue.console()));
 }
 
 constexpr std::size_t MEBIBYTE = 1024 * 1024;

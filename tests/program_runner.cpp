@@ -2,6 +2,7 @@
 
 #include "dialogue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -175,7 +176,7 @@ std::string as_written(const std::string& text) {
     return with_crlf(text);
 }
 
-PipedProgram::PipedProgram(const std::vector<std::string>& environment) {
+PipedProgram::PipedProgram(const std::vector<std::string>& environment, const std::vector<std::string>& wrapper) {
     std::signal(SIGPIPE, SIG_IGN);
     int input_pipe[2];
     int output_pipe[2];
@@ -184,6 +185,7 @@ PipedProgram::PipedProgram(const std::vector<std::string>& environment) {
     }
     Launch launch;
     launch.environment = environment;
+    launch.wrapper = wrapper;
     ProgramImage image;
     prepare(image, launch, new_peak_report());
     child_ = fork();
@@ -220,6 +222,23 @@ std::string PipedProgram::read_output(std::size_t expected) {
             expected_seen = true;
             deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
         }
+    }
+    return output;
+}
+
+std::string PipedProgram::read_until(const std::vector<std::string>& endings, std::chrono::milliseconds limit) {
+    std::string output;
+    const auto ends_so = [&] {
+        return std::any_of(endings.begin(), endings.end(), [&](const std::string& ending) {
+            return output.size() >= ending.size() &&
+                   output.compare(output.size() - ending.size(), ending.size(), ending) == 0;
+        });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!ends_so() && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{output_fd_, POLLIN, 0};
+        poll(&ready, 1, 10);
+        drain(output_fd_, output);
     }
     return output;
 }

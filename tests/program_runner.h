@@ -46,7 +46,8 @@ struct Outcome {
 // The program with pipes on its input and output, driven step by step.
 class PipedProgram {
 public:
-    explicit PipedProgram(const std::vector<std::string>& environment);
+    // `wrapper`: words run before the program's command, such as a shell.
+    explicit PipedProgram(const std::vector<std::string>& environment, const std::vector<std::string>& wrapper = {});
     ~PipedProgram();
     PipedProgram(const PipedProgram&) = delete;
     PipedProgram& operator=(const PipedProgram&) = delete;
@@ -55,6 +56,9 @@ public:
     // Output until `expected` bytes have come or ten seconds have passed,
     // and whatever more follows within a further half second.
     std::string read_output(std::size_t expected);
+    // Output until what came ends with one of `endings`, or `limit` has
+    // passed.
+    std::string read_until(const std::vector<std::string>& endings, std::chrono::milliseconds limit);
     // Ends the input and returns the exit status.
     int finish();
     // Sends the signal; the signal that ended the program, 0 where it

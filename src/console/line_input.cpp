@@ -8,6 +8,17 @@ constexpr int CTRL_Z = 26;
 
 bool is_continuation(int byte) { return (byte & 0xC0) == 0x80; }
 
+int next_byte(LineInput& input) {
+    if (input.next == input.length) {
+        input.length = read_input(input.file, input.bytes, sizeof input.bytes, input.prompts);
+        input.next = 0;
+        if (input.length == 0) {
+            return EOF;
+        }
+    }
+    return static_cast<unsigned char>(input.bytes[input.next++]);
+}
+
 // The bytes of the character a UTF-8 lead byte begins; 1 for a byte that
 // begins none, which counts as a character of its own.
 int sequence_length(unsigned char lead) {
@@ -51,7 +62,7 @@ bool read_line(LineInput& input, char (&buffer)[LINE_CAPACITY]) {
     // A carriage return is kept unless a line feed follows it.
     bool carriage_return_pending = false;
     for (;;) {
-        const int c = read_input_byte(input.file);
+        const int c = next_byte(input);
         if (c == EOF) {
             input.ended = true;
             break;

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 constexpr int LINE_CAPACITY = 256;
 
-// A stream of typed lines. Once it has ended it stays ended, even where the
-// stream itself would deliver more, as a terminal does after Ctrl-D.
+// A stream of typed lines, read by nothing else. Once it has ended it stays
+// ended, even where the stream itself would deliver more, as a terminal does
+// after Ctrl-D. What waits in `prompts` is written out before the input is
+// waited for.
 struct LineInput {
     std::FILE* file;
+    std::FILE* prompts = nullptr;
     bool ended = false;
+    char bytes[16384] = {};
+    std::size_t next = 0;
+    std::size_t length = 0;
 };
 
 // Reads the next line of input into buffer without its line end, at most

@@ -287,7 +287,8 @@ int run_drill(const DrillStreams& streams, const DrillClocks& clocks, DiskInterf
     const Clock clock = clocks.calendar;
     RandomSource::seed_from_clock(clock);
     RandomSource::seed(static_cast<std::uint32_t>(RandomSource::next()));
-    Console console{LineInput{streams.input}, streams.output, streams.errors, disk, settings, clocks.monotonic};
+    Console console{
+        LineInput{streams.input, streams.output}, streams.output, streams.errors, disk, settings, clocks.monotonic};
     DrillState state;
     write_banner(streams.output);
     if (read_student_name(console, state) && read_factor_bound(console, state)) {

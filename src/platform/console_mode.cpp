@@ -1,5 +1,6 @@
 #include "platform/console_mode.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -11,6 +12,9 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <cerrno>
+
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -75,19 +79,51 @@ bool read_console_text() {
     return console_input.length > 0 || console_input.high_surrogate != 0;
 }
 
-}  // namespace
+void write_out(std::FILE* pending) {
+    if (pending != nullptr) {
+        std::fflush(pending);
+    }
+}
 
-int read_input_byte(std::FILE* input) {
-    static const bool from_console = is_console(STD_INPUT_HANDLE);
-    if (input != stdin || !from_console) {
-        return _getc_nolock(input);
+// A file or a device gives its bytes at once; a pipe only what its writer
+// sent. A pipe that cannot be looked into counts as empty: a prompt written
+// too early costs a write, one held back costs the reply.
+bool at_hand(HANDLE handle) {
+    if (GetFileType(handle) != FILE_TYPE_PIPE) {
+        return true;
+    }
+    DWORD available = 0;
+    return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) != 0 && available > 0;
+}
+
+std::size_t read_console_input(char* bytes, std::size_t capacity, std::FILE* pending) {
+    if (console_input.next == console_input.length) {
+        write_out(pending);
     }
     while (console_input.next == console_input.length) {
         if (!read_console_text()) {
-            return EOF;
+            return 0;
         }
     }
-    return static_cast<unsigned char>(console_input.bytes[console_input.next++]);
+    const std::size_t count = std::min(capacity, static_cast<std::size_t>(console_input.length - console_input.next));
+    std::memcpy(bytes, console_input.bytes + console_input.next, count);
+    console_input.next += static_cast<int>(count);
+    return count;
+}
+
+}  // namespace
+
+std::size_t read_input(std::FILE* input, char* bytes, std::size_t capacity, std::FILE* pending) {
+    static const bool from_console = is_console(STD_INPUT_HANDLE);
+    if (input == stdin && from_console) {
+        return read_console_input(bytes, capacity, pending);
+    }
+    const int descriptor = _fileno(input);
+    if (!at_hand(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)))) {
+        write_out(pending);
+    }
+    const int read = _read(descriptor, bytes, static_cast<unsigned>(std::min<std::size_t>(capacity, 1U << 30)));
+    return read > 0 ? static_cast<std::size_t>(read) : 0;
 }
 
 bool write_to_console(std::FILE* output, const char* text, std::size_t length) {
@@ -141,7 +177,22 @@ void read_standard_input_as_bytes() {}
 
 void write_standard_output_as_bytes() {}
 
-int read_input_byte(std::FILE* input) { return getc_unlocked(input); }
+std::size_t read_input(std::FILE* input, char* bytes, std::size_t capacity, std::FILE* pending) {
+    const int descriptor = fileno(input);
+    pollfd ready{descriptor, POLLIN, 0};
+    int polled;
+    do {
+        polled = poll(&ready, 1, 0);
+    } while (polled < 0 && errno == EINTR);
+    if (polled == 0 && pending != nullptr) {
+        std::fflush(pending);
+    }
+    ssize_t read;
+    do {
+        read = ::read(descriptor, bytes, capacity);
+    } while (read < 0 && errno == EINTR);
+    return read > 0 ? static_cast<std::size_t>(read) : 0;
+}
 
 bool write_to_console(std::FILE*, const char*, std::size_t) { return false; }
 

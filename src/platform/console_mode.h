@@ -19,10 +19,14 @@ void read_standard_input_as_bytes();
 // The report writes its own line ends, the same on every platform.
 void write_standard_output_as_bytes();
 
-// The next byte of a stream only this thread reads, or EOF. At a Windows
-// console, standard input is read as the console's UTF-16 and handed on as
-// UTF-8, so that names come through whatever the console's code page.
-int read_input_byte(std::FILE* input);
+// Reads at most `capacity` bytes of a stream only this thread reads, read by
+// nothing else; 0 at its end or on an error. Where nothing is at hand, so
+// that the read waits, what waits in `pending` is written out first, so
+// that a prompt is seen before the program waits for its reply; input that
+// is there already costs no such write. At a Windows console, standard
+// input is read as the console's UTF-16 and handed on as UTF-8, so that
+// names come through whatever the console's code page.
+std::size_t read_input(std::FILE* input, char* bytes, std::size_t capacity, std::FILE* pending);
 
 // At a Windows console, writes UTF-8 text to standard output as the
 // console's UTF-16 and returns true; false, with nothing written, for any
