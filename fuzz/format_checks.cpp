@@ -30,7 +30,8 @@ std::string report(const std::string& text, const char* format, const char* rows
     std::FILE* errors = std::fopen("/dev/null", "wb");
     const char* const argv[] = {"quorvil-report", "--format", format, "--rows", rows, "--quiet", names, "-"};
     const int status = run_report(
-        8, argv, {input, output, errors, true}, [] { return CalendarTime{1709543107}; }, system_disk());
+        8, argv, {input, output, errors, true}, [] { return CalendarTime{1709543107}; }, system_disk(),
+        "/nonexistent/quorvil.ini");
     std::fclose(output);
     std::fclose(input);
     std::fclose(errors);

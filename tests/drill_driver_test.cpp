@@ -9,7 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -606,6 +608,124 @@ TEST_F(Drill, ForgivesTheFactsOnceAnsweredRightThreeTimes) {
     settings.fluent_tenths = 25;
     write_file("answers.txt", forgiven);
     EXPECT_NE(run_with(ONE_TEST_OF_ANN, settings).output, plain.output);
+}
+
+// The answers file's lines from `first` on: of each, its fact, and whether it
+// was answered wrong and drawn for review.
+struct AnsweredFact {
+    Fact fact;
+    bool wrong;
+    bool reviewed;
+};
+
+std::vector<AnsweredFact> answered_facts(const std::string& answers) {
+    static const std::regex line(
+        R"([^\t\n]*\t[^\t]*\t\d+\t(-?\d+) ([*/]) (-?\d+)\t[^\t]*\t[^\t]*\t(right|wrong)\t[^\t\n]*(\treview)?\n)");
+    std::vector<AnsweredFact> facts;
+    for (auto it = std::sregex_iterator(answers.begin(), answers.end(), line); it != std::sregex_iterator(); ++it) {
+        facts.push_back({fact_of((*it)[2].str()[0], std::stoi((*it)[1]), std::stoi((*it)[3])), (*it)[4] == "wrong",
+                         (*it)[5].matched});
+    }
+    return facts;
+}
+
+std::set<std::string> texts_of(const std::vector<AnsweredFact>& facts, std::size_t from, std::size_t to,
+                               bool AnsweredFact::*which) {
+    std::set<std::string> texts;
+    for (std::size_t i = from; i < to && i < facts.size(); ++i) {
+        if (facts[i].*which) {
+            texts.insert(fact_text(facts[i].fact));
+        }
+    }
+    return texts;
+}
+
+// A sitting of three tests: the first misses three facts, and the second
+// reviews those, and only those, whether or not the answers are kept.
+TEST_F(Drill, ReviewsWhatTheSittingsEarlierTestsMissed) {
+    ExpectedProblems problems(NOW, 9);
+    std::string script = "Ann\n9\n";
+    for (int number = 1; number <= 20; ++number) {
+        const std::string answer = problems.next().answer;
+        script += (number == 3 || number == 7 || number == 12 ? "0" : answer) + "\n";
+    }
+    script += "y\n" + repeated("0\n", 20) + "y\n" + repeated("0\n", 20) + "n\n";
+    DrillSettings settings;
+    settings.review_percent = 50;
+    const DrillRun kept = run_with(script, settings);
+    const std::vector<AnsweredFact> facts = answered_facts(contents_of("answers.txt"));
+    ASSERT_EQ(facts.size(), 60U);
+    const std::set<std::string> missed = texts_of(facts, 0, 20, &AnsweredFact::wrong);
+    ASSERT_EQ(missed.size(), 3U);
+    EXPECT_TRUE(texts_of(facts, 0, 20, &AnsweredFact::reviewed).empty());
+    EXPECT_EQ(texts_of(facts, 20, 40, &AnsweredFact::reviewed), missed);
+    // Missed again, they come first in the third test, with the second's.
+    const std::set<std::string> third = texts_of(facts, 40, 60, &AnsweredFact::reviewed);
+    EXPECT_EQ(third.size(), 10U);
+    EXPECT_TRUE(std::includes(third.begin(), third.end(), missed.begin(), missed.end()));
+
+    std::filesystem::remove("answers.txt");
+    std::strcpy(settings.answers_path, "");
+    EXPECT_EQ(run_with(script, settings).output, kept.output);
+    EXPECT_FALSE(std::filesystem::exists("answers.txt"));
+}
+
+std::optional<ClassList> class_list_of(const std::string& text) {
+    std::ofstream("class.txt", std::ios::binary) << text;
+    std::string trouble;
+    std::optional<ClassList> list = read_class_list(system_disk(), "class.txt", trouble);
+    EXPECT_EQ(trouble, "");
+    return list;
+}
+
+// With a class list, a name is taken only as it names a child there, and
+// recorded as the list spells it.
+TEST_F(Drill, TakesANameFromTheClassListAndRecordsItsSpelling) {
+    Dialogue dialogue(
+        "Zo\xC3\xAB \xC4\x8C"
+        "apek",
+        9, NOW, NOW_STAMP);
+    dialogue.take_test(ODD_RIGHT, "F").reply("n");
+    DrillSettings settings;
+    settings.class_list = class_list_of(
+        "# 4C\nZo\xC3\xAB \xC4\x8C"
+        "apek = Zoe\nBen Okafor\n");
+    const std::string typed = dialogue.script().substr(dialogue.script().find('\n') + 1);
+    const DrillRun run = run_with(
+        "\nZoe Capek\n  ZO\xC3\x8B  \xC4\x8C"
+        "APEK \n" +
+            typed,
+        settings);
+    const std::string refused = "That name is not on the class list; type it as your teacher wrote it.\n";
+    std::string expected = dialogue.console();
+    const std::string prompt = "What is your name? ";
+    expected.insert(expected.find(prompt) + prompt.size(), refused + prompt + refused + prompt);
+    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(records(), dialogue.records());
+    // An alias is the child too, and the end of input ends the drill at the
+    // name prompt as ever.
+    std::filesystem::remove("records.txt");
+    EXPECT_EQ(run_with("zoe\n" + typed, settings).output, dialogue.console());
+    EXPECT_EQ(records(), dialogue.records());
+    EXPECT_EQ(run_with("Nobody\n", settings).output.substr(dialogue.console().find(prompt)),
+              prompt + refused + prompt + "\n");
+}
+
+// The answers a child typed under any spelling on the list are the child's
+// to review.
+TEST_F(Drill, ReviewsTheAnswersOfEverySpellingOnTheList) {
+    write_file("answers.txt",
+               "Ben\tMon Mar 04 09:05:07 2024\t1\t7 * 8\t56\t54\twrong\t1.0\n"
+               "Benji\tMon Mar 04 09:05:07 2024\t1\t6 * 9\t54\t53\twrong\t1.0\n");
+    DrillSettings settings;
+    settings.review_percent = 50;
+    settings.class_list = class_list_of("Benjamin Okafor = Ben\nBenji\n");
+    run_with("BENJAMIN okafor\n9\n" + repeated("0\n", 20) + "n\n", settings);
+    const std::string answers = contents_of("answers.txt");
+    const std::vector<AnsweredFact> facts = answered_facts(answers);
+    ASSERT_EQ(facts.size(), 22U);
+    EXPECT_EQ(texts_of(facts, 2, 22, &AnsweredFact::reviewed), std::set<std::string>{"7 * 8"});
+    EXPECT_EQ(count_of(answers, "Benjamin Okafor\t"), 20U);
 }
 
 // Without review the answers are not read, and a file that cannot be read,

@@ -23,6 +23,9 @@ struct SettingsRun {
     std::string errors;
 };
 
+// The lab's settings file, as the tests place it.
+constexpr const char* LAB_FILE = "lab.ini";
+
 SettingsRun read_with(std::vector<std::string> words) {
     words.insert(words.begin(), "quorvil");
     std::vector<const char*> argv;
@@ -32,8 +35,8 @@ SettingsRun read_with(std::vector<std::string> words) {
     const TemporaryStream output;
     const TemporaryStream errors;
     SettingsRun run{};
-    run.read = read_drill_settings(static_cast<int>(argv.size()), argv.data(), output.get(), errors.get(),
-                                   system_disk(), run.settings, run.exit_status);
+    run.read = read_drill_settings(static_cast<int>(argv.size()), argv.data(), {output.get(), errors.get()},
+                                   system_disk(), LAB_FILE, run.settings, run.exit_status);
     run.output = output.contents();
     run.errors = errors.contents();
     return run;
@@ -121,15 +124,73 @@ TEST_F(Settings, ComeFromAnotherFileInsteadWhenOneIsNamed) {
     EXPECT_EQ(run.settings.problems, 7);
 }
 
+// A lab sets every seat up in one file; a class's folder and the command
+// line may change what it does not fix.
+TEST_F(Settings, ComeFromTheLabsFileThenTheFoldersKeyByKey) {
+    write_file(LAB_FILE, "bound = 9\nproblems = 5\nrecords = /srv/class/records.txt\nreview = 40\n");
+    write_file("quorvil.ini", "problems = 7\n");
+    write_file("other.ini", "review = 10\n");
+    const SettingsRun run = read_with({"--review", "20"});
+    ASSERT_TRUE(run.read) << run.errors;
+    EXPECT_EQ(run.settings.bound, 9);
+    EXPECT_EQ(run.settings.problems, 7);
+    EXPECT_EQ(run.settings.review_percent, 20);
+    EXPECT_STREQ(run.settings.records_path, "/srv/class/records.txt");
+    EXPECT_STREQ(run.settings.answers_path, "/srv/class/answers.txt");
+
+    const SettingsRun named = read_with({"--settings", "other.ini"});
+    ASSERT_TRUE(named.read) << named.errors;
+    EXPECT_EQ(named.settings.problems, 5);
+    EXPECT_EQ(named.settings.review_percent, 10);
+
+    write_file(LAB_FILE, "fixed = bound, operations\nbound = 9\n");
+    write_file("quorvil.ini", "problems = 7\n# bound = 12\n");
+    const SettingsRun fixed = read_with({"--tables", "7"});
+    ASSERT_TRUE(fixed.read) << fixed.errors;
+    EXPECT_EQ(fixed.settings.bound, 9);
+    EXPECT_EQ(fixed.settings.problems, 7);
+}
+
+TEST_F(Settings, TakeTheClassListFromTheRosterNamed) {
+    write_file("class.txt", "# 3B\nBenjamin Okafor = Ben, Benji\nAm\xC3\xA9lie Durand\n");
+    write_file("quorvil.ini", "roster = class.txt\n");
+    const SettingsRun run = read_with({});
+    ASSERT_TRUE(run.read) << run.errors;
+    ASSERT_TRUE(run.settings.class_list.has_value());
+    const ClassList& list = *run.settings.class_list;
+    for (const char* typed : {"Ben", "  benji ", "BENJAMIN  OKAFOR", "Benjamin Okafor"}) {
+        const RosterStudent* student = listed_student(list, typed);
+        ASSERT_NE(student, nullptr) << typed;
+        EXPECT_EQ(student->name, "Benjamin Okafor");
+    }
+    // Composed or not, in either case.
+    ASSERT_NE(listed_student(list, "AME\xCC\x81LIE durand"), nullptr);
+    EXPECT_EQ(listed_student(list, "AME\xCC\x81LIE durand")->name, "Am\xC3\xA9lie Durand");
+    for (const char* typed : {"", " ", "Benjamin", "Amelie Durand"}) {
+        EXPECT_EQ(listed_student(list, typed), nullptr) << typed;
+    }
+    write_file("quorvil.ini", "");
+    EXPECT_FALSE(read_with({}).settings.class_list.has_value());
+    const SettingsRun named = read_with({"--roster", "class.txt"});
+    ASSERT_TRUE(named.settings.class_list.has_value()) << named.errors;
+    EXPECT_EQ(named.settings.class_list->roster.students.size(), 2U);
+}
+
 TEST_F(Settings, ShowHelpAndVersionAndEnd) {
     const SettingsRun help = read_with({"--help"});
     EXPECT_FALSE(help.read);
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.output.rfind("Usage: quorvil [OPTIONS]\n", 0), 0U) << help.output;
-    for (const char* option : {"--bound", "--min-bound", "--max-bound", "--operations", "--factors", "--tables",
-                               "--problems", "--review", "--fluent", "--records", "--settings", "--version"}) {
+    for (const char* option :
+         {"--bound", "--min-bound", "--max-bound", "--operations", "--factors", "--tables", "--problems", "--review",
+          "--fluent", "--records", "--roster", "--settings", "--version"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
+    // The files read, in order.
+    const std::size_t lab = help.output.find(std::string("  ") + LAB_FILE + "\n");
+    EXPECT_NE(lab, std::string::npos) << help.output;
+    EXPECT_GT(help.output.find("  quorvil.ini in this folder"), lab) << help.output;
+    EXPECT_EQ(read_with({"-h"}).output, help.output);
     const SettingsRun version = read_with({"--version"});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.output, std::string("quorvil ") + PROGRAM_VERSION + "\n");
@@ -140,6 +201,7 @@ struct WrongCase {
     std::string file;  // quorvil.ini, or none where empty
     std::vector<std::string> options;
     std::string message;
+    std::string lab = "";  // the lab's file, or none where empty
 };
 
 void PrintTo(const WrongCase& c, std::ostream* os) { *os << c.what; }
@@ -152,6 +214,14 @@ TEST_P(WrongSettings, StopTheDrillWithOneMessage) {
     if (!GetParam().file.empty()) {
         write_file("quorvil.ini", GetParam().file);
     }
+    if (!GetParam().lab.empty()) {
+        write_file(LAB_FILE, GetParam().lab);
+    }
+    write_file("class.txt", "Ann\n");
+    write_file("faulty.txt", "Ann\n = Annie\n");
+    write_file("shared.txt", "Ann = Jo\nJo\n");
+    write_file("empty.txt", "# nobody yet\n\n");
+    write_file("long.txt", "Ann\n" + std::string(256, 'x') + "\n");
     const SettingsRun run = read_with(GetParam().options);
     EXPECT_FALSE(run.read);
     EXPECT_EQ(run.exit_status, 2);
@@ -268,6 +338,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "answers = quorvil.ini\n",
                   {"--records", "./quorvil.ini"},
                   "quorvil.ini:1: the answers would go into the records file"},
+        WrongCase{"fixed_by_the_lab_in_the_folder",
+                  "problems = 7\nbound = 12\n",
+                  {},
+                  "quorvil.ini:2: bound is fixed by lab.ini",
+                  "# the lab\nfixed = bound, operations\nbound = 9\n"},
+        WrongCase{"fixed_by_the_lab_on_the_command_line",
+                  "",
+                  {"--operations=multiply"},
+                  "--operations: operations is fixed by lab.ini",
+                  "fixed = bound, operations\n"},
+        WrongCase{"fixed_outside_the_lab",
+                  "fixed = bound\n",
+                  {},
+                  "quorvil.ini:1: only the lab's settings file fixes settings"},
+        WrongCase{"fixed_naming_no_setting",
+                  "",
+                  {},
+                  "lab.ini:1: fixed must list settings, such as bound, operations, not \"bound, colour\"",
+                  "fixed = bound, colour\n"},
+        WrongCase{"wrong_in_the_lab",
+                  "",
+                  {},
+                  "lab.ini:1: problems must be a whole number from 1 to 100, not \"0\"",
+                  "problems = 0\n"},
+        WrongCase{"roster_missing", "roster = nosuch.txt\n", {}, "nosuch.txt: No such file or directory"},
+        WrongCase{"roster_faulty", "", {"--roster", "faulty.txt"}, "faulty.txt:2: no name before the ="},
+        WrongCase{
+            "roster_spelling_shared", "roster = shared.txt\n", {}, "shared.txt:2: Jo is already the student of line 1"},
+        WrongCase{"roster_naming_nobody", "roster = empty.txt\n", {}, "empty.txt: names no student"},
+        WrongCase{"roster_name_longer_than_a_record_takes",
+                  "",
+                  {"--roster", "long.txt"},
+                  "long.txt:2: a name longer than 255 bytes"},
         WrongCase{"option_wrong_over_a_good_file",
                   "problems = 5\n",
                   {"--factors", "both"},

@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
             "date_of_another_form", {"--until", "4 March"}, "--until: not a date of the form YYYY-MM-DD: 4 March"},
         UsageCase{"student_without_a_name", {"--student"}, "--student: 1 required NAME missing"},
         UsageCase{"rows_of_a_view", {"--rows", "answers"}, "--rows answers needs --format csv or --format jsonl"},
-        UsageCase{"fluent_at_no_time", {"--fluent", "0"}, "--fluent: not a number of seconds from 0.1 to 3600: 0"}),
+        UsageCase{"fluent_at_no_time", {"--fluent", "0"}, "--fluent: not seconds from 0.1 to 3600 such as 3 or 2.5: 0"},
+        // The drill takes tenths of a second, so the report does too.
+        UsageCase{"fluent_finer_than_tenths",
+                  {"--fluent", "2.25"},
+                  "--fluent: not seconds from 0.1 to 3600 such as 3 or 2.5: 2.25"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ReportCommand, RefusesToWriteOverARecordsFileItReads) {
@@ -295,7 +299,7 @@ TEST_F(ReportCommand, RefusesToWriteOverTheFileOnStandardInput) {
     const TemporaryStream errors;
     const char* const argv[] = {"quorvil-report", "--format", "csv", "-o", "keep.txt", "-"};
     const int status = run_report(
-        6, argv, {input, out.get(), errors.get(), false}, [] { return NOW; }, system_disk());
+        6, argv, {input, out.get(), errors.get(), false}, [] { return NOW; }, system_disk(), LAB_SETTINGS);
     std::fclose(input);
     EXPECT_EQ(status, 2);
     EXPECT_EQ(errors.contents(), "quorvil-report: -o keep.txt would overwrite a records file it reads\n" + USAGE);
@@ -855,6 +859,43 @@ TEST_F(ReportCommand, RosterNamesTheClassAndListsWhoHasNotPractised) {
                                 "source,recorded_name\r\n",
                                 0),
               0U);
+}
+
+// A teacher sets the roster and the fluency limit once, for the drill and
+// the report: the lab's file, then the class folder's, then the options.
+TEST_F(ReportCommand, TakesTheRosterAndTheFluencyLimitTheDrillIsSet) {
+    std::filesystem::create_directory("class");
+    write_file("class/records.txt", block("Ann") + block("ANN"));
+    write_file("class/answers.txt", "ANN\tMon Mar 04 09:05:07 2024\t1\t6 * 7\t42\t42\tright\t4.0\n");
+    write_file("class/roster.txt", "Ann = ANN\nDee\n");
+    write_file("class/quorvil.ini", "# 2A\nroster = roster.txt\nbound = 12\n");
+    write_file(LAB_SETTINGS, "roster = nobody.txt\nfluent = 4\n");
+    const std::string listed =
+        "Ann          2  2024-03-04   95%  A       95%  95.0%     12  95 95\n"
+        "Dee          0  -                                            no tests\n";
+    const ReportRun table = run_report_with({"class/records.txt"});
+    ASSERT_EQ(table.status, 0) << table.errors;
+    EXPECT_NE(table.output.find(listed), std::string::npos) << table.output;
+    // Within the lab's limit of 4 seconds, 6 * 7 is fluent; the option wins.
+    const ReportRun facts = run_report_with({"--format", "facts", "class/records.txt"});
+    EXPECT_EQ(facts.output.find("6 * 7"), std::string::npos) << facts.output;
+    const ReportRun limited = run_report_with({"--format", "facts", "--fluent", "3", "class/records.txt"});
+    EXPECT_NE(limited.output.find("6 * 7      1      0       4.0  slow"), std::string::npos) << limited.output;
+    write_file("other.txt", "Ann = ANN\nZed\n");
+    const ReportRun named = run_report_with({"--roster", "other.txt", "class/records.txt"});
+    EXPECT_NE(named.output.find("Zed          0"), std::string::npos) << named.output;
+    EXPECT_EQ(named.output.find("Dee"), std::string::npos) << named.output;
+
+    write_file("class/quorvil.ini", "fluent = 2.25\n");
+    const ReportRun wrong = run_report_with({"class/records.txt"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.errors,
+              "quorvil-report: class/quorvil.ini:1: fluent must be seconds from 0.1 to 3600, such as 3 or 2.5, not "
+              "\"2.25\"\n");
+    EXPECT_EQ(wrong.output, "");
+    write_file("class/quorvil.ini", "");
+    const ReportRun lab_roster = run_report_with({"class/records.txt"});
+    EXPECT_EQ(lab_roster.errors, "quorvil-report: nobody.txt: No such file or directory\n");
 }
 
 TEST_F(ReportCommand, RefusesARosterItCannotTrust) {

@@ -10,6 +10,9 @@
 #include "report/report.h"
 #include "temporary_stream.h"
 
+// The lab's settings file, as the tests place it: in the scratch folder.
+constexpr const char* LAB_SETTINGS = "lab.ini";
+
 struct ReportRun {
     int status;
     std::string output;
@@ -29,6 +32,6 @@ inline ReportRun run_report_with(std::vector<std::string> arguments, const std::
     const TemporaryStream errors;
     const int status = run_report(
         static_cast<int>(argv.size()), argv.data(),
-        {in.get(), out.get(), errors.get(), output_shows_utf8, output_columns}, [] { return NOW; }, disk);
+        {in.get(), out.get(), errors.get(), output_shows_utf8, output_columns}, [] { return NOW; }, disk, LAB_SETTINGS);
     return {status, out.contents(), errors.contents()};
 }

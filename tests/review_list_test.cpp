@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "student_review.h"
+
 #include <string>
 #include <vector>
 
@@ -72,6 +74,36 @@ TEST(ReviewList, PassesOverACutFirstLineATornLastOneAndLinesThatAreNoAnswers) {
     EXPECT_EQ(listed(review_list(text, false, "Ann", 30)), "7 * 8;");
     EXPECT_EQ(listed(review_list("", true, "Ann", 30)), "");
     EXPECT_EQ(listed(review_list("no line end", false, "Ann", 30)), "");
+}
+
+// A class list names a child in several spellings, each typed some day.
+TEST(ReviewList, GathersTheAnswersOfEverySpellingOfTheStudent) {
+    const std::string text = answer("Benjamin Okafor", "7 * 8", 56, false) + answer("ben", "6 * 9", 54, false) +
+                             answer("Benny", "4 * 4", 16, false) + answer("Ben Ok", "3 * 3", 9, false);
+    StudentReview review({"Benjamin Okafor", "Ben", "Ben Ok"}, 30);
+    review.read_answers(text, true);
+    EXPECT_EQ(listed(review.facts()), "3 * 3;6 * 9;7 * 8;");
+}
+
+// A test of the sitting counts as a test read from the file: what it
+// missed is reviewed next, and three fluent answers forgive it.
+TEST(ReviewList, LearnsFromEachTestOfTheSittingByTheSameRule) {
+    StudentReview review({"Ann"}, 30);
+    review.read_answers(answer("Ann", "6 * 8", 48, false), true);
+    const auto line = [](std::int32_t left, char operation, std::int32_t right, bool was_right, std::int64_t tenths) {
+        const std::int32_t answer = operation == '*' ? left * right : left / right;
+        return AnswerLine{1, left, operation, right, answer, true, was_right ? answer : answer + 1, was_right, tenths};
+    };
+    const AnswerLine missed[] = {line(-7, '*', 7, false, 20), line(8, '*', -8, false, 20), line(56, '/', -8, true, 45),
+                                 line(2, '*', 3, true, 10)};
+    review.learn(missed, 4);
+    EXPECT_EQ(listed(review.facts()), "6 * 8;7 * 7;8 * 8;56 / 8;");
+    const AnswerLine known[] = {line(7, '*', 7, true, 10), line(7, '*', -7, true, 10), line(-7, '*', -7, true, 10)};
+    review.learn(known, 3);
+    EXPECT_EQ(listed(review.facts()), "6 * 8;8 * 8;56 / 8;");
+    // Only the answers the test had are learnt.
+    review.learn(known, 0);
+    EXPECT_EQ(listed(review.facts()), "6 * 8;8 * 8;56 / 8;");
 }
 
 TEST(ReviewList, KeepsAtMostItsLimitOfFacts) {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "drill/review_list.h"
 #include "platform/disk_interface.h"
 #include "records_text.h"
 #include "report_run.h"
 #include "scratch_directory.h"
+#include "student_review.h"
 
 namespace {
 

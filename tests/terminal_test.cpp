@@ -18,15 +18,16 @@
 
 namespace {
 
-constexpr auto PATIENCE = std::chrono::seconds(10);
+constexpr auto PATIENCE = std::chrono::milliseconds(10000);
 
 // The drill on a terminal of its own. Nothing is typed until the text it
 // waits for is on the screen, so a prompt left in a buffer times out.
 class Terminal {
 public:
-    Terminal() {
+    explicit Terminal(const std::vector<std::string>& arguments = {}) {
         std::vector<std::string> environment = clock_held_at(NOW, "UTC0");
         std::vector<std::string> command = program_command();
+        command.insert(command.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : command) {
             argv.push_back(word.data());
@@ -65,9 +66,9 @@ public:
         ASSERT_EQ(write(screen_fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
-    // The exit status, or -1 when the program did not exit by itself.
-    int exit_status() {
-        const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    // The exit status, or -1 when the program did not exit by itself in time.
+    int exit_status(std::chrono::milliseconds patience = PATIENCE) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         int status = 0;
         while (std::chrono::steady_clock::now() < deadline) {
             read_screen();
@@ -120,6 +121,22 @@ void take_a_test(Terminal& terminal, ExpectedProblems& problems) {
 }
 
 class OnATerminal : public InScratchDirectory {};
+
+// Started from the desktop's menu, the drill's terminal closes as it ends:
+// a settings error waits there for a key, where it is asked to.
+TEST_F(OnATerminal, AnErrorWaitsForAKeyWhereAskedTo) {
+    write_file("quorvil.ini", "bound = 1\n");
+    Terminal waiting({"--wait-on-error"});
+    ASSERT_TRUE(waiting.shows("quorvil: quorvil.ini:1: bound must be a whole number from 2 to 3162, not \"1\""));
+    ASSERT_TRUE(waiting.shows("Press a key to close this window."));
+    EXPECT_EQ(waiting.exit_status(std::chrono::milliseconds(500)), -1);
+    waiting.type("x");
+    EXPECT_EQ(waiting.exit_status(), 2);
+
+    Terminal plain;
+    EXPECT_EQ(plain.exit_status(), 2);
+    EXPECT_FALSE(plain.shows("Press a key"));
+}
 
 TEST_F(OnATerminal, EveryPromptIsShownBeforeTheDrillWaitsAndTheTestIsRecorded) {
     Terminal terminal;

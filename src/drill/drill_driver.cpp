@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "build_config.h"
 #include "console/formatted_output.h"
@@ -57,14 +59,38 @@ bool read_reply(Console& console, DrillState& state) {
     return false;
 }
 
+// With a class list, the name is taken only as it names a student there,
+// and kept as the list spells it, so that every report counts the child
+// once.
 bool read_student_name(Console& console, DrillState& state) {
-    std::fputs("What is your name? ", console.output);
-    if (!read_reply(console, state)) {
-        return false;
+    const std::optional<ClassList>& class_list = console.settings.class_list;
+    for (;;) {
+        std::fputs("What is your name? ", console.output);
+        if (!read_reply(console, state)) {
+            return false;
+        }
+        if (!class_list) {
+            std::strncpy(state.student_name, state.input_line, NAME_CAPACITY);
+            state.student_name[NAME_CAPACITY - 1] = '\0';
+            return true;
+        }
+        if (const RosterStudent* student = listed_student(*class_list, state.input_line)) {
+            std::memcpy(state.student_name, student->name.c_str(), student->name.size() + 1);
+            return true;
+        }
+        std::fputs("That name is not on the class list; type it as your teacher wrote it.\n", console.output);
     }
-    std::strncpy(state.student_name, state.input_line, NAME_CAPACITY);
-    state.student_name[NAME_CAPACITY - 1] = '\0';
-    return true;
+}
+
+// The names the student's answers are recorded under: the list's spellings
+// of them, or the name as typed.
+std::vector<std::string> spellings_of(const Console& console, const DrillState& state) {
+    std::vector<std::string> spellings{state.student_name};
+    if (const std::optional<ClassList>& class_list = console.settings.class_list) {
+        const RosterStudent* student = listed_student(*class_list, state.student_name);
+        spellings.insert(spellings.end(), student->other_spellings.begin(), student->other_spellings.end());
+    }
+    return spellings;
 }
 
 // The typed bound, made positive and within the drill's limits, is kept
@@ -121,19 +147,21 @@ void draw_allowed(Problem& problem, const DrillSettings& settings) {
 }
 
 // The student's facts to review, from the end of the answers file; a file
-// that cannot be read gives none, and the test goes on all the same.
-std::vector<Fact> read_review_list(Console& console, const DrillState& state) {
+// that cannot be read gives none, and the test goes on all the same. None
+// are kept where none are drawn.
+void read_review(Console& console, DrillState& state) {
     const DrillSettings& settings = console.settings;
-    if (settings.review_percent == 0 || settings.answers_path[0] == '\0') {
-        return {};
+    if (settings.review_percent == 0) {
+        return;
+    }
+    state.review.emplace(spellings_of(console, state), settings.fluent_tenths);
+    if (settings.answers_path[0] == '\0') {
+        return;
     }
     std::vector<char> text(REVIEW_READ_LIMIT);
-    const std::optional<FileEnd> end = console.disk.read_end(settings.answers_path, text.data(), text.size());
-    if (!end) {
-        return {};
+    if (const std::optional<FileEnd> end = console.disk.read_end(settings.answers_path, text.data(), text.size())) {
+        state.review->read_answers(std::string_view(text.data(), end->length), end->from_start);
     }
-    return review_list(std::string_view(text.data(), end->length), end->from_start, state.student_name,
-                       settings.fluent_tenths);
 }
 
 // Whether a fact can be asked under the test's settings and bound.
@@ -164,9 +192,10 @@ std::int32_t signed_at_random(std::int32_t value, const DrillSettings& settings)
 // a place drawn from the random source.
 void plan_review(DrillState& state, const DrillSettings& settings) {
     std::fill(std::begin(state.reviewed_fact), std::end(state.reviewed_fact), -1);
+    state.review_facts = state.review ? state.review->facts() : std::vector<Fact>();
     std::int32_t wanted = settings.problems * settings.review_percent / 100;
-    for (std::size_t fact = 0; fact < state.review.size() && wanted > 0; ++fact) {
-        if (!fits_settings(state.review[fact], settings, state.factor_bound)) {
+    for (std::size_t fact = 0; fact < state.review_facts.size() && wanted > 0; ++fact) {
+        if (!fits_settings(state.review_facts[fact], settings, state.factor_bound)) {
             continue;
         }
         std::int32_t place = 0;
@@ -210,7 +239,7 @@ bool ask_problem(Console& console, DrillState& state) {
     // A review problem takes the place of the one drawn, which waits for the
     // next place.
     const Problem problem =
-        for_review ? review_problem(*state.problem, state.review[reviewed], console.settings) : *state.problem;
+        for_review ? review_problem(*state.problem, state.review_facts[reviewed], console.settings) : *state.problem;
     print(console.output, "%2i.   %s", state.problem_number, problem.prompt_text());
     const std::int64_t shown_at = console.monotonic();
     if (!read_answer(console, state)) {
@@ -259,6 +288,11 @@ bool run_test(Console& console, DrillState& state, Clock clock) {
                        settings.answers_path[0] == '\0' ? nullptr : settings.answers_path},
                       {state.student_name, settings.problems, low, state.factor_bound, state.correct_count,
                        state.start_time, state.end_time, state.elapsed_time, state.answers});
+    // Recorded or not, the test's answers tell the rest of the sitting what
+    // to review.
+    if (state.review) {
+        state.review->learn(state.answers, settings.problems);
+    }
     return true;
 }
 
@@ -292,7 +326,7 @@ int run_drill(const DrillStreams& streams, const DrillClocks& clocks, DiskInterf
     DrillState state;
     write_banner(streams.output);
     if (read_student_name(console, state) && read_factor_bound(console, state)) {
-        state.review = read_review_list(console, state);
+        read_review(console, state);
         const std::int32_t bound = state.factor_bound;
         const std::int32_t low = settings.positive_factors ? 1 : -bound;
         state.problem.emplace(low, bound, low, bound, 1);

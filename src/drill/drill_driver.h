@@ -29,9 +29,11 @@ struct DrillState {
     double elapsed_time = 0.0;
     // How each problem of the current test was answered.
     AnswerLine answers[MOST_PROBLEMS] = {};
-    // The student's facts to review, read once the name is given, and of
-    // each problem of the current test, the fact it reviews or -1.
-    std::vector<Fact> review;
+    // The student's facts to review, read once the name is given and learnt
+    // from each test; those of the current test; and of each of its
+    // problems, the one it reviews or -1.
+    std::optional<StudentReview> review;
+    std::vector<Fact> review_facts;
     std::int32_t reviewed_fact[MOST_PROBLEMS] = {};
 };
 

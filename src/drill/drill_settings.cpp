@@ -1,27 +1,33 @@
 #include "drill/drill_settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "build_config.h"
 #include "platform/file_access.h"
 #include "records/ascii.h"
 #include "records/class_files.h"
 #include "records/printable_text.h"
-#include "records/text_file.h"
+#include "records/settings_file.h"
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr std::size_t PLACE_CAPACITY = PATH_CAPACITY + 24;
 
+// With the lab's settings file in the first %s.
 constexpr const char* HELP =
     "Usage: quorvil [OPTIONS]\n"
-    "A drill in integer multiplication and division. With no options, the\n"
-    "settings come from quorvil.ini in this folder, if there is one.\n"
+    "A drill in integer multiplication and division. The settings come from\n"
+    "these files, where they are there, and then the options; a later one\n"
+    "wins, but for the settings that the first file fixes:\n"
+    "  %s\n"
+    "  quorvil.ini in this folder, or the file --settings names\n"
     "\n"
     "  --bound N           the factor bound, 2 to 3162; the student is not asked\n"
     "  --min-bound N       the least bound the student may choose (default 2)\n"
@@ -37,13 +43,23 @@ constexpr const char* HELP =
     "  --records PATH      where the records go (default records.txt)\n"
     "  --answers PATH      where the answers go, or off (default answers.txt beside\n"
     "                      the records)\n"
-    "  --settings FILE     read the settings from FILE instead of quorvil.ini\n"
-    "  --help              show this and end\n"
-    "  --version           show the version and end\n";
+    "  --roster FILE       the class list: a name is taken only as it names a\n"
+    "                      student there, and recorded as the list spells it\n"
+    "  --settings FILE     read FILE instead of quorvil.ini in this folder\n"
+    "  --wait-on-error     after an error, wait for a key before ending, so that a\n"
+    "                      terminal opened for the drill does not close over it\n"
+    "  -h, --help          show this and end\n"
+    "  --version           show the version and end\n"
+    "\n"
+    "In the first file, fixed = KEY, ... keeps those settings from being changed\n"
+    "by a later file or an option.\n";
 
 // The settings' keys; each is an option too, with hyphens for underscores.
+// The one option without a value, which no settings file sets.
+constexpr const char* WAIT_ON_ERROR = "--wait-on-error";
+
 constexpr const char* KEYS[] = {"bound",    "min_bound", "max_bound", "operations", "factors", "tables",
-                                "problems", "review",    "fluent",    "records",    "answers"};
+                                "problems", "review",    "fluent",    "records",    "answers", "roster"};
 
 // Where a setting was given: a file and line, or an option.
 struct SettingPlace {
@@ -83,61 +99,12 @@ void complain(std::FILE* errors, const char* where, const char* what, const char
     }
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The text without blanks at either end, in place.
-char* trimmed(char* text) {
-    while (is_blank(*text)) {
-        ++text;
-    }
-    char* end = text + std::strlen(text);
-    while (end > text && is_blank(end[-1])) {
-        --end;
-    }
-    *end = '\0';
-    return text;
-}
-
-// A whole number from low to high, written with digits alone, in the text
-// from `begin` to `end`.
 std::optional<std::int32_t> number_in(const char* begin, const char* end, std::int32_t low, std::int32_t high) {
-    while (begin < end && is_blank(*begin)) {
-        ++begin;
-    }
-    while (end > begin && is_blank(end[-1])) {
-        --end;
-    }
-    if (begin == end || end - begin > 9) {
-        return std::nullopt;
-    }
-    std::int32_t value = 0;
-    for (const char* at = begin; at < end; ++at) {
-        if (!is_ascii_digit(*at)) {
-            return std::nullopt;
-        }
-        value = value * 10 + (*at - '0');
-    }
-    return value >= low && value <= high ? std::optional<std::int32_t>(value) : std::nullopt;
+    return whole_number_in(std::string_view(begin, static_cast<std::size_t>(end - begin)), low, high);
 }
 
 std::optional<std::int32_t> number_in(const char* text, std::int32_t low, std::int32_t high) {
-    return number_in(text, text + std::strlen(text), low, high);
-}
-
-// Seconds to a tenth, such as 3 or 2.5, from 0.1 to 3600, in tenths.
-std::optional<std::int32_t> tenths_in(const char* text) {
-    const char* point = std::strchr(text, '.');
-    if (point == nullptr) {
-        const auto seconds = number_in(text, 0, 3600);
-        return seconds && *seconds > 0 ? std::optional<std::int32_t>(*seconds * 10) : std::nullopt;
-    }
-    const auto seconds = point == text ? std::optional<std::int32_t>(0) : number_in(text, point, 0, 3600);
-    const auto tenth = number_in(point + 1, 0, 9);
-    if (!seconds || !tenth || std::strlen(point + 1) != 1) {
-        return std::nullopt;
-    }
-    const std::int32_t tenths = *seconds * 10 + *tenth;
-    return tenths >= 1 && tenths <= 36000 ? std::optional<std::int32_t>(tenths) : std::nullopt;
+    return whole_number_in(text, low, high);
 }
 
 // Magnitudes and ranges of them, such as 2-9,11.
@@ -227,12 +194,15 @@ const char* apply_setting(const char* key, const char* value, DrillSettings& set
         return percent ? nullptr : "must be a whole number from 0 to 100";
     }
     if (std::strcmp(key, "fluent") == 0) {
-        const auto tenths = tenths_in(value);
+        const auto tenths = fluent_tenths_in(value);
         settings.fluent_tenths = tenths.value_or(settings.fluent_tenths);
-        return tenths ? nullptr : "must be seconds from 0.1 to 3600, such as 3 or 2.5";
+        return tenths ? nullptr : FLUENT_RULE;
     }
     if (std::strcmp(key, "records") == 0) {
         return copy_path(value, settings.records_path) ? nullptr : "must name a file";
+    }
+    if (std::strcmp(key, "roster") == 0) {
+        return copy_path(value, settings.roster_path) ? nullptr : "must name a file";
     }
     if (std::strcmp(key, "answers") == 0) {
         if (std::strcmp(value, "off") == 0) {
@@ -245,23 +215,70 @@ const char* apply_setting(const char* key, const char* value, DrillSettings& set
     return "unknown setting";
 }
 
+// The settings the lab's file fixes, so that no later file or option
+// changes them.
+struct FixedSettings {
+    std::string by;  // the lab's file
+    std::vector<std::string> keys;
+
+    bool fixes(const char* key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+};
+
+bool is_key(std::string_view key) {
+    return std::any_of(std::begin(KEYS), std::end(KEYS), [&](const char* known) { return key == known; });
+}
+
+// The keys of `fixed = bound, operations`; false where one is none.
+bool read_fixed(const std::string& value, const std::string& path, FixedSettings& fixed) {
+    std::string_view list = value;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        std::string_view key = list.substr(0, comma);
+        while (!key.empty() && key.front() == ' ') {
+            key.remove_prefix(1);
+        }
+        while (!key.empty() && key.back() == ' ') {
+            key.remove_suffix(1);
+        }
+        if (!is_key(key)) {
+            return false;
+        }
+        fixed.keys.emplace_back(key);
+        if (comma == std::string_view::npos) {
+            fixed.by = path;
+            return true;
+        }
+        list.remove_prefix(comma + 1);
+    }
+}
+
+// Which of the files a setting was read from.
+enum class SettingsSource { lab, folder };
+
 // Sets what one line of a settings file sets; false, with the message
 // written, for a wrong line.
-bool read_settings_line(char* text, const SettingPlace& where, DrillSettings& settings, SettingPlaces& places,
-                        std::FILE* errors) {
-    char* line = trimmed(text);
-    if (*line == '\0' || *line == '#' || *line == ';') {
+bool read_settings_line(const SettingLine& line, const char* path, SettingsSource source, DrillSettings& settings,
+                        SettingPlaces& places, FixedSettings& fixed, std::FILE* errors) {
+    SettingPlace where;
+    std::snprintf(where.text, sizeof where.text, "%s", line.place.c_str());
+    const char* key = line.key.c_str();
+    const char* value = line.value.c_str();
+    if (line.key == "fixed") {
+        if (source != SettingsSource::lab) {
+            complain(errors, where.text, "only the lab's settings file fixes settings");
+            return false;
+        }
+        if (!read_fixed(line.value, path, fixed)) {
+            std::fprintf(errors, "quorvil: %s: fixed must list settings, such as bound, operations, not \"%s\"\n",
+                         where.text, printable_text(value).c_str());
+            return false;
+        }
         return true;
     }
-    char* equals = std::strchr(line, '=');
-    if (equals == nullptr) {
-        std::fprintf(errors, "quorvil: %s: not a setting of the form key = value: %s\n", where.text,
-                     printable_text(line).c_str());
+    if (source != SettingsSource::lab && fixed.fixes(key)) {
+        std::fprintf(errors, "quorvil: %s: %s is fixed by %s\n", where.text, key, fixed.by.c_str());
         return false;
     }
-    *equals = '\0';
-    const char* key = trimmed(line);
-    const char* value = trimmed(equals + 1);
     bool wrong_value = false;
     if (const char* problem = apply_setting(key, value, settings, wrong_value)) {
         if (wrong_value) {
@@ -276,41 +293,19 @@ bool read_settings_line(char* text, const SettingPlace& where, DrillSettings& se
     return true;
 }
 
-// The text of a settings file, without its byte-order mark; false, with the
-// trouble told, where it is none. A file that is missing, where that is
-// allowed, is empty.
-bool settings_text(DiskInterface& disk, const char* path, bool must_exist, std::string& text, std::FILE* errors) {
-    TextFile file = read_text_file(disk, path, "a settings file");
-    if (file.error == ENOENT && !must_exist) {
-        text.clear();
-        return true;
-    }
+// False, with the message written, where the file cannot be read or at its
+// first wrong line.
+bool read_settings_from(DiskInterface& disk, const char* path, SettingsSource source, bool must_exist,
+                        DrillSettings& settings, SettingPlaces& places, FixedSettings& fixed, std::FILE* errors) {
+    const SettingsFile file = read_settings_file(disk, path, must_exist);
     if (!file.trouble.empty()) {
-        complain(errors, path, file.trouble.c_str());
+        std::fprintf(errors, "quorvil: %s\n", file.trouble.c_str());
         return false;
     }
-    text = std::move(file.text);
-    return true;
-}
-
-// False, with the message written, at the first wrong line. A line is a
-// line whatever its length.
-bool read_settings_file(DiskInterface& disk, const char* path, bool must_exist, DrillSettings& settings,
-                        SettingPlaces& places, std::FILE* errors) {
-    std::string text;
-    if (!settings_text(disk, path, must_exist, text, errors)) {
-        return false;
-    }
-    std::size_t at = 0;
-    for (int number = 1; at < text.size(); ++number) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string line = text.substr(at, end - at);
-        SettingPlace where;
-        std::snprintf(where.text, sizeof where.text, "%s:%d", path, number);
-        if (!read_settings_line(line.data(), where, settings, places, errors)) {
+    for (const SettingLine& line : file.settings) {
+        if (!read_settings_line(line, path, source, settings, places, fixed, errors)) {
             return false;
         }
-        at = end + 1;
     }
     return true;
 }
@@ -326,15 +321,6 @@ bool key_of(const char* option, std::size_t length, char (&key)[32]) {
     }
     key[length - 2] = '\0';
     return true;
-}
-
-bool is_key(const char* key) {
-    for (const char* known : KEYS) {
-        if (std::strcmp(key, known) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The settings must allow a problem: a bound within its limits, and a
@@ -400,9 +386,12 @@ const char* value_of(int argc, const char* const* argv, int& i, const char* equa
 
 // Applies the command line's settings; false with the message written.
 bool apply_options(int argc, const char* const* argv, DrillSettings& settings, SettingPlaces& places,
-                   std::FILE* errors) {
+                   const FixedSettings& fixed, std::FILE* errors) {
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
+        if (std::strcmp(word, WAIT_ON_ERROR) == 0) {
+            continue;
+        }
         const char* equals = std::strchr(word, '=');
         char key[32];
         const std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - word) : std::strlen(word);
@@ -422,6 +411,10 @@ bool apply_options(int argc, const char* const* argv, DrillSettings& settings, S
         }
         if (std::strcmp(key, "settings") == 0) {
             continue;
+        }
+        if (fixed.fixes(key)) {
+            std::fprintf(errors, "quorvil: %s: %s is fixed by %s\n", option.text, key, fixed.by.c_str());
+            return false;
         }
         bool wrong_value = false;
         if (const char* problem = apply_setting(key, value, settings, wrong_value)) {
@@ -457,25 +450,37 @@ std::int32_t smallest_table(const DrillSettings& settings) {
     return 1;
 }
 
-bool read_drill_settings(int argc, const char* const* argv, std::FILE* output, std::FILE* errors, DiskInterface& disk,
-                         DrillSettings& settings, int& exit_status) {
+bool read_drill_settings(int argc, const char* const* argv, const SettingsStreams& streams, DiskInterface& disk,
+                         const char* lab_settings_path, DrillSettings& settings, int& exit_status) {
+    std::FILE* const output = streams.output;
+    std::FILE* const errors = streams.errors;
     exit_status = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(HELP, output);
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fprintf(output, HELP, lab_settings_path);
             return false;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::fprintf(output, "quorvil %s\n", PROGRAM_VERSION);
             return false;
         }
+        settings.wait_on_error = settings.wait_on_error || std::strcmp(argv[i], WAIT_ON_ERROR) == 0;
     }
     exit_status = EXIT_USAGE;
     SettingPlaces places;
+    FixedSettings fixed;
     const char* named = settings_file_named(argc, argv);
-    if (!read_settings_file(disk, named != nullptr ? named : SETTINGS_FILE_NAME, named != nullptr, settings, places,
+    const char* folder_file = named != nullptr ? named : SETTINGS_FILE_NAME;
+    if (!read_settings_from(disk, lab_settings_path, SettingsSource::lab, false, settings, places, fixed, errors) ||
+        !read_settings_from(disk, folder_file, SettingsSource::folder, named != nullptr, settings, places, fixed,
                             errors) ||
-        !apply_options(argc, argv, settings, places, errors) || !settings_agree(settings, places, errors)) {
+        !apply_options(argc, argv, settings, places, fixed, errors) || !settings_agree(settings, places, errors)) {
+        return false;
+    }
+    std::string trouble;
+    if (settings.roster_path[0] != '\0' &&
+        !(settings.class_list = read_class_list(disk, settings.roster_path, trouble))) {
+        std::fprintf(errors, "quorvil: %s\n", trouble.c_str());
         return false;
     }
     if (places.answers.text[0] == '\0') {

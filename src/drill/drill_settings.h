@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "drill/class_list.h"
 #include "platform/disk_interface.h"
 
-// What a teacher sets for the tests: read from the class's settings file,
-// then from the command line, which wins. ClassRead in fixed buffers, as the
+// What a teacher sets for the tests: read from the settings files, then
+// from the command line, which wins. Kept in fixed buffers, as the
 // rest of the drill is, so that reading them costs the drill nothing of the
 // C++ library's heavier parts.
 
@@ -39,14 +40,27 @@ struct DrillSettings {
     char records_path[PATH_CAPACITY] = "records.txt";
     // Beside the records unless set elsewhere; empty where none are kept.
     char answers_path[PATH_CAPACITY] = "answers.txt";
+    // Where set, the names a student may give.
+    char roster_path[PATH_CAPACITY] = "";
+    std::optional<ClassList> class_list;
+    // Started from a menu, whose terminal closes as the drill ends, an error
+    // waits on the screen for a key.
+    bool wait_on_error = false;
+};
+
+struct SettingsStreams {
+    std::FILE* output;  // for the help and the version
+    std::FILE* errors;
 };
 
 // The settings to run with, in `settings`, and true; or false, with the
 // exit status, after the help or the version was shown, or after a wrong
-// setting was named on `errors`. A settings file is a regular file of UTF-8
-// text of at most 1 MiB, read from `disk`.
-bool read_drill_settings(int argc, const char* const* argv, std::FILE* output, std::FILE* errors, DiskInterface& disk,
-                         DrillSettings& settings, int& exit_status);
+// setting was named on `errors`. They are read from the lab's settings file,
+// then from the working folder's or the one --settings names, each where it
+// is there, then from the options. A settings file is a regular file of
+// UTF-8 text of at most 1 MiB, read from `disk`.
+bool read_drill_settings(int argc, const char* const* argv, const SettingsStreams& streams, DiskInterface& disk,
+                         const char* lab_settings_path, DrillSettings& settings, int& exit_status);
 
 // The smallest magnitude a problem may have a factor of under the tables.
 std::int32_t smallest_table(const DrillSettings& settings);

@@ -6,12 +6,14 @@
 #include "drill/drill_driver.h"
 #include "drill/drill_settings.h"
 #include "platform/calendar_clock.h"
+#include "platform/console_mode.h"
 #include "platform/disk_interface.h"
+#include "platform/lab_settings.h"
 #include "platform/monotonic_clock.h"
 #include "platform/program_arguments.h"
 
 int main(int argc, char** argv) {
-    // ClassRead out of the stack: it holds whole paths.
+    // Kept out of the stack: it holds whole paths.
     static DrillSettings settings;
     const std::vector<std::string> arguments = program_arguments(argc, argv);
     std::vector<const char*> words;
@@ -19,8 +21,13 @@ int main(int argc, char** argv) {
         words.push_back(argument.c_str());
     }
     int exit_status = 0;
-    if (!read_drill_settings(static_cast<int>(words.size()), words.data(), stdout, stderr, system_disk(), settings,
-                             exit_status)) {
+    const std::string lab_settings = lab_settings_path();
+    if (!read_drill_settings(static_cast<int>(words.size()), words.data(), {stdout, stderr}, system_disk(),
+                             lab_settings.c_str(), settings, exit_status)) {
+        if (exit_status != 0 && settings.wait_on_error) {
+            std::fputs("Press a key to close this window.\n", stderr);
+            wait_for_a_key();
+        }
         return exit_status;
     }
     set_up_console();

@@ -1,37 +1,38 @@
 #include "drill/review_list.h"
 
-#include <string>
+#include <algorithm>
 
 #include "records/answers_parser.h"
 #include "records/name_folding.h"
 
 namespace {
 
-// Adds the typed name's answers to a history, asking whether a recorded
-// name is the typed one once for each run of lines with the same name, as a
+// The one student the history holds.
+const std::string STUDENT;
+
+// Adds the student's answers to a history, asking whether a recorded name
+// is the student's once for each run of lines with the same name, as a
 // test's lines come together.
 class StudentAnswers : public AnswersSink {
 public:
-    StudentAnswers(std::string_view typed, FactHistory& history) : history_(history) { fold_name(typed, typed_); }
+    StudentAnswers(const std::vector<std::string>& keys, FactHistory& history) : keys_(keys), history_(history) {}
 
     void take_answer(const AnswerRecord& answer, const TextPlace&) override {
         if (answer.student_name != last_recorded_) {
             last_recorded_ = answer.student_name;
             fold_name(answer.student_name, folded_);
-            last_matched_ = folded_ == typed_;
+            last_matched_ = std::find(keys_.begin(), keys_.end(), folded_) != keys_.end();
         }
         if (last_matched_) {
-            history_.add(typed_, {fact_of(answer), answer.was_right, answer.tenths, 0});
+            history_.add(STUDENT, {fact_of(answer), answer.was_right, answer.tenths, 0});
         }
     }
 
     void take_skipped_line(const TextPlace&, const char*) override {}
 
-    const std::string& key() const { return typed_; }
-
 private:
+    const std::vector<std::string>& keys_;
     FactHistory& history_;
-    std::string typed_;
     std::string folded_;
     std::string last_recorded_;
     bool last_matched_ = false;
@@ -39,10 +40,16 @@ private:
 
 }  // namespace
 
-std::vector<Fact> review_list(std::string_view text, bool from_start, std::string_view typed,
-                              std::int32_t fluent_tenths) {
-    FactHistory history(fluent_tenths);
-    StudentAnswers answers(typed, history);
+StudentReview::StudentReview(const std::vector<std::string>& spellings, std::int32_t fluent_tenths)
+    : history_(fluent_tenths) {
+    for (const std::string& spelling : spellings) {
+        keys_.emplace_back();
+        fold_name(spelling, keys_.back());
+    }
+}
+
+void StudentReview::read_answers(std::string_view text, bool from_start) {
+    StudentAnswers answers(keys_, history_);
     std::int64_t first = 0;
     if (!from_start) {
         const std::size_t first_end = text.find('\n');
@@ -55,5 +62,14 @@ std::vector<Fact> review_list(std::string_view text, bool from_start, std::strin
     AnswersParser parser(answers, from_start ? 0 : first + 1);
     parser.feed(text.data(), text.size());
     parser.finish(true);
-    return history.review_list(answers.key());
 }
+
+void StudentReview::learn(const AnswerLine* answers, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const AnswerLine& answer = answers[i];
+        history_.add(STUDENT,
+                     {fact_of(answer.operation, answer.left, answer.right), answer.was_right, answer.tenths, 0});
+    }
+}
+
+std::vector<Fact> StudentReview::facts() const { return history_.review_list(STUDENT); }

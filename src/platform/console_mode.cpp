@@ -9,6 +9,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <conio.h>
 #include <fcntl.h>
 #include <io.h>
 #else
@@ -16,6 +17,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -150,6 +152,12 @@ void restore_console_code_page() { SetConsoleOutputCP(console_code_page_before);
 
 }  // namespace
 
+void wait_for_a_key() {
+    if (is_console(STD_INPUT_HANDLE)) {
+        _getch();
+    }
+}
+
 // The console keeps its code page after the program, so the one it had is
 // given back at exit.
 bool console_shows_utf8() {
@@ -195,6 +203,22 @@ std::size_t read_input(std::FILE* input, char* bytes, std::size_t capacity, std:
 }
 
 bool write_to_console(std::FILE*, const char*, std::size_t) { return false; }
+
+void wait_for_a_key() {
+    termios before{};
+    if (tcgetattr(STDIN_FILENO, &before) != 0) {
+        return;
+    }
+    termios one_key = before;
+    one_key.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    one_key.c_cc[VMIN] = 1;
+    one_key.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &one_key);
+    char key = 0;
+    while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &before);
+}
 
 // The first of these that is set names the locale of characters.
 bool console_shows_utf8() {

@@ -33,6 +33,10 @@ std::size_t read_input(std::FILE* input, char* bytes, std::size_t capacity, std:
 // other stream or platform, where the bytes go out as they are.
 bool write_to_console(std::FILE* output, const char* text, std::size_t length);
 
+// At a terminal or console, waits for one key to be pressed; elsewhere
+// returns at once.
+void wait_for_a_key();
+
 #ifdef _WIN32
 constexpr bool CONSOLE_NEEDS_WIDE_TEXT = true;
 #else

@@ -17,10 +17,10 @@ std::size_t FactHash::operator()(const Fact& fact) const {
     return std::hash<std::uint64_t>()(packed * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::size_t>(fact.operation);
 }
 
-Fact fact_of(const AnswerRecord& answer) {
-    const std::uint32_t left = magnitude(answer.left);
-    const std::uint32_t right = magnitude(answer.right);
-    if (answer.operation == '/') {
+Fact fact_of(char operation, std::int32_t left_written, std::int32_t right_written) {
+    const std::uint32_t left = magnitude(left_written);
+    const std::uint32_t right = magnitude(right_written);
+    if (operation == '/') {
         return {'/', left, right};
     }
     return {'*', std::min(left, right), std::max(left, right)};

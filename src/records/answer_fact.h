@@ -22,7 +22,9 @@ struct FactHash {
     std::size_t operator()(const Fact& fact) const;
 };
 
-Fact fact_of(const AnswerRecord& answer);
+// The fact of a question as written: left, the operation, right.
+Fact fact_of(char operation, std::int32_t left, std::int32_t right);
+inline Fact fact_of(const AnswerRecord& answer) { return fact_of(answer.operation, answer.left, answer.right); }
 
 // Multiplication first, then by the numbers.
 bool comes_before(const Fact& a, const Fact& b);

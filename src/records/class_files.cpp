@@ -11,8 +11,18 @@ constexpr const char* FOLDER_ENDS = "/";
 
 }  // namespace
 
-std::string answers_beside(const std::string& records_path) {
-    const std::size_t folder_end = records_path.find_last_of(FOLDER_ENDS);
-    return (folder_end == std::string::npos ? std::string() : records_path.substr(0, folder_end + 1)) +
-           ANSWERS_FILE_NAME;
+std::string beside(const std::string& path, const std::string& name) {
+    const std::size_t folder_end = path.find_last_of(FOLDER_ENDS);
+    return (folder_end == std::string::npos ? std::string() : path.substr(0, folder_end + 1)) + name;
+}
+
+std::string answers_beside(const std::string& records_path) { return beside(records_path, ANSWERS_FILE_NAME); }
+
+std::string taken_from_folder_of(const std::string& file, const std::string& path) {
+#ifdef _WIN32
+    const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+#else
+    const bool absolute = !path.empty() && path[0] == '/';
+#endif
+    return absolute ? path : beside(file, path);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/calendar_clock.h"
 #include "platform/console_mode.h"
+#include "platform/lab_settings.h"
 #include "platform/program_arguments.h"
 #include "report/report.h"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     const bool console = standard_output_is_console();
     const ReportStreams streams{stdin, stdout, stderr, console && console_shows_utf8(),
                                 console ? console_columns() : 0};
-    return run_report(static_cast<int>(words.size()), words.data(), streams, read_clock, system_disk());
+    return run_report(static_cast<int>(words.size()), words.data(), streams, read_clock, system_disk(),
+                      lab_settings_path());
 }

@@ -12,6 +12,7 @@
 #include "report/class/gathering.h"
 #include "report/class/review_today.h"
 #include "report/class/shown_names.h"
+#include "report/class_settings.h"
 #include "report/output_guard.h"
 #include "report/reading/input_files.h"
 #include "report/reading/merged_reading.h"
@@ -248,10 +249,14 @@ FirstReading read_first(DiskInterface& disk, const ReportOptions& options, const
 
 }  // namespace
 
-int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock, DiskInterface& disk) {
-    const CommandLine command = read_command_line(argc, argv, streams.output, streams.errors);
+int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock, DiskInterface& disk,
+               const std::string& lab_settings_path) {
+    CommandLine command = read_command_line(argc, argv, streams.output, streams.errors, lab_settings_path);
     if (!command.options) {
         return command.exit_status;
+    }
+    if (!take_class_settings(disk, lab_settings_path, *command.options, streams.errors)) {
+        return EXIT_USAGE;
     }
     const ReportOptions& options = *command.options;
     std::vector<InputFile> inputs = input_files(disk, options.files, shows_answers(options));

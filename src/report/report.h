@@ -20,4 +20,5 @@ struct ReportStreams {
 // file was read, 1 when one could not be read or the report not written (or,
 // with --strict, when anything was skipped), 2 for a usage error. The class's
 // text files are read through `disk`.
-int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock, DiskInterface& disk);
+int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock, DiskInterface& disk,
+               const std::string& lab_settings_path);

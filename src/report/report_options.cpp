@@ -2,13 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cmath>
-#include <cstdlib>
 #include <map>
 
 #include "build_config.h"
 #include "records/ascii.h"
 #include "records/local_time.h"
+#include "records/settings_file.h"
 
 namespace {
 
@@ -20,16 +19,13 @@ const std::map<std::string, ReportFormat> FORMATS = {{"table", ReportFormat::tab
 const std::map<std::string, ReportRows> ROWS = {
     {"tests", ReportRows::tests}, {"answers", ReportRows::answers}, {"facts", ReportRows::facts}};
 
-// The longest fluency limit, an hour: longer is no limit a teacher means.
-constexpr double LONGEST_FLUENT_SECONDS = 3600;
-
 // The texts of options that are read once every option is.
 struct OptionTexts {
     std::string format = "table";
     std::string rows = "tests";
     std::string since;
     std::string until;
-    double fluent_seconds = DEFAULT_FLUENT_TENTHS / 10.0;
+    std::string fluent;
 };
 
 // Checks a date on the command line; an empty text means the date is valid.
@@ -37,11 +33,9 @@ std::string date_problem(const std::string& text) {
     return read_date(text) ? std::string() : "not a date of the form YYYY-MM-DD: " + text;
 }
 
+// The drill's rule, so that both programs take the same limits.
 std::string fluent_problem(const std::string& text) {
-    char* end = nullptr;
-    const double seconds = std::strtod(text.c_str(), &end);
-    const bool valid = !text.empty() && *end == '\0' && seconds >= 0.1 && seconds <= LONGEST_FLUENT_SECONDS;
-    return valid ? std::string() : "not a number of seconds from 0.1 to 3600: " + text;
+    return fluent_tenths_in(text) ? std::string() : "not seconds from 0.1 to 3600 such as 3 or 2.5: " + text;
 }
 
 void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
@@ -60,7 +54,7 @@ void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
     app.add_option("--rows", texts.rows, "what a row of csv or jsonl is: tests, answers or facts (default: tests)")
         ->check(CLI::IsMember({"tests", "answers", "facts"}))
         ->type_name("ROWS");
-    app.add_option("--fluent", texts.fluent_seconds,
+    app.add_option("--fluent", texts.fluent,
                    "a fact is fluent when its recent answers were right within SECONDS (default: 3)")
         ->check(fluent_problem)
         ->type_name("SECONDS");
@@ -112,11 +106,14 @@ std::optional<std::int64_t> read_date(const std::string& text) {
 }
 
 // CLI11 reports through exceptions; they end here, as return values.
-CommandLine read_command_line(int argc, const char* const* argv, std::FILE* output, std::FILE* errors) {
+CommandLine read_command_line(int argc, const char* const* argv, std::FILE* output, std::FILE* errors,
+                              const std::string& lab_settings_path) {
     CLI::App app("", "quorvil-report");
     ReportOptions options;
     OptionTexts texts;
     describe(app, options, texts);
+    app.footer("Where --roster and --fluent are not given, they come from the settings the drill reads: " +
+               lab_settings_path + ", then quorvil.ini in the folder of each FILE, a later file winning.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -131,7 +128,10 @@ CommandLine read_command_line(int argc, const char* const* argv, std::FILE* outp
     }
     options.format = FORMATS.at(texts.format);
     options.rows = ROWS.at(texts.rows);
-    options.fluent_tenths = std::llround(texts.fluent_seconds * 10);
+    options.fluent_given = !texts.fluent.empty();
+    if (options.fluent_given) {
+        options.fluent_tenths = *fluent_tenths_in(texts.fluent);
+    }
     const bool rows_written = options.format == ReportFormat::csv || options.format == ReportFormat::jsonl;
     if (options.rows != ReportRows::tests && !rows_written) {
         std::fprintf(errors, "quorvil-report: --rows %s needs --format csv or --format jsonl\n%s", texts.rows.c_str(),

@@ -18,6 +18,7 @@ struct ReportOptions {
     ReportFormat format = ReportFormat::table;
     ReportRows rows = ReportRows::tests;
     std::int64_t fluent_tenths = DEFAULT_FLUENT_TENTHS;  // of a second
+    bool fluent_given = false;                           // on the command line
     std::string output_path;                             // empty for standard output
     std::string title;                                   // heads the terminal views and the page
     std::string roster_path;                             // empty for none
@@ -44,7 +45,10 @@ struct CommandLine {
     int exit_status = 0;
 };
 
-CommandLine read_command_line(int argc, const char* const* argv, std::FILE* output, std::FILE* errors);
+// The help names the lab's settings file, which --roster and --fluent
+// stand in for.
+CommandLine read_command_line(int argc, const char* const* argv, std::FILE* output, std::FILE* errors,
+                              const std::string& lab_settings_path);
 
 // The day number of a date written YYYY-MM-DD, or none.
 std::optional<std::int64_t> read_date(const std::string& text);
