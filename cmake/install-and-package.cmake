@@ -60,6 +60,8 @@ else()
     install(FILES ${CMAKE_BINARY_DIR}/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   endforeach()
   install(FILES README.md doc/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Started from the desktop's menu, in a terminal of its own.
+  install(FILES doc/quorvil.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
   set(CPACK_GENERATOR DEB)
   # The long description, in lines that fit 80 columns.
