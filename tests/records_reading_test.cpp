@@ -34,7 +34,8 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
             std::string text;
             const PieceWriter append = [&](std::string_view piece) { text += piece; };
             BufferedOutput output(append);
-            write_facts_view(diagnoses, diagnose_class(facts, history, students), output);
+            const Diagnosis whole_class = diagnose_class(facts, history, students);
+            write_facts_view(diagnoses, &whole_class, output);
             write_csv_fact_rows(diagnoses, output);
             output.flush();
             return text;
@@ -58,7 +59,8 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
                 entry.second.order_points();
             }
             const StudentDiagnoses no_answers(FactBook(), history, StudentBook());
-            write_html_page({students, no_answers, Diagnosis{}, files, nullptr, "", ""}, NOW,
+            const Diagnosis whole_class;
+            write_html_page({students, no_answers, &whole_class, files, nullptr, "", ""}, NOW,
                             [&](std::string_view piece) { page += piece; });
             return page;
         }

@@ -898,6 +898,26 @@ TEST_F(ReportCommand, TakesTheRosterAndTheFluencyLimitTheDrillIsSet) {
     EXPECT_EQ(lab_roster.errors, "quorvil-report: nobody.txt: No such file or directory\n");
 }
 
+// A page for one child's home names no classmate and tells nothing of the
+// class.
+TEST_F(ReportCommand, ShowsChosenStudentsAloneWithoutTheirClassmates) {
+    write_file("records.txt", block("Ann") + block("Ben"));
+    write_file("answers.txt",
+               "Ann\tMon Mar 04 09:05:07 2024\t1\t7 * 8\t56\t54\twrong\t1.0\n"
+               "Ben\tMon Mar 04 09:05:07 2024\t1\t6 * 9\t54\t53\twrong\t1.0\n");
+    write_file("roster.txt", "Ann\nBen\nDee\n");
+    for (const char* format : {"html", "facts", "table"}) {
+        const ReportRun chosen = run_report_with({"--format", format, "--roster", "roster.txt", "--student", "Ann"});
+        ASSERT_EQ(chosen.status, 0) << chosen.errors;
+        EXPECT_NE(chosen.output.find("Ann"), std::string::npos) << format;
+        for (const char* other : {"Ben", "Dee", "class-facts", "The class", "6 * 9"}) {
+            EXPECT_EQ(chosen.output.find(other), std::string::npos) << format << ": " << other;
+        }
+        const ReportRun everyone = run_report_with({"--format", format, "--roster", "roster.txt"});
+        EXPECT_NE(everyone.output.find("Ben"), std::string::npos) << format;
+    }
+}
+
 TEST_F(ReportCommand, RefusesARosterItCannotTrust) {
     const struct {
         std::string roster;

@@ -175,7 +175,7 @@ TEST_F(ReportPage, IsKeptAsAScreenshot) {
 // counts, and its colour says the same as its mark.
 TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
     const nlohmann::json cells = browser().evaluate(
-        "[...document.querySelectorAll('table.grid td')].map(c => [c.textContent, c.title, "
+        "[...document.querySelectorAll('section.student table.grid td')].map(c => [c.textContent, c.title, "
         "getComputedStyle(c).backgroundColor])");
     ASSERT_TRUE(cells.is_array());
     ASSERT_FALSE(cells.empty());
@@ -198,13 +198,32 @@ TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').title"),
               "8 * 7: missed; asked 2, wrong 1, sign slips 0, median 4.2 s");
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').textContent"), "✗");
+    // The class's cells show how many students have each fact to practise.
+    const nlohmann::json class_cells = browser().evaluate(
+        "[...document.querySelectorAll('section.class-facts table.grid td')].map(c => [c.textContent, c.title])");
+    ASSERT_FALSE(class_cells.empty());
+    const std::regex practising(R"(\d+ \* \d+: (\d+) of \d+ students to practise; .*)");
+    for (const auto& cell : class_cells) {
+        const std::string mark = cell[0];
+        const std::string title = cell[1];
+        std::smatch figures;
+        if (std::regex_match(title, figures, practising)) {
+            EXPECT_EQ(mark, figures[1] == "0" ? std::string("✓") : figures[1].str()) << title;
+        } else {
+            EXPECT_EQ(mark, "·") << title;
+        }
+    }
     const nlohmann::json widest = browser().evaluate(
         "Math.max(...[...document.querySelectorAll('div.diagnosis')].map(d => d.getBoundingClientRect().right))");
     EXPECT_LE(widest.get<double>(), WIDTH);
-    browser().evaluate("document.querySelector('#student-3 div.diagnosis').scrollIntoView()");
-    const nlohmann::json shot = browser().call("Page.captureScreenshot", {{"format", "png"}});
-    ASSERT_TRUE(shot.is_object());
-    keep("report-page-facts.png", from_base64(shot["data"]));
+    for (const auto& [part, file] :
+         {std::pair<const char*, const char*>{"#student-3 div.diagnosis", "report-page-facts.png"},
+          {"section.class-facts", "report-page-class-facts.png"}}) {
+        browser().evaluate(std::string("document.querySelector('") + part + "').scrollIntoView()");
+        const nlohmann::json shot = browser().call("Page.captureScreenshot", {{"format", "png"}});
+        ASSERT_TRUE(shot.is_object());
+        keep(file, from_base64(shot["data"]));
+    }
 }
 
 // The class overview and the class's facts first, then each student from a

@@ -75,7 +75,11 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
             break;
         case ReportFormat::facts: {
             BufferedOutput buffered(write);
-            write_facts_view(diagnoses, diagnose_class(read.facts, history, students), buffered);
+            // A report of chosen students tells nothing of their classmates.
+            const std::optional<Diagnosis> whole_class =
+                options.students.empty() ? std::optional<Diagnosis>(diagnose_class(read.facts, history, students))
+                                         : std::nullopt;
+            write_facts_view(diagnoses, whole_class ? &*whole_class : nullptr, buffered);
             break;
         }
         case ReportFormat::html:
@@ -83,10 +87,12 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                 entry.second.order_points();
             }
             {
-                const Diagnosis whole_class = diagnose_class(read.facts, history, students);
+                const std::optional<Diagnosis> whole_class =
+                    options.students.empty() ? std::optional<Diagnosis>(diagnose_class(read.facts, history, students))
+                                             : std::nullopt;
                 const std::vector<std::string> sources = sources_of(inputs);
                 write_html_page(
-                    {students, diagnoses, whole_class, options.files,
+                    {students, diagnoses, whole_class ? &*whole_class : nullptr, options.files,
                      several_records_files(inputs) ? &sources : nullptr, options.title, chosen_tests(options)},
                     clock(), write);
                 break;
@@ -361,8 +367,11 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
 
     finish_fact_book(read.facts);
     const FactHistory history = read.recent.history(totals.lengths, options.fluent_tenths);
-    name_students(read.students, read.facts, roster ? &*roster : nullptr, roster_keys_given,
-                  options.format == ReportFormat::table || options.format == ReportFormat::html);
+    // The students of the roster without tests are listed, unless students
+    // were chosen: a parent's copy names no classmate.
+    name_students(
+        read.students, read.facts, roster ? &*roster : nullptr, roster_keys_given,
+        options.students.empty() && (options.format == ReportFormat::table || options.format == ReportFormat::html));
     if (options.format != ReportFormat::html && found_nothing(options, read, rows_written)) {
         say_nothing_found(options, streams, output);
     } else if (!spreadsheet) {

@@ -68,8 +68,8 @@ Diagnosis diagnose(const std::string& key, const StudentFacts* facts, const Stud
         for (const auto& [fact, tally] : facts->facts.entries()) {
             const auto found = standings.find(fact);
             const FactStanding* standing = found != standings.end() ? found->second : nullptr;
-            diagnosis.facts.push_back(
-                {fact, standing != nullptr ? standing->state() : FactState::fluent, counts_of(tally)});
+            const FactState state = standing != nullptr ? standing->state() : FactState::fluent;
+            diagnosis.facts.push_back({fact, state, counts_of(tally), state != FactState::fluent ? 1 : 0});
             sums.add(fact, tally);
             if (standing != nullptr && standing->state() == FactState::fluent && standing->forgiven_at) {
                 diagnosis.forgiven.push_back({diagnosis.facts.size() - 1, *standing->forgiven_at});
@@ -102,7 +102,41 @@ FactState worse(FactState a, FactState b) {
                                                             : FactState::fluent;
 }
 
+int need_rank(FactState state) { return state == FactState::missed ? 2 : state == FactState::slow ? 1 : 0; }
+
+// The upper median of the largest factors of the students who multiplied:
+// the bound at least half of them practise within.
+std::uint32_t usual_bound(std::vector<std::uint32_t> largest) {
+    largest.erase(std::remove(largest.begin(), largest.end(), 0U), largest.end());
+    if (largest.empty()) {
+        return 0;
+    }
+    const auto middle = largest.begin() + static_cast<std::ptrdiff_t>(largest.size() / 2);
+    std::nth_element(largest.begin(), middle, largest.end());
+    return *middle;
+}
+
 }  // namespace
+
+bool class_needs_more(const FactRow& a, const FactRow& b) {
+    if (a.practising != b.practising) {
+        return a.practising > b.practising;
+    }
+    // wrong / asked compared without division.
+    const std::int64_t a_share = a.counts.wrong * b.counts.asked;
+    const std::int64_t b_share = b.counts.wrong * a.counts.asked;
+    if (a_share != b_share) {
+        return a_share > b_share;
+    }
+    return a.counts.wrong > b.counts.wrong;
+}
+
+bool student_needs_more(const FactRow& a, const FactRow& b) {
+    if (need_rank(a.state) != need_rank(b.state)) {
+        return need_rank(a.state) > need_rank(b.state);
+    }
+    return a.counts.wrong > b.counts.wrong;
+}
 
 StudentDiagnoses::StudentDiagnoses(const FactBook& facts, const FactHistory& history, const StudentBook& students)
     : history_(history) {
@@ -229,9 +263,10 @@ Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, cons
     for_each_class_fact(cursors, [&](const Fact&, const std::vector<std::size_t>&) { ++fact_count; });
     diagnosis.facts.reserve(fact_count);
     cursors = class_cursors(facts, history);
+    diagnosis.students = static_cast<std::int64_t>(cursors.size());
     OperationSums sums;
-    // Of each fact, the students who have it on their list.
-    std::vector<std::int64_t> to_practise;
+    // Of each student, the largest factor of a multiplication answered.
+    std::vector<std::uint32_t> largest(cursors.size(), 0);
     for_each_class_fact(cursors, [&](const Fact& fact, const std::vector<std::size_t>& of_fact) {
         TallySum tallies;
         FactState state = FactState::fluent;
@@ -243,30 +278,19 @@ Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, cons
             const FactState standing = cursors[i].state_of(fact);
             state = worse(state, standing);
             practising += standing != FactState::fluent ? 1 : 0;
+            if (fact.operation == '*') {
+                largest[i] = std::max(largest[i], fact.right);
+            }
         }
-        diagnosis.facts.push_back({fact, state, tallies.counts()});
-        if (state != FactState::fluent) {
+        diagnosis.facts.push_back({fact, state, tallies.counts(), practising});
+        if (practising > 0) {
             diagnosis.to_practise.push_back(diagnosis.facts.size() - 1);
-            to_practise.push_back(practising);
         }
     });
     finish(diagnosis, sums);
-    // Those most students have to practise first, then the most often wrong.
-    std::vector<std::size_t> order(diagnosis.to_practise.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (to_practise[a] != to_practise[b]) {
-            return to_practise[a] > to_practise[b];
-        }
-        return diagnosis.facts[diagnosis.to_practise[a]].counts.wrong >
-               diagnosis.facts[diagnosis.to_practise[b]].counts.wrong;
+    diagnosis.usual_bound = usual_bound(std::move(largest));
+    std::stable_sort(diagnosis.to_practise.begin(), diagnosis.to_practise.end(), [&](std::size_t a, std::size_t b) {
+        return class_needs_more(diagnosis.facts[a], diagnosis.facts[b]);
     });
-    std::vector<std::size_t> sorted(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        sorted[i] = diagnosis.to_practise[order[i]];
-    }
-    diagnosis.to_practise = std::move(sorted);
     return diagnosis;
 }

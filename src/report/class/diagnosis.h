@@ -17,11 +17,14 @@ struct ReviewedTest {
 };
 
 // A fact as a student, or the class, answered it: over every answer, and
-// where it stands now, as the review list today has it.
+// where it stands now, as the review list today has it. For the class, the
+// state is that of the student who stands worst, and what it needs is told
+// by how many students have it to practise.
 struct FactRow {
     Fact fact;
     FactState state;
     FactCounts counts;
+    std::int64_t practising = 0;  // students with it on their review list
 };
 
 // A fact that needed review and was forgiven since, in the test that
@@ -48,7 +51,18 @@ struct Diagnosis {
     FactCounts division;
     std::int64_t tests_answered = 0;
     std::int64_t tests_not_diagnosed = 0;  // recorded before answers were kept
+    // For the class: the students with answers, and the largest factor most
+    // of them practise, as far as a grid of the class is drawn.
+    std::int64_t students = 0;
+    std::uint32_t usual_bound = 0;
 };
+
+// Which of two facts a class needs more: more students to practise it, then
+// a larger share of wrong answers, then more of them.
+bool class_needs_more(const FactRow& a, const FactRow& b);
+// Which of two facts a student needs more: missed before slow before
+// fluent, then more wrong answers.
+bool student_needs_more(const FactRow& a, const FactRow& b);
 
 // Every student who has tests or answers, by name, each diagnosed when
 // asked for, so that only one student's facts are held at a time; where

@@ -35,6 +35,32 @@ std::string counts_text(const FactRow& row) {
            seconds_in_hundredths(row.counts.median_hundredths) + " s";
 }
 
+// What a fact needs: of a student, where it stands; of the class, how many
+// students have it to practise, and how often the class got it wrong. The
+// counts follow where `with_counts`.
+std::string need_text(const FactRow& row, const Diagnosis& diagnosis, bool of_a_student, bool with_counts) {
+    if (of_a_student) {
+        return std::string(look_of(row.state).word) + "; " + counts_text(row);
+    }
+    const std::int64_t asked = row.counts.asked;
+    const std::int64_t percent = asked == 0 ? 0 : (100 * row.counts.wrong + asked / 2) / asked;
+    const std::string need = std::to_string(row.practising) + " of " + std::to_string(diagnosis.students) +
+                             (diagnosis.students == 1 ? " student" : " students") + " to practise; " +
+                             std::to_string(percent) + "% of answers wrong";
+    return with_counts ? need + "; " + counts_text(row)
+                       : need + " (" + std::to_string(row.counts.wrong) + " of " + std::to_string(asked) + ")";
+}
+
+// A class's cell is shaded by the share of its students who have the fact
+// to practise.
+const char* class_shade(const FactRow& row, const Diagnosis& diagnosis) {
+    if (row.practising == 0) {
+        return "fluent";
+    }
+    const std::int64_t quarters = 4 * row.practising / std::max<std::int64_t>(diagnosis.students, 1);
+    return quarters < 1 ? "need-some" : quarters < 2 ? "need-many" : "need-most";
+}
+
 std::uint32_t largest_factor(const Diagnosis& diagnosis) {
     std::uint32_t largest = 0;
     for (const FactRow& row : diagnosis.facts) {
@@ -45,7 +71,7 @@ std::uint32_t largest_factor(const Diagnosis& diagnosis) {
     return largest;
 }
 
-void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side) {
+void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, bool of_a_student) {
     std::unordered_map<Fact, const FactRow*, FactHash> rows;
     for (const FactRow& row : diagnosis.facts) {
         rows[row.fact] = &row;
@@ -66,16 +92,27 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side) 
                 page << "<td title=\"" << name << ": not asked\">·</td>";
                 continue;
             }
-            const StateLook look = look_of(found->second->state);
-            page << "<td class=\"" << look.css_class << "\" title=\"" << name << ": " << look.word << "; "
-                 << counts_text(*found->second) << "\">" << look.mark << "</td>";
+            const FactRow& row = *found->second;
+            const std::string title = name + ": " + need_text(row, diagnosis, of_a_student, true);
+            if (of_a_student) {
+                const StateLook look = look_of(row.state);
+                page << "<td class=\"" << look.css_class << "\" title=\"" << title << "\">" << look.mark << "</td>";
+            } else {
+                page << "<td class=\"" << class_shade(row, diagnosis) << "\" title=\"" << title << "\">"
+                     << (row.practising == 0 ? std::string("✓") : std::to_string(row.practising)) << "</td>";
+            }
         }
         page << "</tr>";
     }
-    page << "</tbody></table><p class=\"legend\">✓ fluent, ~ right but slow, ✗ missed, · not asked</p></div>";
+    page << "</tbody></table><p class=\"legend\">"
+         << (of_a_student ? "✓ fluent, ~ right but slow, ✗ missed, · not asked"
+                          : "the number of students with the fact to practise, darker where more of the class has "
+                            "it; ✓ none, · not asked")
+         << "</p></div>";
 }
 
-void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, const char* heading, const char* none) {
+void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, const char* heading, const char* none,
+               const Diagnosis& diagnosis, bool of_a_student) {
     page << "<div class=\"fact-list\"><h3>" << heading << "</h3>";
     if (rows.empty()) {
         page << "<p>" << none << "</p></div>";
@@ -83,9 +120,15 @@ void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, co
     }
     page << "<ul>";
     for (std::size_t i = 0; i < std::min(LISTED, rows.size()); ++i) {
-        const StateLook look = look_of(rows[i]->state);
-        page << "<li><span class=\"mark " << look.css_class << "\">" << look.mark << "</span> "
-             << fact_text(rows[i]->fact) << ": " << look.word << "; " << counts_text(*rows[i]) << "</li>";
+        const FactRow& row = *rows[i];
+        if (of_a_student) {
+            const StateLook look = look_of(row.state);
+            page << "<li><span class=\"mark " << look.css_class << "\">" << look.mark << "</span> ";
+        } else {
+            page << "<li><span class=\"mark " << class_shade(row, diagnosis) << "\">"
+                 << (row.practising == 0 ? std::string("✓") : std::to_string(row.practising)) << "</span> ";
+        }
+        page << fact_text(row.fact) << ": " << need_text(row, diagnosis, of_a_student, false) << "</li>";
     }
     if (rows.size() > LISTED) {
         page << "<li>and " << std::to_string(rows.size() - LISTED) << " more</li>";
@@ -145,9 +188,10 @@ void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_s
         return;
     }
     page << "<div class=\"facts-beside\">";
-    const std::uint32_t side = largest_factor(diagnosis);
-    if (side > 0 && side <= LARGEST_GRID) {
-        grid(page, diagnosis, side);
+    const std::uint32_t side = of_a_student ? largest_factor(diagnosis) : diagnosis.usual_bound;
+    const bool gridded = side > 0 && side <= LARGEST_GRID;
+    if (gridded) {
+        grid(page, diagnosis, side, of_a_student);
     }
     const auto rows_at = [&](const std::vector<std::size_t>& indices) {
         std::vector<const FactRow*> rows;
@@ -159,15 +203,30 @@ void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_s
     const std::vector<const FactRow*> practise = rows_at(diagnosis.to_practise);
     const std::vector<const FactRow*> slips = rows_at(diagnosis.sign_slipped);
     std::vector<const FactRow*> division;
+    std::vector<const FactRow*> beyond;
     for (const FactRow& row : diagnosis.facts) {
         if (row.fact.operation == '/') {
             division.push_back(&row);
+        } else if (!of_a_student && gridded && row.fact.right > side && row.practising > 0) {
+            beyond.push_back(&row);
         }
     }
+    const auto by_need = [&](std::vector<const FactRow*>& rows) {
+        std::stable_sort(rows.begin(), rows.end(), [&](const FactRow* a, const FactRow* b) {
+            return of_a_student ? student_needs_more(*a, *b) : class_needs_more(*a, *b);
+        });
+    };
+    by_need(division);
+    by_need(beyond);
     page << "<div class=\"fact-lists\">";
-    fact_list(page, practise, "To practise first", "None: every fact answered is fluent.");
-    fact_list(page, division, "Division facts", "No division was asked.");
-    fact_list(page, slips, "Sign slips", "None: every wrong answer was wrong in its number.");
+    fact_list(page, practise, "To practise first", "None: every fact answered is fluent.", diagnosis, of_a_student);
+    if (!beyond.empty()) {
+        fact_list(page, beyond,
+                  ("Beyond the grid of " + std::to_string(side) + ", which most of the class practises within").c_str(),
+                  "", diagnosis, false);
+    }
+    fact_list(page, division, "Division facts", "No division was asked.", diagnosis, of_a_student);
+    fact_list(page, slips, "Sign slips", "None: every wrong answer was wrong in its number.", diagnosis, of_a_student);
     if (of_a_student) {
         forgiven_list(page, diagnosis);
     }

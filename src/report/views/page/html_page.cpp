@@ -83,9 +83,9 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
         page << "<p class=\"empty\">No tests were found" << shown(chosen) << ".</p>";
     } else {
         overview_table(page, sorted);
-        if (tests > 0) {
+        if (tests > 0 && content.whole_class != nullptr) {
             page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
-            facts_section(page, content.whole_class, false);
+            facts_section(page, *content.whole_class, false);
             page << "</section>";
         }
         for (std::size_t i = 0; i < sorted.size(); ++i) {

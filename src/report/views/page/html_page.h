@@ -15,7 +15,7 @@
 struct PageContent {
     const StudentBook& students;
     const StudentDiagnoses& diagnoses;
-    const Diagnosis& whole_class;
+    const Diagnosis* whole_class;  // none where students were chosen
     const std::vector<std::string>& files;
     // Each file read, by its index; shown by each test where several files
     // held tests.

@@ -45,6 +45,9 @@ table.grid th { color: var(--muted); font-weight: 600; }
 td.fluent, .mark.fluent { background: #cfe9d4; color: #14532d; }
 td.slow, .mark.slow { background: #fbe3a6; color: #6b4400; }
 td.missed, .mark.missed { background: #f5b8b8; color: #7f1d1d; }
+td.need-some, .mark.need-some { background: #fde7c4; color: #5c3a00; }
+td.need-many, .mark.need-many { background: #f7b27a; color: #4a2300; }
+td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
 .mark { display: inline-block; width: 1.5em; text-align: center; border-radius: 3px; }
 .fact-lists { flex: 1 1 280px; min-width: 0; }
 .fact-list ul { margin: 0; padding-left: 0; list-style: none; }

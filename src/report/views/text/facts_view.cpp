@@ -41,20 +41,27 @@ std::string forgiven_line(const Diagnosis& diagnosis) {
     return text + (diagnosis.forgiven.size() > FACTS_SHOWN ? ", and more\n" : "\n");
 }
 
-std::string practise_table(const Diagnosis& diagnosis, const char* heading) {
+// A student's facts with why each is there; the class's with how many of
+// its students have each to practise.
+std::string practise_table(const Diagnosis& diagnosis, bool of_a_student) {
     if (diagnosis.to_practise.empty()) {
         return "  To practise: none; every fact answered is fluent.\n";
     }
     AlignedTable table({Align::left, Align::right, Align::right, Align::right, Align::left});
-    table.add_row({"Fact", "Asked", "Wrong", "Median s", "Why"});
+    table.add_row({"Fact", "Asked", "Wrong", "Median s", of_a_student ? "Why" : "Students"});
     const std::size_t shown = std::min(FACTS_SHOWN, diagnosis.to_practise.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const FactRow& row = diagnosis.facts[diagnosis.to_practise[i]];
-        table.add_row({fact_text(row.fact), std::to_string(row.counts.asked), std::to_string(row.counts.wrong),
-                       seconds_in_hundredths(row.counts.median_hundredths),
-                       row.state == FactState::missed ? "missed" : "slow"});
+        const std::string why = of_a_student ? (row.state == FactState::missed ? "missed" : "slow")
+                                             : std::to_string(row.practising) + " of " +
+                                                   std::to_string(diagnosis.students) + " to practise";
+        const std::string wrong = std::to_string(row.counts.wrong);
+        table.add_row({fact_text(row.fact), std::to_string(row.counts.asked),
+                       of_a_student ? wrong : wrong + " (" + percent_of(row.counts.wrong, row.counts.asked) + ")",
+                       seconds_in_hundredths(row.counts.median_hundredths), why});
     }
-    std::string text = std::string("  ") + heading + ":\n";
+    std::string text = of_a_student ? "  To practise first, the review list today:\n"
+                                    : "  To practise first, by the students who have each to practise:\n";
     const std::string rows = table.text();
     for (std::size_t start = 0; start < rows.size();) {
         const std::size_t end = rows.find('\n', start);
@@ -84,10 +91,13 @@ std::string sign_slips_line(const Diagnosis& diagnosis) {
     return text + (slipped.size() > FACTS_SHOWN ? ", and more\n" : "\n");
 }
 
-std::string tests_line(const Diagnosis& diagnosis) {
+std::string tests_line(const Diagnosis& diagnosis, bool of_a_student) {
     std::string text = "  Tests: ";
     if (diagnosis.tests_answered > 0 || diagnosis.tests_not_diagnosed == 0) {
         text += std::to_string(diagnosis.tests_answered) + " with answers";
+        if (!of_a_student) {
+            text += " by " + counted(diagnosis.students, " student", " students");
+        }
     }
     if (diagnosis.tests_not_diagnosed > 0) {
         text += (diagnosis.tests_answered > 0 ? ", " : "") + std::to_string(diagnosis.tests_not_diagnosed) +
@@ -98,23 +108,25 @@ std::string tests_line(const Diagnosis& diagnosis) {
 
 // A student's facts to practise are those the drill's review draws from.
 std::string section(const std::string& heading, const Diagnosis& diagnosis, bool of_a_student) {
-    std::string text = heading + "\n" + tests_line(diagnosis);
+    std::string text = heading + "\n" + tests_line(diagnosis, of_a_student);
     if (diagnosis.facts.empty()) {
         return text;
     }
-    return text +
-           practise_table(diagnosis, of_a_student ? "To practise first, the review list today" : "To practise first") +
-           (of_a_student ? forgiven_line(diagnosis) : std::string()) + sign_slips_line(diagnosis) +
-           operation_line("Multiplication", diagnosis.multiplication) + operation_line("Division", diagnosis.division);
+    return text + practise_table(diagnosis, of_a_student) + (of_a_student ? forgiven_line(diagnosis) : std::string()) +
+           sign_slips_line(diagnosis) + operation_line("Multiplication", diagnosis.multiplication) +
+           operation_line("Division", diagnosis.division);
 }
 
 }  // namespace
 
-void write_facts_view(const StudentDiagnoses& students, const Diagnosis& whole_class, BufferedOutput& output) {
+void write_facts_view(const StudentDiagnoses& students, const Diagnosis* whole_class, BufferedOutput& output) {
     for (std::size_t i = 0; i < students.size(); ++i) {
         const Diagnosis student = students.diagnose(i);
-        output << section(printable_text(student.name), student, true) << "\n";
+        output << (i > 0 ? "\n" : "") << section(printable_text(student.name), student, true);
     }
-    output << section("The class: " + counted(static_cast<std::int64_t>(students.size()), " student", " students"),
-                      whole_class, false);
+    if (whole_class != nullptr) {
+        output << "\n"
+               << section("The class: " + counted(static_cast<std::int64_t>(students.size()), " student", " students"),
+                          *whole_class, false);
+    }
 }
