@@ -60,7 +60,7 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
             }
             const StudentDiagnoses no_answers(FactBook(), history, StudentBook());
             const Diagnosis whole_class;
-            write_html_page({students, no_answers, &whole_class, files, nullptr, "", ""}, NOW,
+            write_html_page({students, no_answers, &whole_class, files, nullptr, "", "", {}}, NOW,
                             [&](std::string_view piece) { page += piece; });
             return page;
         }

@@ -804,8 +804,11 @@ TEST_F(ReportCommand, HeadsTheViewsAndThePageWithTheTitleAndTheFiltersChosen) {
                                              "Bob",     "--student",  "Cy",        "--until", "2024-03-31"};
     std::vector<std::string> table = chosen;
     const ReportRun run = run_report_with(table);
+    // Away since 4 March, counted to the last day chosen.
     EXPECT_EQ(run.output.substr(0, run.output.find("Student")),
-              "Class <2A>\nTests for Ann, Bob and Cy, until 2024-03-31\n\n");
+              "Class <2A>\nTests for Ann, Bob and Cy, until 2024-03-31\n\n"
+              "Needs attention\n  Ann: not practised for 27 days, since 2024-03-04\n"
+              "  Bob: not practised for 27 days, since 2024-03-04\n\n");
     std::vector<std::string> page = chosen;
     page.insert(page.end(), {"--format", "html"});
     const std::string html = run_report_with(page).output;
@@ -837,6 +840,9 @@ TEST_F(ReportCommand, RosterNamesTheClassAndListsWhoHasNotPractised) {
     const ReportRun table = run_report_with({"--roster", "roster.txt"});
     ASSERT_EQ(table.status, 0) << table.errors;
     EXPECT_EQ(table.output,
+              "Needs attention\n"
+              "  Dee: no test yet\n"
+              "\n"
               "Student  Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
               "Ann          2  2024-03-04   95%  A       95%  95.0%     12  95 95\n"
               "Zo\xC3\xAB          1  2024-03-04   95%  A       95%  95.0%     12  95\n"
@@ -896,6 +902,28 @@ TEST_F(ReportCommand, TakesTheRosterAndTheFluencyLimitTheDrillIsSet) {
     write_file("class/quorvil.ini", "");
     const ReportRun lab_roster = run_report_with({"class/records.txt"});
     EXPECT_EQ(lab_roster.errors, "quorvil-report: nobody.txt: No such file or directory\n");
+}
+
+// Under --since, a child who stopped before the period is still seen, with
+// the day they last practised, counted to today.
+TEST_F(ReportCommand, TellsWhoStoppedPractisingBeforeThePeriodChosen) {
+    BlockLines early;
+    early.student = "Test results for Cy:";
+    early.start = "Starting time:  Thu Feb 01 09:05:07 2024";
+    early.end = "Ending time:    Thu Feb 01 09:06:42 2024";
+    write_file("records.txt", early.text() + block("Ann"));
+    write_file("roster.txt", "Ann\nCy\n");
+    const std::string away = "Cy: not practised for 32 days, since 2024-02-01";
+    const ReportRun table = run_report_with({"--roster", "roster.txt", "--since", "2024-03-01"});
+    EXPECT_EQ(table.output.substr(0, table.output.find("Student")),
+              "Tests from 2024-03-01\n\nNeeds attention\n  " + away + "\n\n");
+    const ReportRun page = run_report_with({"--roster", "roster.txt", "--since", "2024-03-01", "--format", "html"});
+    EXPECT_NE(page.output.find("<section class=\"attention\"><h2>Needs attention</h2><ul><li><bdi>Cy</bdi>: not "
+                               "practised for 32 days, since 2024-02-01</li></ul></section><section><h2>Class "
+                               "overview</h2>"),
+              std::string::npos);
+    // The whole record says the same; Ann, who practised today, needs none.
+    EXPECT_EQ(run_report_with({}).output.rfind("Needs attention\n  " + away + "\n\nStudent", 0), 0U);
 }
 
 // A page for one child's home names no classmate and tells nothing of the

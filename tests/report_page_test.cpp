@@ -145,15 +145,18 @@ TEST_F(ReportPage, TellsTheDaysPractisedByCountAsWellAsByColour) {
     EXPECT_EQ(days.size(), 2U);  // the third has no known day
 }
 
-// Bob's trend from 70% to 90% rises across most of its sparkline, and
-// Ann's of 95% and 100% only a quarter of it.
-TEST_F(ReportPage, ScalesEachTrendToItsStudentsRange) {
-    const nlohmann::json heights = browser().evaluate(
+// Every trend on one scale, 0 to 100%, across the 16 pixels of its height:
+// Bob's from 70% to 90% spans a fifth of it, Ann's of 95% and 100% a
+// twentieth, and a lower line lies lower.
+TEST_F(ReportPage, DrawsEveryTrendOnOneScale) {
+    const nlohmann::json lines = browser().evaluate(
         "[...document.querySelectorAll('td svg polyline')].map(p => { const ys = p.getAttribute('points').split(' ')"
-        ".map(xy => Number(xy.split(',')[1])); return Math.max(...ys) - Math.min(...ys); })");
-    ASSERT_EQ(heights.size(), 6U);
-    EXPECT_GE(heights[4].get<double>(), 15.0);        // Bob: 75 70 90
-    EXPECT_NEAR(heights[2].get<double>(), 4.0, 0.2);  // Ann: 95 100
+        ".map(xy => Number(xy.split(',')[1])); return [Math.max(...ys) - Math.min(...ys), Math.max(...ys)]; })");
+    ASSERT_EQ(lines.size(), 6U);
+    EXPECT_NEAR(lines[4][0].get<double>(), 3.2, 0.2);  // Bob: 75 70 90
+    EXPECT_NEAR(lines[2][0].get<double>(), 0.8, 0.2);  // Ann: 95 100
+    // Zoë's 45% lies below Ann's lowest, 95%.
+    EXPECT_NEAR(lines[5][1].get<double>() - lines[2][1].get<double>(), 16 * 0.5, 0.2);
 }
 
 TEST_F(ReportPage, IsKeptAsAScreenshot) {

@@ -22,7 +22,7 @@ Outcome report(const std::vector<std::string>& arguments) {
     Launch launch;
     launch.command = report_command();
     launch.command.insert(launch.command.end(), arguments.begin(), arguments.end());
-    launch.environment = {"TZ=UTC0"};
+    launch.environment = clock_held_at(NOW, "UTC0");
     return run_program(launch);
 }
 
@@ -103,6 +103,9 @@ TEST_F(ReportOnDrillRecords, FoldsNamesAndTakesARosterAlikeOnEveryPlatform) {
     const Outcome table = report({"--roster", "roster.txt", "--fold-names", "unicode.txt"});
     EXPECT_EQ(table.status, 0);
     EXPECT_EQ(table.output,
+              "Needs attention\n"
+              "  Dee: no test yet\n"
+              "\n"
               "Student    Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
               "Zo\xC3\xAB            3  2024-03-04   95%  A       95%  95.0%     12  95 95 95\n"
               "Dee            0  -                                            no tests\n"

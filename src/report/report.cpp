@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <unordered_map>
 
+#include "platform/calendar_clock.h"
 #include "platform/file_access.h"
+#include "records/local_time.h"
 #include "records/roster.h"
 #include "records/text_file.h"
+#include "report/class/attention.h"
 #include "report/class/diagnosis.h"
 #include "report/class/gathering.h"
 #include "report/class/review_today.h"
@@ -34,14 +39,52 @@ constexpr int EXIT_TROUBLE = 1;
 // What was read, kept for what the format writes once every file is.
 struct ClassRead {
     StudentBook students;
+    std::unordered_map<std::string, std::int32_t> last_days;
     FactBook facts;
     RecentAnswers recent;
 };
+
+// Each student's last day in the whole record, where tests were chosen by
+// their day.
+void keep_last_days(ClassRead& read) {
+    for (auto& [key, student] : read.students) {
+        const auto found = read.last_days.find(key);
+        if (found != read.last_days.end()) {
+            student.last_day_in_record = std::max(found->second, student.last_day.value_or(found->second));
+        }
+    }
+}
 
 // Whether tests came from more than one file, so that each says which.
 bool several_records_files(const std::vector<InputFile>& inputs) {
     return std::count_if(inputs.begin(), inputs.end(),
                          [](const InputFile& file) { return file.kind != FileKind::answers; }) > 1;
+}
+
+// The day the report looks from: the last of --until, else today.
+std::optional<std::int64_t> report_day(const ReportOptions& options, Clock clock) {
+    if (options.until_day) {
+        return options.until_day;
+    }
+    std::tm local{};
+    if (!to_local_time(clock(), local)) {
+        return std::nullopt;
+    }
+    return day_number(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+// Who needs attention, from the records, and from the answers where
+// `answers_read`.
+std::vector<AttentionNeeded> attention_of(const ReportOptions& options, const StudentBook& students,
+                                          const StudentDiagnoses& diagnoses, bool answers_read, Clock clock) {
+    const std::vector<const StudentSummary*> sorted = by_name(students);
+    std::vector<std::optional<AnswersTold>> told;
+    if (answers_read) {
+        for (const StudentSummary* student : sorted) {
+            told.push_back(diagnoses.told_of(student->name));
+        }
+    }
+    return needs_attention(sorted, report_day(options, clock), told);
 }
 
 // What the format writes once every file has been read.
@@ -62,6 +105,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
     switch (options.format) {
         case ReportFormat::table: {
             BufferedOutput buffered(write);
+            write_attention(attention_of(options, students, diagnoses, false, clock), buffered);
             write_class_table(students, streams.output_shows_utf8, std::max(NARROWEST_TABLE, streams.output_columns),
                               buffered);
             break;
@@ -75,6 +119,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
             break;
         case ReportFormat::facts: {
             BufferedOutput buffered(write);
+            write_attention(attention_of(options, students, diagnoses, true, clock), buffered);
             // A report of chosen students tells nothing of their classmates.
             const std::optional<Diagnosis> whole_class =
                 options.students.empty() ? std::optional<Diagnosis>(diagnose_class(read.facts, history, students))
@@ -91,10 +136,11 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                     options.students.empty() ? std::optional<Diagnosis>(diagnose_class(read.facts, history, students))
                                              : std::nullopt;
                 const std::vector<std::string> sources = sources_of(inputs);
-                write_html_page(
-                    {students, diagnoses, whole_class ? &*whole_class : nullptr, options.files,
-                     several_records_files(inputs) ? &sources : nullptr, options.title, chosen_tests(options)},
-                    clock(), write);
+                const std::vector<AttentionNeeded> attention = attention_of(options, students, diagnoses, true, clock);
+                write_html_page({students, diagnoses, whole_class ? &*whole_class : nullptr, options.files,
+                                 several_records_files(inputs) ? &sources : nullptr, options.title,
+                                 chosen_tests(options), attention},
+                                clock(), write);
                 break;
             }
         default:
@@ -334,6 +380,10 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
             rows_written = rows_written || !gathered.test_cells.empty() || !gathered.answer_cells.empty();
         }
         merge_books(read.students, std::move(gathered.students));
+        for (const auto& [key, day] : gathered.last_days) {
+            const auto [last, added] = read.last_days.try_emplace(key, day);
+            last->second = added ? day : std::max(last->second, day);
+        }
         merge_fact_books(read.facts, std::move(gathered.facts));
         read.recent.take(gathered.recent);
     };
@@ -372,6 +422,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     name_students(
         read.students, read.facts, roster ? &*roster : nullptr, roster_keys_given,
         options.students.empty() && (options.format == ReportFormat::table || options.format == ReportFormat::html));
+    keep_last_days(read);
     if (options.format != ReportFormat::html && found_nothing(options, read, rows_written)) {
         say_nothing_found(options, streams, output);
     } else if (!spreadsheet) {

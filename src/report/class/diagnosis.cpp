@@ -160,14 +160,35 @@ Diagnosis StudentDiagnoses::diagnose(std::size_t index) const {
     return ::diagnose(*student.key, student.facts, student.summary, history_);
 }
 
-std::optional<Diagnosis> StudentDiagnoses::diagnose_named(const std::string& name) const {
+const StudentDiagnoses::Student* StudentDiagnoses::named(const std::string& name) const {
     const auto found =
         std::lower_bound(students_.begin(), students_.end(), name,
                          [](const Student& s, const std::string& n) { return name_comes_before(*s.name, n); });
-    if (found == students_.end() || *found->name != name) {
+    return found == students_.end() || *found->name != name ? nullptr : &*found;
+}
+
+std::optional<Diagnosis> StudentDiagnoses::diagnose_named(const std::string& name) const {
+    const Student* student = named(name);
+    if (student == nullptr) {
         return std::nullopt;
     }
-    return diagnose(static_cast<std::size_t>(found - students_.begin()));
+    return diagnose(static_cast<std::size_t>(student - students_.data()));
+}
+
+std::optional<AnswersTold> StudentDiagnoses::told_of(const std::string& name) const {
+    const Student* student = named(name);
+    if (student == nullptr || student->facts == nullptr) {
+        return std::nullopt;
+    }
+    AnswersTold told;
+    for (const auto& [fact, tally] : student->facts->facts.entries()) {
+        told.wrong += tally.wrong;
+        told.sign_slips += tally.sign_slips;
+    }
+    std::string history_key;
+    fold_name(*student->key, history_key);
+    told.to_practise = history_.review_list(history_key).size();
+    return told;
 }
 
 namespace {

@@ -64,6 +64,14 @@ bool class_needs_more(const FactRow& a, const FactRow& b);
 // fluent, then more wrong answers.
 bool student_needs_more(const FactRow& a, const FactRow& b);
 
+// What a student's answers tell at a glance: wrong answers and sign slips
+// over all, and facts to practise now.
+struct AnswersTold {
+    std::int64_t wrong = 0;
+    std::int64_t sign_slips = 0;
+    std::size_t to_practise = 0;
+};
+
 // Every student who has tests or answers, by name, each diagnosed when
 // asked for, so that only one student's facts are held at a time; where
 // each fact stands is the history's, which knows a student by the key
@@ -77,6 +85,9 @@ public:
     Diagnosis diagnose(std::size_t index) const;
     // The one shown by `name`; none where no student is.
     std::optional<Diagnosis> diagnose_named(const std::string& name) const;
+    // What the answers of the one shown by `name` tell, without the whole
+    // diagnosis; none where the student has no answers.
+    std::optional<AnswersTold> told_of(const std::string& name) const;
 
 private:
     struct Student {
@@ -85,6 +96,8 @@ private:
         const StudentFacts* facts;
         const StudentSummary* summary;
     };
+    const Student* named(const std::string& name) const;
+
     std::vector<Student> students_;
     const FactHistory& history_;
 };

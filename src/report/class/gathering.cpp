@@ -78,8 +78,10 @@ std::string_view TestGatherer::spelling_of(std::string_view name) const {
     return spelling;
 }
 
+bool TestGatherer::is_chosen(const std::string& key) const { return students_.empty() || students_.count(key) > 0; }
+
 bool TestGatherer::is_reported(const std::optional<LocalTime>& start, const std::string& key) const {
-    if (!students_.empty() && students_.count(key) == 0) {
+    if (!is_chosen(key)) {
         return false;
     }
     if (!since_day_ && !until_day_) {
@@ -100,6 +102,12 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
     }
     thread_local std::string key;
     student_key(test.student_name, key);
+    if (keep_summaries_ && (since_day_ || until_day_) && test.start_time && is_chosen(key)) {
+        const auto day =
+            static_cast<std::int32_t>(day_number(test.start_time->year, test.start_time->month, test.start_time->day));
+        const auto [last, added] = gathered.last_days.try_emplace(key, day);
+        last->second = added ? day : std::max(last->second, day);
+    }
     if (!is_reported(test.start_time, key)) {
         return;
     }

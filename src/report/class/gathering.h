@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "records/answers_reader.h"
@@ -23,6 +24,9 @@ struct PieceGathered {
     std::vector<SheetRow> test_cells;
     std::vector<SheetRow> answer_cells;
     StudentBook students;
+    // Where tests are chosen by their day, the last day of each student's
+    // tests, chosen or not, by key.
+    std::unordered_map<std::string, std::int32_t> last_days;
     FactBook facts;
     // The name of the last answer taken, its key and its student, whom the
     // other answers of the test follow.
@@ -73,6 +77,7 @@ private:
     // names are folded. Valid until the next call on the thread.
     std::string_view spelling_of(std::string_view name) const;
     bool is_reported(const std::optional<LocalTime>& start, const std::string& key) const;
+    bool is_chosen(const std::string& key) const;
     RowName row_name(std::string_view recorded, const std::string& key) const;
 
     RowWriter write_row_;

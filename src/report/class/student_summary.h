@@ -60,6 +60,9 @@ struct StudentSummary {
     // Day numbers, of known starts, whose years have four digits.
     std::optional<std::int32_t> first_day;
     std::optional<std::int32_t> last_day;
+    // Where tests are chosen by their day, the last day of any test in the
+    // record, so that who stopped practising is still seen.
+    std::optional<std::int32_t> last_day_in_record;
     OrderKey last_key{};
     std::int32_t last_percent = 0;
     char last_grade[GRADE_TEXT_CAPACITY] = {};

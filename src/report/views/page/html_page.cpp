@@ -57,6 +57,28 @@ std::string file_list(const std::vector<std::string>& files) {
     return list;
 }
 
+// Those who need attention first, each linked to their section where they
+// have one.
+void attention_list(BufferedOutput& page, const std::vector<AttentionNeeded>& needed) {
+    if (needed.empty()) {
+        return;
+    }
+    page << "<section class=\"attention\"><h2>Needs attention</h2><ul>";
+    for (const AttentionNeeded& attention : needed) {
+        const std::string name = "<bdi>" + shown(attention.student->name) + "</bdi>";
+        page << "<li>"
+             << (attention.student->tests > 0
+                     ? "<a href=\"#student-" + std::to_string(attention.place + 1) + "\">" + name + "</a>"
+                     : name)
+             << ": ";
+        for (std::size_t i = 0; i < attention.reasons.size(); ++i) {
+            page << (i > 0 ? "; " : "") << shown(attention.reasons[i]);
+        }
+        page << "</li>";
+    }
+    page << "</ul></section>";
+}
+
 }  // namespace
 
 void write_html_page(const PageContent& content, CalendarTime made_at, const PieceWriter& write) {
@@ -82,6 +104,7 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
     if (sorted.empty()) {
         page << "<p class=\"empty\">No tests were found" << shown(chosen) << ".</p>";
     } else {
+        attention_list(page, content.attention);
         overview_table(page, sorted);
         if (tests > 0 && content.whole_class != nullptr) {
             page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/calendar_clock.h"
+#include "report/class/attention.h"
 #include "report/class/diagnosis.h"
 #include "report/class/student_summary.h"
 #include "report/views/buffered_output.h"
@@ -22,6 +23,7 @@ struct PageContent {
     const std::vector<std::string>* sources;
     const std::string& title;   // the teacher's, or empty
     const std::string& chosen;  // the tests the filters chose, as chosen_tests says
+    const std::vector<AttentionNeeded>& attention;
 };
 
 void write_html_page(const PageContent& content, CalendarTime made_at, const PieceWriter& write);

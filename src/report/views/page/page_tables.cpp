@@ -10,30 +10,19 @@
 
 namespace {
 
-// The percentages between their own least and greatest, at least
-// MIN_TREND_SPAN apart, so that a student ranging from 55% to 85% shows the
-// rise and fall rather than a flat line.
-constexpr int MIN_TREND_SPAN = 20;
-
+// Every student's percentages on one scale, 0 to 100%, as the table's
+// sparklines have them, so that a line near 100% and one between 50% and
+// 85% never look alike.
 std::string small_trend(const StudentSummary& student) {
     if (student.recent.empty()) {
         return {};
     }
-    int least = 100;
-    int greatest = 0;
-    for (std::size_t i = 0; i < student.recent.size(); ++i) {
-        least = std::min(least, std::clamp(student.recent[i].second, 0, 100));
-        greatest = std::max(greatest, std::clamp(student.recent[i].second, 0, 100));
-    }
-    const int widen = std::max(0, MIN_TREND_SPAN - (greatest - least));
-    const double low = std::max(0, least - (widen + 1) / 2 - std::max(0, greatest + widen / 2 - 100));
-    const double span = std::max(MIN_TREND_SPAN, greatest - least);
     std::string path;
     std::string last_dot;
     for (std::size_t i = 0; i < student.recent.size(); ++i) {
         const double x =
             student.recent.size() == 1 ? 40 : 4 + 72.0 * static_cast<double>(i) / (student.recent.size() - 1);
-        const double y = 18 - 16 * (std::clamp(student.recent[i].second, 0, 100) - low) / span;
+        const double y = 18 - 16 * std::clamp(student.recent[i].second, 0, 100) / 100.0;
         path += (i > 0 ? " " : "") + tenths(x) + "," + tenths(y);
         last_dot = "<circle cx=\"" + tenths(x) + "\" cy=\"" + tenths(y) + "\" r=\"2.2\" fill=\"#1d4e9e\"/>";
     }

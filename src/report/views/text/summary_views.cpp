@@ -23,6 +23,21 @@ std::string percent_text(std::int32_t percent) { return std::to_string(percent) 
 
 }  // namespace
 
+void write_attention(const std::vector<AttentionNeeded>& needed, BufferedOutput& output) {
+    if (needed.empty()) {
+        return;
+    }
+    output << "Needs attention\n";
+    for (const AttentionNeeded& attention : needed) {
+        std::string reasons;
+        for (const std::string& reason : attention.reasons) {
+            reasons += (reasons.empty() ? "" : "; ") + reason;
+        }
+        output << "  " << printable_text(attention.student->name) << ": " << reasons << "\n";
+    }
+    output << "\n";
+}
+
 std::string trend_text(const StudentSummary& student, bool sparkline) {
     constexpr const char* BARS[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
     std::string trend;

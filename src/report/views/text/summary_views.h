@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "report/class/attention.h"
 #include "report/class/student_summary.h"
 #include "report/views/buffered_output.h"
 
@@ -13,6 +14,10 @@
 // and written as numbers elsewhere.
 constexpr std::size_t NARROWEST_TABLE = 80;
 void write_class_table(const StudentBook& students, bool sparklines, std::size_t width, BufferedOutput& output);
+
+// Those who need attention, headed "Needs attention", each with why, and a
+// blank line; nothing where nobody does.
+void write_attention(const std::vector<AttentionNeeded>& needed, BufferedOutput& output);
 
 // The per-student totals that close the `tests` view.
 void write_student_totals(const StudentBook& students, BufferedOutput& output);

@@ -1,0 +1,78 @@
+#include "report/class/attention.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "report/views/rows/test_rows.h"
+
+namespace {
+
+std::int64_t mean_of(const std::vector<std::pair<OrderKey, std::int32_t>>& recent, std::size_t from, std::size_t to) {
+    std::int64_t sum = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        sum += recent[i].second;
+    }
+    return (sum + static_cast<std::int64_t>(to - from) / 2) / static_cast<std::int64_t>(to - from);
+}
+
+// The last tests' mean percentage against that of as many before them.
+std::optional<std::string> falling(const StudentSummary& student) {
+    const auto& recent = student.recent;
+    if (recent.size() < 2 * TESTS_COMPARED) {
+        return std::nullopt;
+    }
+    const std::size_t end = recent.size();
+    const std::int64_t now = mean_of(recent, end - TESTS_COMPARED, end);
+    const std::int64_t before = mean_of(recent, end - 2 * TESTS_COMPARED, end - TESTS_COMPARED);
+    if (before - now < FALLING_POINTS) {
+        return std::nullopt;
+    }
+    return "results falling: " + std::to_string(now) + "% in the last " + std::to_string(TESTS_COMPARED) + " tests, " +
+           std::to_string(before) + "% in the " + std::to_string(TESTS_COMPARED) + " before";
+}
+
+}  // namespace
+
+std::vector<AttentionNeeded> needs_attention(const std::vector<const StudentSummary*>& students,
+                                             std::optional<std::int64_t> today,
+                                             const std::vector<std::optional<AnswersTold>>& told) {
+    std::vector<AttentionNeeded> needed;
+    for (std::size_t place = 0; place < students.size(); ++place) {
+        const StudentSummary& student = *students[place];
+        AttentionNeeded attention{&student, place, {}, 0};
+        const std::optional<std::int32_t> last =
+            student.last_day_in_record ? student.last_day_in_record : student.last_day;
+        if (!last && student.tests == 0) {
+            // Never practised is the longest away of all.
+            attention.days_away = std::numeric_limits<std::int64_t>::max();
+            attention.reasons.push_back("no test yet");
+        } else if (last && today && *today - *last >= DAYS_AWAY) {
+            attention.days_away = *today - *last;
+            attention.reasons.push_back("not practised for " + std::to_string(attention.days_away) + " days, since " +
+                                        iso_date(*last));
+        }
+        if (std::optional<std::string> fall = falling(student)) {
+            attention.reasons.push_back(std::move(*fall));
+        }
+        if (place < told.size() && told[place]) {
+            const AnswersTold& answers = *told[place];
+            if (answers.wrong >= WRONG_FOR_SLIPS && 2 * answers.sign_slips > answers.wrong) {
+                attention.reasons.push_back("most wrong answers sign slips: " + std::to_string(answers.sign_slips) +
+                                            " of " + std::to_string(answers.wrong));
+            }
+            if (answers.to_practise >= MANY_FACTS) {
+                attention.reasons.push_back(std::to_string(answers.to_practise) + " facts to practise");
+            }
+        }
+        if (!attention.reasons.empty()) {
+            needed.push_back(std::move(attention));
+        }
+    }
+    std::stable_sort(needed.begin(), needed.end(), [](const AttentionNeeded& a, const AttentionNeeded& b) {
+        if (a.reasons.size() != b.reasons.size()) {
+            return a.reasons.size() > b.reasons.size();
+        }
+        return a.days_away > b.days_away;
+    });
+    return needed;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/class/diagnosis.h"
+#include "report/class/student_summary.h"
+
+// Who needs the teacher's attention first, and why: one rule, with its
+// thresholds here, as the manual tells them.
+
+// Days without a test, counted to the report's last day, that need it.
+constexpr std::int64_t DAYS_AWAY = 7;
+// The recent tests, against as many before them: results falling by this
+// many points of mean percentage need it.
+constexpr std::size_t TESTS_COMPARED = 3;
+constexpr std::int64_t FALLING_POINTS = 10;
+// Where answers are read: most of at least this many wrong answers being
+// sign slips, and this many facts to practise.
+constexpr std::int64_t WRONG_FOR_SLIPS = 4;
+constexpr std::size_t MANY_FACTS = 10;
+
+struct AttentionNeeded {
+    const StudentSummary* student;
+    std::size_t place;  // among the students as the views list them
+    std::vector<std::string> reasons;
+    std::int64_t days_away;  // 0 where it is not a reason, the most for no test yet
+};
+
+// The students, as the views list them, who need attention, most reasons
+// first, then the longest away. `today` is a day number, where known. `told` gives, of
+// each student, what the answers tell; it is empty where answers are not
+// read.
+std::vector<AttentionNeeded> needs_attention(const std::vector<const StudentSummary*>& students,
+                                             std::optional<std::int64_t> today,
+                                             const std::vector<std::optional<AnswersTold>>& told);
