@@ -68,13 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, UsageErrors,
     ::testing::Values(
         UsageCase{"unknown_option", {"--colour"}, "The following argument was not expected: --colour"},
-        UsageCase{
-            "unknown_format", {"--format", "pdf"}, "--format: pdf not in {table,tests,facts,csv,jsonl,html,xlsx}"},
+        UsageCase{"unknown_format",
+                  {"--format", "pdf"},
+                  "--format: pdf not in {table,tests,facts,csv,jsonl,html,xlsx,roster}"},
         UsageCase{"no_such_date", {"--since", "2024-02-30"}, "--since: not a date of the form YYYY-MM-DD: 2024-02-30"},
         UsageCase{
             "date_of_another_form", {"--until", "4 March"}, "--until: not a date of the form YYYY-MM-DD: 4 March"},
         UsageCase{"student_without_a_name", {"--student"}, "--student: 1 required NAME missing"},
         UsageCase{"rows_of_a_view", {"--rows", "answers"}, "--rows answers needs --format csv or --format jsonl"},
+        UsageCase{"mark_before_no_csv", {"--bom", "--format", "jsonl"}, "--bom needs --format csv"},
         UsageCase{"fluent_at_no_time", {"--fluent", "0"}, "--fluent: not seconds from 0.1 to 3600 such as 3 or 2.5: 0"},
         // The drill takes tenths of a second, so the report does too.
         UsageCase{"fluent_finer_than_tenths",
@@ -924,6 +926,39 @@ TEST_F(ReportCommand, TellsWhoStoppedPractisingBeforeThePeriodChosen) {
               std::string::npos);
     // The whole record says the same; Ann, who practised today, needs none.
     EXPECT_EQ(run_report_with({}).output.rfind("Needs attention\n  " + away + "\n\nStudent", 0), 0U);
+}
+
+// Excel and LibreOffice read a CSV as UTF-8 only after the mark; programs
+// that read CSV want none, so it is asked for.
+TEST_F(ReportCommand, BeginsCsvWithAByteOrderMarkWhereAskedTo) {
+    write_file("records.txt", block("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E"));
+    write_file("answers.txt",
+               "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\tMon Mar 04 09:05:07 2024\t1\t7 * 8\t56\t56\tright\t1.5\n");
+    const ReportRun plain = run_report_with({"--format", "csv"});
+    EXPECT_EQ(plain.output.rfind(CSV_HEAD, 0), 0U);
+    for (const char* rows : {"tests", "answers", "facts"}) {
+        const ReportRun plain_rows = run_report_with({"--format", "csv", "--rows", rows});
+        const ReportRun marked = run_report_with({"--format", "csv", "--rows", rows, "--bom"});
+        EXPECT_EQ(marked.output, "\xEF\xBB\xBF" + plain_rows.output) << rows;
+    }
+}
+
+// The names found, as a class list to edit: the spellings that fold together
+// on one line, the most used first; read back, it names the same students.
+TEST_F(ReportCommand, WritesARosterOfTheNamesFound) {
+    write_file("records.txt", block("Ann") + block("ann ") + block("Ann") + block("ANN") + block("Bob") +
+                                  block("=SUM(A1)") + block("Zo\xC3\xAB"));
+    const ReportRun run = run_report_with({"--format", "roster"});
+    EXPECT_EQ(run.status, 0);
+    const std::string names = "Ann = ann, ANN\nBob\nZo\xC3\xAB\n";
+    EXPECT_EQ(run.output.substr(run.output.find("\nAnn") + 1), names);
+    EXPECT_EQ(run.output.rfind("# The class list", 0), 0U);
+    EXPECT_EQ(run.errors, "quorvil-report: left out of the roster, which cannot hold # = or , in a name: =SUM(A1)\n");
+    write_file("class.txt", run.output);
+    const ReportRun read_back = run_report_with({"--roster", "class.txt", "--fold-names", "--format", "csv"});
+    ASSERT_EQ(read_back.status, 0) << read_back.errors;
+    EXPECT_EQ(students_of(read_back.output),
+              (std::vector<std::string>{"Ann", "Ann", "Ann", "Ann", "Bob", "'=SUM(A1)", "Zo\xC3\xAB"}));
 }
 
 // A page for one child's home names no classmate and tells nothing of the

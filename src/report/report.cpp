@@ -29,6 +29,7 @@
 #include "report/views/sheet/spreadsheet_report.h"
 #include "report/views/text/display_text.h"
 #include "report/views/text/facts_view.h"
+#include "report/views/text/roster_view.h"
 #include "report/views/text/summary_views.h"
 #include "report/views/text/view_heading.h"
 
@@ -110,6 +111,11 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                               buffered);
             break;
         }
+        case ReportFormat::roster: {
+            BufferedOutput buffered(write);
+            write_roster_view(students, buffered, streams.errors);
+            break;
+        }
         case ReportFormat::tests:
             if (!students.empty()) {
                 BufferedOutput buffered(write);
@@ -148,14 +154,19 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
     }
 }
 
+// The mark that tells Excel and LibreOffice a CSV is UTF-8.
+constexpr const char* BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 std::string opening_text(const ReportOptions& options, bool with_recorded) {
     switch (options.format) {
-        case ReportFormat::csv:
+        case ReportFormat::csv: {
+            const std::string mark = options.byte_order_mark ? BYTE_ORDER_MARK : "";
             if (options.rows == ReportRows::facts) {
-                return FACTS_CSV_HEADER;
+                return mark + FACTS_CSV_HEADER;
             }
-            return (options.rows == ReportRows::answers ? ANSWERS_CSV_HEADER : CSV_HEADER) +
+            return mark + (options.rows == ReportRows::answers ? ANSWERS_CSV_HEADER : CSV_HEADER) +
                    csv_header_end(with_recorded);
+        }
         case ReportFormat::tests:
             return view_heading(options) + tests_heading();
         case ReportFormat::table:

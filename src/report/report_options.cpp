@@ -14,7 +14,7 @@ namespace {
 const std::map<std::string, ReportFormat> FORMATS = {{"table", ReportFormat::table}, {"tests", ReportFormat::tests},
                                                      {"facts", ReportFormat::facts}, {"csv", ReportFormat::csv},
                                                      {"jsonl", ReportFormat::jsonl}, {"html", ReportFormat::html},
-                                                     {"xlsx", ReportFormat::xlsx}};
+                                                     {"xlsx", ReportFormat::xlsx},   {"roster", ReportFormat::roster}};
 
 const std::map<std::string, ReportRows> ROWS = {
     {"tests", ReportRows::tests}, {"answers", ReportRows::answers}, {"facts", ReportRows::facts}};
@@ -47,9 +47,11 @@ void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
            "records or answers files to read, in order and merged, each records file with the answers.txt beside "
            "it (default: records.txt here; - is standard input)")
         ->type_name("");
-    app.add_option("--format", texts.format,
-                   "what to show: table, tests, facts, csv, jsonl, html or xlsx (default: table)")
-        ->check(CLI::IsMember({"table", "tests", "facts", "csv", "jsonl", "html", "xlsx"}))
+    app.add_option(
+           "--format", texts.format,
+           "what to show: table, tests, facts, csv, jsonl, html, xlsx, or roster for a class list made from the "
+           "names found (default: table)")
+        ->check(CLI::IsMember({"table", "tests", "facts", "csv", "jsonl", "html", "xlsx", "roster"}))
         ->type_name("FORMAT");
     app.add_option("--rows", texts.rows, "what a row of csv or jsonl is: tests, answers or facts (default: tests)")
         ->check(CLI::IsMember({"tests", "answers", "facts"}))
@@ -75,6 +77,9 @@ void describe(CLI::App& app, ReportOptions& options, OptionTexts& texts) {
     app.add_option("--roster", options.roster_path,
                    "the class's students, one a line: NAME, or NAME = OTHER SPELLING, ...; '#' begins a comment")
         ->type_name("FILE");
+    app.add_flag("--bom", options.byte_order_mark,
+                 "begin CSV with a UTF-8 byte-order mark, for a spreadsheet opened with a double-click; leave it "
+                 "out for a program that reads CSV");
     app.add_flag("--strict", options.strict, "exit with status 1 when anything in a file was skipped");
     app.add_flag("--quiet", options.quiet, "show no warnings about skipped text");
     app.set_version_flag("--version", std::string("quorvil-report ") + PROGRAM_VERSION);
@@ -127,12 +132,18 @@ CommandLine read_command_line(int argc, const char* const* argv, std::FILE* outp
         return {std::nullopt, EXIT_USAGE};
     }
     options.format = FORMATS.at(texts.format);
+    // A roster gathers the spellings that fold together.
+    options.fold_names = options.fold_names || options.format == ReportFormat::roster;
     options.rows = ROWS.at(texts.rows);
     options.fluent_given = !texts.fluent.empty();
     if (options.fluent_given) {
         options.fluent_tenths = *fluent_tenths_in(texts.fluent);
     }
     const bool rows_written = options.format == ReportFormat::csv || options.format == ReportFormat::jsonl;
+    if (options.byte_order_mark && options.format != ReportFormat::csv) {
+        std::fprintf(errors, "quorvil-report: --bom needs --format csv\n%s", USAGE_LINE);
+        return {std::nullopt, EXIT_USAGE};
+    }
     if (options.rows != ReportRows::tests && !rows_written) {
         std::fprintf(errors, "quorvil-report: --rows %s needs --format csv or --format jsonl\n%s", texts.rows.c_str(),
                      USAGE_LINE);

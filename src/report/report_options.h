@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class ReportFormat { table, tests, facts, csv, jsonl, html, xlsx };
+enum class ReportFormat { table, tests, facts, csv, jsonl, html, xlsx, roster };
 
 // What each row of CSV and JSON lines is.
 enum class ReportRows { tests, answers, facts };
@@ -28,6 +28,7 @@ struct ReportOptions {
     std::optional<std::int64_t> since_day;
     std::optional<std::int64_t> until_day;
     bool fold_names = false;
+    bool byte_order_mark = false;  // before CSV, for spreadsheets that guess the encoding
     bool strict = false;
     bool quiet = false;
 };

@@ -1,5 +1,7 @@
 #include "report/class/spellings.h"
 
+#include <algorithm>
+
 #include "report/class/student_summary.h"
 
 bool Spellings::add(std::string_view spelling) { return add(spelling, 1); }
@@ -40,4 +42,22 @@ bool Spellings::merge(const Spellings& other) {
 const std::string& Spellings::most_used() const {
     static const std::string NONE;
     return counts_.empty() ? NONE : counts_[most_used_].first;
+}
+
+std::vector<std::string> Spellings::by_use() const {
+    std::vector<std::size_t> order(counts_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if ((a == most_used_) != (b == most_used_)) {
+            return a == most_used_;
+        }
+        return counts_[a].second > counts_[b].second;
+    });
+    std::vector<std::string> spellings;
+    for (const std::size_t i : order) {
+        spellings.push_back(counts_[i].first);
+    }
+    return spellings;
 }

@@ -15,6 +15,8 @@ public:
     bool merge(const Spellings& other);
     // The most used; of those used as often, the one a class list puts first.
     const std::string& most_used() const;
+    // Every spelling, the most used first, then the more used.
+    std::vector<std::string> by_use() const;
 
 private:
     bool add(std::string_view spelling, std::int64_t count);
