@@ -35,7 +35,7 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
             const PieceWriter append = [&](std::string_view piece) { text += piece; };
             BufferedOutput output(append);
             const Diagnosis whole_class = diagnose_class(facts, history, students);
-            write_facts_view(diagnoses, &whole_class, output);
+            write_facts_view(diagnoses, students, &whole_class, 0, output);
             write_csv_fact_rows(diagnoses, output);
             output.flush();
             return text;

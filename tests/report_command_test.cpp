@@ -336,7 +336,7 @@ TEST_F(ReportCommand, WritesEveryAcceptedValueWholeInEveryFormat) {
     write_file("records.txt", lines.text());
     const std::string seconds = "1" + std::string(300, '0');
     const std::string tests = run_report_with({"--format", "tests"}).output;
-    EXPECT_NE(tests.find("    1e+300  [-2147483647,2147483647]    20/20   100  A+         0  Ann\n"), std::string::npos)
+    EXPECT_NE(tests.find("    1e+300  [-2147483647,2147483647]  20/20   100  A+         0  Ann\n"), std::string::npos)
         << tests;
     EXPECT_NE(tests.find("Ann          1     20        20  100.0%           0   1e+300\n"), std::string::npos) << tests;
     const std::string page = run_report_with({"--format", "html"}).output;
@@ -959,6 +959,29 @@ TEST_F(ReportCommand, WritesARosterOfTheNamesFound) {
     ASSERT_EQ(read_back.status, 0) << read_back.errors;
     EXPECT_EQ(students_of(read_back.output),
               (std::vector<std::string>{"Ann", "Ann", "Ann", "Ann", "Bob", "'=SUM(A1)", "Zo\xC3\xAB"}));
+}
+
+// Written to a file the tests view fits 80 columns; on a terminal it takes
+// the terminal's width, with each test's end and the name whole where that
+// holds them.
+TEST_F(ReportCommand, FitsTheTestsViewToItsWidth) {
+    const std::string name = "Featherstonehaugh-Cholmondeley Montgomery";
+    write_file("records.txt", block(name) + block("Ann"));
+    for (const std::size_t columns : {0, 100, 150}) {
+        const ReportRun run = run_report_with({"--format", "tests"}, "", false, columns);
+        const std::string rows = run.output.substr(0, run.output.find("\n\n"));
+        for (std::size_t at = 0; at < rows.size(); at = rows.find('\n', at) + 1) {
+            const std::string line = rows.substr(at, rows.find('\n', at) - at);
+            EXPECT_LE(display_width(line), columns == 0 ? 80 : columns) << line;
+            if (rows.find('\n', at) == std::string::npos) {
+                break;
+            }
+        }
+        const bool wide = columns == 150;
+        EXPECT_EQ(rows.find("  End  ") != std::string::npos, wide) << rows;
+        EXPECT_EQ(rows.find(name) != std::string::npos, wide) << rows;
+        EXPECT_NE(rows.find(wide ? name : "Feath"), std::string::npos) << rows;
+    }
 }
 
 // A page for one child's home names no classmate and tells nothing of the

@@ -116,17 +116,16 @@ TEST_F(ReportOnDrillRecords, FoldsNamesAndTakesARosterAlikeOnEveryPlatform) {
 TEST_F(ReportOnDrillRecords, AsTestsAndAsAPage) {
     const Outcome tests = report({"--format", "tests"});
     EXPECT_EQ(tests.status, 0);
-    const std::string times = "2024-03-04 09:05:07  2024-03-04 09:05:07         0  ";
-    EXPECT_EQ(
-        tests.output,
-        "Start                End                   Seconds  Range           Right     %  Grade  Score  Student\n" +
-            times + "[-12,12]        10/20    50  F        500  Ann\n" + times +
-            "[-12,12]        20/20   100  A+      2000  Ann\n" + times +
-            "[-5,5]           0/20     0  F          0  Bob\n"
-            "\n"
-            "Student  Tests  Right  Problems   Mean  Best score  Seconds\n"
-            "Ann          2     30        40  75.0%        2000        0\n"
-            "Bob          1      0        20   0.0%           0        0\n");
+    // Written to a file, the view fits 80 columns.
+    const std::string start = "2024-03-04 09:05:07         0  ";
+    EXPECT_EQ(tests.output, "Start                 Seconds  Range     Right     %  Grade  Score  Student\n" + start +
+                                "[-12,12]  10/20    50  F        500  Ann\n" + start +
+                                "[-12,12]  20/20   100  A+      2000  Ann\n" + start +
+                                "[-5,5]     0/20     0  F          0  Bob\n"
+                                "\n"
+                                "Student  Tests  Right  Problems   Mean  Best score  Seconds\n"
+                                "Ann          2     30        40  75.0%        2000        0\n"
+                                "Bob          1      0        20   0.0%           0        0\n");
     const Outcome page = report({"--format", "html", "-o", "page.html"});
     EXPECT_EQ(page.status, 0);
     const std::string html = contents_of("page.html");

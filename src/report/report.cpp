@@ -130,7 +130,8 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
             const std::optional<Diagnosis> whole_class =
                 options.students.empty() ? std::optional<Diagnosis>(diagnose_class(read.facts, history, students))
                                          : std::nullopt;
-            write_facts_view(diagnoses, whole_class ? &*whole_class : nullptr, buffered);
+            write_facts_view(diagnoses, students, whole_class ? &*whole_class : nullptr, streams.output_columns,
+                             buffered);
             break;
         }
         case ReportFormat::html:
@@ -168,7 +169,7 @@ std::string opening_text(const ReportOptions& options, bool with_recorded) {
                    csv_header_end(with_recorded);
         }
         case ReportFormat::tests:
-            return view_heading(options) + tests_heading();
+            return view_heading(options) + tests_heading(tests_layout(options.output_columns));
         case ReportFormat::table:
         case ReportFormat::facts:
             return view_heading(options);
@@ -321,6 +322,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     if (!take_class_settings(disk, lab_settings_path, *command.options, streams.errors)) {
         return EXIT_USAGE;
     }
+    command.options->output_columns = streams.output_columns;
     const ReportOptions& options = *command.options;
     std::vector<InputFile> inputs = input_files(disk, options.files, shows_answers(options));
     if (const std::optional<std::string> class_file =

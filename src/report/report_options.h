@@ -28,7 +28,10 @@ struct ReportOptions {
     std::optional<std::int64_t> since_day;
     std::optional<std::int64_t> until_day;
     bool fold_names = false;
-    bool byte_order_mark = false;  // before CSV, for spreadsheets that guess the encoding
+    bool byte_order_mark = false;
+    // Not an option: the columns of the terminal written to, 0 for a file or
+    // a pipe.
+    std::size_t output_columns = 0;  // before CSV, for spreadsheets that guess the encoding
     bool strict = false;
     bool quiet = false;
 };

@@ -81,6 +81,7 @@ public:
     StudentDiagnoses(const FactBook& facts, const FactHistory& history, const StudentBook& students);
 
     std::size_t size() const { return students_.size(); }
+    const std::string& name_of(std::size_t index) const { return *students_[index].name; }
     // The one at `index` in name order.
     Diagnosis diagnose(std::size_t index) const;
     // The one shown by `name`; none where no student is.

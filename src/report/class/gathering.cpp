@@ -15,7 +15,10 @@ RowWriter row_writer_for(const ReportOptions& options) {
         case ReportFormat::jsonl:
             return append_jsonl_row;
         case ReportFormat::tests:
-            return append_tests_row;
+            return [layout = tests_layout(options.output_columns)](const TestRecord& test, const RowName& name,
+                                                                   const std::string&, std::string& rows) {
+                append_tests_row(test, name, layout, rows);
+            };
         default:
             return nullptr;
     }

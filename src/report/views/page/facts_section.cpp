@@ -32,7 +32,7 @@ StateLook look_of(FactState state) {
 std::string counts_text(const FactRow& row) {
     return "asked " + std::to_string(row.counts.asked) + ", wrong " + std::to_string(row.counts.wrong) +
            ", sign slips " + std::to_string(row.counts.sign_slips) + ", median " +
-           seconds_in_hundredths(row.counts.median_hundredths) + " s";
+           seconds_to_a_tenth(row.counts.median_hundredths) + " s";
 }
 
 // What a fact needs: of a student, where it stands; of the class, how many

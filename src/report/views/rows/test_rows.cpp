@@ -1,5 +1,7 @@
 #include "report/views/rows/test_rows.h"
 
+#include <algorithm>
+
 #include "records/local_time.h"
 #include "report/class/student_summary.h"
 #include "report/views/rows/row_text.h"
@@ -8,8 +10,8 @@
 
 namespace {
 
-// Fixed column widths, so that rows can be written as they are read; the
-// name comes last and takes what room it needs.
+// Fixed column widths, so that rows can be written as they are read; in the
+// wide layout the name comes last and takes what room it needs.
 constexpr int START_COLUMN = 19;
 constexpr int SECONDS_COLUMN = 8;
 constexpr int RANGE_COLUMN = 12;
@@ -17,8 +19,29 @@ constexpr int RESULT_COLUMN = 7;
 constexpr int PERCENT_COLUMN = 4;
 constexpr int GRADE_COLUMN = 5;
 constexpr int SCORE_COLUMN = 5;
+// The narrow layout's range, which holds [-12,12], and its result, which
+// holds 19/20; wider ones widen their row.
+constexpr int NARROW_RANGE_COLUMN = 8;
+constexpr int NARROW_RESULT_COLUMN = 5;
+constexpr std::size_t GAP = 2;
+constexpr std::size_t WIDE_COLUMNS = 2 * START_COLUMN + SECONDS_COLUMN + RANGE_COLUMN + RESULT_COLUMN + PERCENT_COLUMN +
+                                     GRADE_COLUMN + SCORE_COLUMN + 8 * GAP;
+constexpr std::size_t NARROW_COLUMNS = START_COLUMN + SECONDS_COLUMN + NARROW_RANGE_COLUMN + NARROW_RESULT_COLUMN +
+                                       PERCENT_COLUMN + GRADE_COLUMN + SCORE_COLUMN + 7 * GAP;
+// The room for names that makes the wide layout worth its width.
+constexpr std::size_t WIDE_NAMES = 24;
+constexpr std::size_t FILE_COLUMNS = 80;
+constexpr std::size_t SHORTEST_NAME = 10;
 
 }  // namespace
+
+TestsLayout tests_layout(std::size_t columns) {
+    const std::size_t width = columns == 0 ? FILE_COLUMNS : columns;
+    if (width >= WIDE_COLUMNS + WIDE_NAMES) {
+        return {true, 0};
+    }
+    return {false, std::max(SHORTEST_NAME, width > NARROW_COLUMNS ? width - NARROW_COLUMNS : 0)};
+}
 
 std::string iso_time(const std::optional<LocalTime>& time, char between) {
     std::string text;
@@ -110,7 +133,13 @@ void append_jsonl_row(const TestRecord& test, const RowName& name, const std::st
 
 std::string seconds_shown(const DecimalSeconds& elapsed) { return text_within(elapsed, SECONDS_COLUMN); }
 
-std::string tests_heading() {
+std::string tests_heading(const TestsLayout& layout) {
+    if (!layout.wide) {
+        return padded_right("Start", START_COLUMN) + "  " + padded_left("Seconds", SECONDS_COLUMN) + "  " +
+               padded_right("Range", NARROW_RANGE_COLUMN) + "  " + padded_left("Right", NARROW_RESULT_COLUMN) + "  " +
+               padded_left("%", PERCENT_COLUMN) + "  " + padded_right("Grade", GRADE_COLUMN) + "  " +
+               padded_left("Score", SCORE_COLUMN) + "  Student\n";
+    }
     return padded_right("Start", START_COLUMN) + "  " + padded_right("End", START_COLUMN) + "  " +
            padded_left("Seconds", SECONDS_COLUMN) + "  " + padded_right("Range", RANGE_COLUMN) + "  " +
            padded_left("Right", RESULT_COLUMN) + "  " + padded_left("%", PERCENT_COLUMN) + "  " +
@@ -135,15 +164,18 @@ void append_right(std::string_view text, std::size_t width, std::string& rows) {
 
 }  // namespace
 
-void append_tests_row(const TestRecord& test, const RowName& name, const std::string& /*source*/, std::string& rows) {
+void append_tests_row(const TestRecord& test, const RowName& name, const TestsLayout& layout, std::string& rows) {
     append_left(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN, rows);
-    append_left(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN, rows);
+    if (layout.wide) {
+        append_left(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN, rows);
+    }
     append_right(seconds_shown(test.elapsed), SECONDS_COLUMN, rows);
-    append_left(range_text(test.factor_low, test.factor_bound), RANGE_COLUMN, rows);
-    append_right(std::to_string(test.correct_count) + "/" + std::to_string(test.problems), RESULT_COLUMN, rows);
+    append_left(range_text(test.factor_low, test.factor_bound), layout.wide ? RANGE_COLUMN : NARROW_RANGE_COLUMN, rows);
+    append_right(std::to_string(test.correct_count) + "/" + std::to_string(test.problems),
+                 layout.wide ? RESULT_COLUMN : NARROW_RESULT_COLUMN, rows);
     append_right(std::to_string(test.percent), PERCENT_COLUMN, rows);
     append_left(test.grade_text, GRADE_COLUMN, rows);
     append_right(std::to_string(test.score), SCORE_COLUMN, rows);
-    rows += printable_text(name.student);
+    rows += layout.wide ? printable_text(name.student) : shortened(printable_text(name.student), layout.name_columns);
     rows += '\n';
 }

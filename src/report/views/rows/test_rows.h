@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +18,8 @@ struct RowName {
 
 // Each test as one row of the per-test formats, appended to rows; `source`
 // is the file it was read from, as named.
-using RowWriter = void (*)(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows);
+using RowWriter =
+    std::function<void(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows)>;
 
 constexpr const char* CSV_HEADER =
     "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source";
@@ -30,8 +33,20 @@ void append_jsonl_recorded(const RowName& name, std::string_view recorded, std::
 
 void append_csv_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows);
 void append_jsonl_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows);
+// How the tests view fits its width: with each test's end, and the name
+// whole, where the width holds them; else without the end, the range in
+// less room, and the name shortened to what is left.
+struct TestsLayout {
+    bool wide;
+    std::size_t name_columns;  // of a narrow layout
+};
+
+// Of a view `columns` wide: a terminal's width, or 0 for a file or a pipe,
+// which fits 80 columns.
+TestsLayout tests_layout(std::size_t columns);
+
 // The tests view shows no source.
-void append_tests_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows);
+void append_tests_row(const TestRecord& test, const RowName& name, const TestsLayout& layout, std::string& rows);
 
 // A test's seconds where the views show them in a column: in plain decimal
 // where that fits, else as recorded, so that no extreme time widens the
@@ -39,7 +54,7 @@ void append_tests_row(const TestRecord& test, const RowName& name, const std::st
 std::string seconds_shown(const DecimalSeconds& elapsed);
 
 // The heading of the `tests` view's rows.
-std::string tests_heading();
+std::string tests_heading(const TestsLayout& layout);
 
 // 2024-03-04T09:05:07, or with another character between day and time; an
 // empty text for a time not known.

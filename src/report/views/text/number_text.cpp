@@ -51,6 +51,12 @@ void append_seconds_in_tenths(std::int64_t tenths, std::string& text) {
     text += static_cast<char>('0' + tenths % 10);
 }
 
+std::string seconds_to_a_tenth(std::int64_t hundredths) {
+    std::string text;
+    append_seconds_in_tenths((hundredths + 5) / 10, text);
+    return text;
+}
+
 std::string seconds_in_hundredths(std::int64_t hundredths) {
     std::string text;
     if (hundredths % 10 == 0) {

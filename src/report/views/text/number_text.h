@@ -24,3 +24,5 @@ std::string whole_number(double value);
 // 2.4, 2.45.
 void append_seconds_in_tenths(std::int64_t tenths, std::string& text);
 std::string seconds_in_hundredths(std::int64_t hundredths);
+// The same to a tenth, halves up, as the views show every time: 1.45 is 1.5.
+std::string seconds_to_a_tenth(std::int64_t hundredths);
