@@ -984,6 +984,43 @@ TEST_F(ReportCommand, FitsTheTestsViewToItsWidth) {
     }
 }
 
+BlockLines started_on(const std::string& name, const std::string& day) {
+    BlockLines lines;
+    lines.student = "Test results for " + name + ":";
+    lines.start = "Starting time:  " + day + " 09:05:07 2024";
+    lines.end = "Ending time:    " + day + " 09:06:42 2024";
+    return lines;
+}
+
+// Tests stand on a time axis: six weeks without practice are wider than a
+// day between two tests, and every calendar covers the whole period, so
+// that a gap shows as a gap.
+TEST_F(ReportCommand, PlacesTestsOnATimeAxisAndCalendarsOverThePeriod) {
+    write_file("records.txt", started_on("Ann", "Mon Sep 02").text() + started_on("Ann", "Tue Sep 03").text() +
+                                  started_on("Ann", "Tue Oct 15").text() + started_on("Bob", "Fri Nov 29").text());
+    const std::string page = run_report_with({"--format", "html"}).output;
+    const std::string ann =
+        page.substr(page.find("id=\"student-1\""), page.find("id=\"student-2\"") - page.find("id=\"student-1\""));
+    const std::regex dot(R"re(<circle cx="([0-9.]+)" cy="[0-9.]+" r="3.2" fill="#1d4e9e"><title>([0-9-]+): )re");
+    std::vector<double> xs;
+    std::vector<std::string> days;
+    for (auto it = std::sregex_iterator(ann.begin(), ann.end(), dot); it != std::sregex_iterator(); ++it) {
+        xs.push_back(std::stod((*it)[1]));
+        days.push_back((*it)[2]);
+    }
+    ASSERT_EQ(xs.size(), 3U) << ann;
+    EXPECT_EQ(days, (std::vector<std::string>{"2024-09-02", "2024-09-03", "2024-10-15"}));
+    // 1 day against 42.
+    EXPECT_NEAR((xs[2] - xs[1]) / (xs[1] - xs[0]), 42.0, 0.5);
+    // Every month of the class's period, September to November, in each
+    // student's calendar.
+    const std::string calendar = ann.substr(ann.find("<svg class=\"calendar\""));
+    for (const char* month : {">Sep<", ">Oct<", ">Nov<"}) {
+        EXPECT_NE(calendar.find(month), std::string::npos) << month;
+    }
+    EXPECT_EQ(calendar.find(">Dec<"), std::string::npos);
+}
+
 // A page for one child's home names no classmate and tells nothing of the
 // class.
 TEST_F(ReportCommand, ShowsChosenStudentsAloneWithoutTheirClassmates) {

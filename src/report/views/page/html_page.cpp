@@ -18,7 +18,8 @@
 namespace {
 
 void student_section(BufferedOutput& page, const StudentSummary& student, const Diagnosis* diagnosis,
-                     const std::vector<std::string>* sources, std::size_t number_in_class) {
+                     const std::vector<std::string>* sources, std::size_t number_in_class,
+                     const std::optional<DayPeriod>& period) {
     const std::string from_to = student.first_day ? ", from " + iso_date(*student.first_day) + " to " +
                                                         iso_date(student.last_day.value_or(*student.first_day))
                                                   : std::string();
@@ -30,7 +31,7 @@ void student_section(BufferedOutput& page, const StudentSummary& student, const 
          << ".</p><div class=\"charts\"><figure><figcaption>Percentage of each test</figcaption>"
          << percent_chart(student.points) << "</figure><figure><figcaption>Timed score</figcaption>"
          << score_chart(student.points) << "</figure><figure><figcaption>Days practised</figcaption>"
-         << practice_calendar(student.points) << "</figure></div>";
+         << practice_calendar(student.points, period) << "</figure></div>";
     if (diagnosis != nullptr) {
         page << "<h3>Facts</h3>";
         facts_section(page, *diagnosis, true);
@@ -55,6 +56,19 @@ std::string file_list(const std::vector<std::string>& files) {
         list += (i > 0 ? ", " : "") + shown(files[i] == "-" ? "standard input" : files[i]);
     }
     return list;
+}
+
+// From the first day any student practised to the last.
+std::optional<DayPeriod> period_of(const StudentBook& students) {
+    std::optional<DayPeriod> period;
+    for (const auto& [key, student] : students) {
+        if (student.first_day && student.last_day) {
+            period = period ? DayPeriod{std::min<std::int64_t>(period->first, *student.first_day),
+                                        std::max<std::int64_t>(period->last, *student.last_day)}
+                            : DayPeriod{*student.first_day, *student.last_day};
+        }
+    }
+    return period;
 }
 
 // Those who need attention first, each linked to their section where they
@@ -105,6 +119,7 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
         page << "<p class=\"empty\">No tests were found" << shown(chosen) << ".</p>";
     } else {
         attention_list(page, content.attention);
+        const std::optional<DayPeriod> period = period_of(students);
         overview_table(page, sorted);
         if (tests > 0 && content.whole_class != nullptr) {
             page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
@@ -114,7 +129,7 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
         for (std::size_t i = 0; i < sorted.size(); ++i) {
             if (sorted[i]->tests > 0) {
                 const std::optional<Diagnosis> diagnosis = content.diagnoses.diagnose_named(sorted[i]->name);
-                student_section(page, *sorted[i], diagnosis ? &*diagnosis : nullptr, content.sources, i + 1);
+                student_section(page, *sorted[i], diagnosis ? &*diagnosis : nullptr, content.sources, i + 1, period);
             }
         }
     }

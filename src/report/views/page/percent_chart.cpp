@@ -49,27 +49,33 @@ const char* band_colour(char letter) {
 double percent_of(const TestPoint& point) { return point.percent; }
 
 // Each change of the bound, dashed, labelled above the plot where no point
-// reaches; a label that would run into the one before is left out.
+// reaches, in the upper of two rows where the lower has no room; a label
+// that has room in neither is left out.
 std::string bound_marks(const std::vector<TestPoint>& points, const Plot& plot) {
     std::string svg;
     std::size_t labels = 0;
-    double last_right = -1;  // of the last label written
+    double row_right[2] = {-1, -1};  // of the last label written in each row
+    const double row_y[2] = {TOP - 11, TOP - 25};
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i > 0 && points[i].factor_bound == points[i - 1].factor_bound) {
             continue;
         }
-        const double x = plot.x(i);
+        const double x = plot.x(points[i]);
         if (i > 0) {
             svg += line(x, TOP, x, CHART_HEIGHT - BOTTOM, "stroke=\"#6b7280\" stroke-dasharray=\"4 3\"");
         }
         const std::string label = "bound " + std::to_string(points[i].factor_bound);
         const double width = label_width(label);
-        const bool from_the_left = i == 0 || points.size() == 1;
-        const double left = from_the_left ? (i == 0 ? LEFT : x) : x - width;
-        if (labels < MOST_BOUND_LABELS && left >= last_right) {
-            ++labels;
-            last_right = left + width;
-            svg += text_at(from_the_left ? left + 2 : x - 2, TOP - 10, label, from_the_left ? "start" : "end");
+        // Near the right edge a label ends at its line; else it begins there.
+        const bool from_the_left = x + width <= CHART_WIDTH - RIGHT;
+        const double left = from_the_left ? x : x - width;
+        for (int row = 0; row < 2 && labels < MOST_BOUND_LABELS; ++row) {
+            if (left >= row_right[row]) {
+                ++labels;
+                row_right[row] = left + width;
+                svg += text_at(from_the_left ? left + 2 : x - 2, row_y[row], label, from_the_left ? "start" : "end");
+                break;
+            }
         }
     }
     return svg;
@@ -78,7 +84,7 @@ std::string bound_marks(const std::vector<TestPoint>& points, const Plot& plot) 
 }  // namespace
 
 std::string percent_chart(const std::vector<TestPoint>& points) {
-    const Plot plot{points.size(), 0, 100};
+    const Plot plot = plot_of(points, 0, 100);
     std::string svg = svg_open("Percentage of each test, with the grade bands");
     for (const GradeBand& band : grade_bands()) {
         const double top = plot.y(band.highest == 100 ? 100 : band.highest + 1);

@@ -40,12 +40,26 @@ struct MonthRun {
     int last_month;
 };
 
-// The months practised, in runs of months that follow each other in a year.
-std::vector<MonthRun> practised_runs(const TestsOnDay& tests_on) {
+// A period drawn whole at most this long.
+constexpr int MOST_MONTHS_DRAWN = 24;
+
+int month_index(std::int64_t day) {
+    const LocalTime time = wall_clock_time(day * 86400);
+    return time.year * 12 + time.month - 1;
+}
+
+// The months of the period and those practised, in runs of months that
+// follow each other in a year.
+std::vector<MonthRun> month_runs(const TestsOnDay& tests_on, const std::optional<DayPeriod>& period) {
     std::set<std::pair<std::int32_t, int>> months;
     for (const auto& [day, tests] : tests_on) {
         const LocalTime time = wall_clock_time(day * 86400);
         months.insert({time.year, time.month});
+    }
+    if (period && month_index(period->last) - month_index(period->first) < MOST_MONTHS_DRAWN) {
+        for (int month = month_index(period->first); month <= month_index(period->last); ++month) {
+            months.insert({month / 12, month % 12 + 1});
+        }
     }
     std::vector<MonthRun> runs;
     for (const auto& [year, month] : months) {
@@ -106,7 +120,7 @@ std::string month_run(const MonthRun& run, const TestsOnDay& tests_on, double le
 
 }  // namespace
 
-std::string practice_calendar(const std::vector<TestPoint>& points) {
+std::string practice_calendar(const std::vector<TestPoint>& points, const std::optional<DayPeriod>& period) {
     TestsOnDay tests_on;
     for (const TestPoint& point : points) {
         if (start_is_known(point.key)) {
@@ -121,7 +135,7 @@ std::string practice_calendar(const std::vector<TestPoint>& points) {
     double left = 0;
     double width = 0;
     std::int32_t year_drawn = 0;
-    for (const MonthRun& run : practised_runs(tests_on)) {
+    for (const MonthRun& run : month_runs(tests_on, period)) {
         if (top < 0 || run.year != year_drawn) {
             top += YEAR_HEIGHT;
             left = CALENDAR_LEFT;

@@ -1,12 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "report/class/student_summary.h"
 
+// The days of a report's period, first to last day as day numbers.
+struct DayPeriod {
+    std::int64_t first;
+    std::int64_t last;
+};
+
 // The days a student practised, a row of weeks for each year, shaded by
-// the tests taken on each day. Only the months practised are drawn, runs of
-// them side by side, so that the drawing grows with the tests and not with
-// the years between them.
-std::string practice_calendar(const std::vector<TestPoint>& points);
+// the tests taken on each day. Every month of the report's period is drawn,
+// so that a gap shows as a gap; a period longer than two years draws only
+// the months practised, runs of them side by side, so that the drawing
+// grows with the tests and not with the years between them.
+std::string practice_calendar(const std::vector<TestPoint>& points, const std::optional<DayPeriod>& period);

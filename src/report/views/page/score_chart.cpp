@@ -31,7 +31,7 @@ std::string score_chart(const std::vector<TestPoint>& points) {
     for (const TestPoint& point : points) {
         highest = std::max(highest, static_cast<double>(point.score));
     }
-    const Plot plot{points.size(), 0, round_top(highest)};
+    const Plot plot = plot_of(points, 0, round_top(highest));
     std::string svg = svg_open("Timed score of each test");
     for (const double tick : {0.0, plot.high / 2, plot.high}) {
         char label[32];

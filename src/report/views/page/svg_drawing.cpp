@@ -11,12 +11,37 @@ namespace {
 
 constexpr std::size_t MOST_DOTS = 240;
 constexpr int DATE_TICKS = 6;
+// The room at the left for tests whose start is not known.
+constexpr double UNKNOWN_ROOM = 24;
 
 }  // namespace
 
-double Plot::x(std::size_t index) const {
-    const double width = CHART_WIDTH - LEFT - RIGHT;
-    return count <= 1 ? LEFT + width / 2 : LEFT + width * static_cast<double>(index) / (count - 1);
+Plot plot_of(const std::vector<TestPoint>& points, double low, double high) {
+    Plot plot{low, high};
+    bool any_known = false;
+    for (const TestPoint& point : points) {
+        if (!start_is_known(point.key)) {
+            plot.has_unknown = true;
+            continue;
+        }
+        plot.first_start = any_known ? std::min(plot.first_start, point.key.start_seconds) : point.key.start_seconds;
+        plot.last_start = any_known ? std::max(plot.last_start, point.key.start_seconds) : point.key.start_seconds;
+        any_known = true;
+    }
+    return plot;
+}
+
+double Plot::x_at(std::int64_t seconds) const {
+    const double left = LEFT + (has_unknown ? UNKNOWN_ROOM : 0);
+    const double width = CHART_WIDTH - RIGHT - left;
+    if (last_start == first_start) {
+        return left + width / 2;
+    }
+    return left + width * static_cast<double>(seconds - first_start) / static_cast<double>(last_start - first_start);
+}
+
+double Plot::x(const TestPoint& point) const {
+    return start_is_known(point.key) ? x_at(point.key.start_seconds) : LEFT;
 }
 
 double Plot::y(double value) const {
@@ -54,14 +79,20 @@ std::string day_of(const TestPoint& point) {
 
 std::string date_ticks(const std::vector<TestPoint>& points, const Plot& plot) {
     std::string svg;
-    const std::size_t ticks = std::min<std::size_t>(points.size(), DATE_TICKS);
+    const bool any_known =
+        std::any_of(points.begin(), points.end(), [](const TestPoint& point) { return start_is_known(point.key); });
+    if (!any_known) {
+        return svg;
+    }
+    const std::int64_t span = plot.last_start - plot.first_start;
+    const int ticks = span == 0 ? 1 : DATE_TICKS;
     double last_right = -1;  // of the last date written
-    for (std::size_t t = 0; t < ticks; ++t) {
-        const std::size_t index = ticks == 1 ? 0 : t * (points.size() - 1) / (ticks - 1);
+    for (int t = 0; t < ticks; ++t) {
+        const std::int64_t at = ticks == 1 ? plot.first_start : plot.first_start + span * t / (ticks - 1);
         const char* anchor = ticks == 1 ? "middle" : t == 0 ? "start" : t + 1 == ticks ? "end" : "middle";
-        const std::string day = day_of(points[index]);
+        const std::string day = iso_date(day_number_of(at));
         const double width = label_width(day);
-        const double x = plot.x(index);
+        const double x = plot.x_at(at);
         const double left = std::string(anchor) == "start" ? x
                             : std::string(anchor) == "end" ? x - width
                                                            : x - width / 2;
@@ -83,7 +114,7 @@ std::string series(const std::vector<TestPoint>& points, const Plot& plot, doubl
         if (i > 0) {
             path += ' ';
         }
-        append_tenths(plot.x(i), path);
+        append_tenths(plot.x(points[i]), path);
         path += ',';
         append_tenths(plot.y(value(points[i])), path);
     }
@@ -91,7 +122,7 @@ std::string series(const std::vector<TestPoint>& points, const Plot& plot, doubl
                       "\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"" + path + "\"/>";
     if (points.size() <= MOST_DOTS) {
         for (std::size_t i = 0; i < points.size(); ++i) {
-            svg += "<circle cx=\"" + tenths(plot.x(i)) + "\" cy=\"" + tenths(plot.y(value(points[i]))) +
+            svg += "<circle cx=\"" + tenths(plot.x(points[i])) + "\" cy=\"" + tenths(plot.y(value(points[i]))) +
                    "\" r=\"3.2\" fill=\"" + colour + "\"><title>" + day_of(points[i]) + ": " +
                    whole_number(value(points[i])) + "</title></circle>";
         }

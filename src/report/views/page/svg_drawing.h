@@ -1,31 +1,39 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "report/class/student_summary.h"
 
 // What the page's drawings are made of: SVG elements, and the frame in
-// which a chart plots a student's tests one after another.
+// which a chart plots a student's tests on a time axis.
 
 constexpr double CHART_WIDTH = 940;
 constexpr double CHART_HEIGHT = 250;
 constexpr double LEFT = 44;
 constexpr double RIGHT = 34;
 // Room above the plot for labels, so that no point at the top covers one.
-constexpr double TOP = 30;
+constexpr double TOP = 40;
 constexpr double BOTTOM = 34;
 
-// Where a chart of `count` tests puts a test and a value.
+// Where a chart puts a test, by when it started, and a value. Tests whose
+// start is not known stand at the left, before the others.
 struct Plot {
-    std::size_t count;
     double low;
     double high;
+    std::int64_t first_start = 0;  // of the tests whose start is known
+    std::int64_t last_start = 0;
+    bool has_unknown = false;
 
-    double x(std::size_t index) const;
+    double x(const TestPoint& point) const;
+    // The place of a moment on the axis of known starts.
+    double x_at(std::int64_t seconds) const;
     double y(double value) const;
 };
+
+Plot plot_of(const std::vector<TestPoint>& points, double low, double high);
 
 std::string svg_open(const std::string& label, double width = CHART_WIDTH, double height = CHART_HEIGHT,
                      const char* kind = "chart");
@@ -41,7 +49,8 @@ std::string start_of(const TestPoint& point);
 // A test's day, or "unknown day".
 std::string day_of(const TestPoint& point);
 
-// Dates under a few evenly spread tests.
+// Dates at a few evenly spread moments, so that a gap between tests shows
+// as a gap.
 std::string date_ticks(const std::vector<TestPoint>& points, const Plot& plot);
 
 // A line through the tests' values, with a dot for each where there are
