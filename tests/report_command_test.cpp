@@ -853,8 +853,8 @@ TEST_F(ReportCommand, RosterNamesTheClassAndListsWhoHasNotPractised) {
               "* not on the roster\n");
 
     const ReportRun page = run_report_with({"--roster", "roster.txt", "--format", "html"});
-    EXPECT_NE(page.output.find("<td class=\"name\"><bdi>Dee</bdi></td><td class=\"n\">0</td><td colspan=\"9\">no "
-                               "tests</td>"),
+    EXPECT_NE(page.output.find("<td class=\"name\"><bdi>Dee</bdi></td><td class=\"n more\">0</td><td "
+                               "colspan=\"9\">no tests</td>"),
               std::string::npos);
     EXPECT_NE(page.output.find("<bdi>Bob</bdi></a> (not on the roster)</td>"), std::string::npos);
     EXPECT_NE(page.output.find("3 students, 4 tests"), std::string::npos);
@@ -920,9 +920,10 @@ TEST_F(ReportCommand, TellsWhoStoppedPractisingBeforeThePeriodChosen) {
     EXPECT_EQ(table.output.substr(0, table.output.find("Student")),
               "Tests from 2024-03-01\n\nNeeds attention\n  " + away + "\n\n");
     const ReportRun page = run_report_with({"--roster", "roster.txt", "--since", "2024-03-01", "--format", "html"});
-    EXPECT_NE(page.output.find("<section class=\"attention\"><h2>Needs attention</h2><ul><li><bdi>Cy</bdi>: not "
-                               "practised for 32 days, since 2024-02-01</li></ul></section><section><h2>Class "
-                               "overview</h2>"),
+    EXPECT_NE(page.output.find(
+                  "<section class=\"attention\"><h2>Needs attention</h2><ul><li><bdi>Cy</bdi>: not "
+                  "practised for 32 days, since 2024-02-01</li></ul></section><section id=\"overview\"><h2>Class "
+                  "overview</h2>"),
               std::string::npos);
     // The whole record says the same; Ann, who practised today, needs none.
     EXPECT_EQ(run_report_with({}).output.rfind("Needs attention\n  " + away + "\n\nStudent", 0), 0U);

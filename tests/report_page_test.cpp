@@ -248,11 +248,52 @@ TEST_F(ReportPage, ScrollsNoWiderThanAPhoneOf320Pixels) {
     EXPECT_LE(browser().evaluate("document.documentElement.scrollWidth"), 320);
     const nlohmann::json overflowing = browser().evaluate(
         "[...document.querySelectorAll('main *')].filter(e => e.getBoundingClientRect().right > 321 && "
-        "!e.closest('.wide')).map(e => e.tagName)");
+        "!e.closest('.wide, .chart-box')).map(e => e.tagName)");
     EXPECT_EQ(overflowing, nlohmann::json::array());
     const nlohmann::json shot = browser().call("Page.captureScreenshot", {{"format", "png"}});
     ASSERT_TRUE(shot.is_object());
     keep("report-page-320.png", from_base64(shot["data"]));
+    browser().call("Emulation.setDeviceMetricsOverride",
+                   {{"width", WIDTH}, {"height", 900}, {"deviceScaleFactor", 1}, {"mobile", false}});
+}
+
+// On a phone the overview keeps the name, the last day, the last result and
+// the trend with nothing to scroll; chart text stays at 10 pixels or more,
+// a chart scrolling instead; every region that scrolls can be reached from
+// the keyboard; a skip link, and a link back to the overview from each
+// student. (The rules of axe-core that these pages met are checked here in
+// the browser itself.)
+TEST_F(ReportPage, ServesAPhoneOf375And320Pixels) {
+    for (const int width : {375, 320}) {
+        browser().call("Emulation.setDeviceMetricsOverride",
+                       {{"width", width}, {"height", 740}, {"deviceScaleFactor", 1}, {"mobile", false}});
+        EXPECT_EQ(browser().evaluate("[...document.querySelectorAll('table.overview thead th')]"
+                                     ".filter(th => th.offsetWidth > 0).map(th => th.textContent)"),
+                  nlohmann::json({"Student", "Last day", "Last", "Trend"}))
+            << width;
+        EXPECT_EQ(browser().evaluate("(() => { const box = document.querySelector('#overview .wide'); "
+                                     "return box.scrollWidth <= box.clientWidth; })()"),
+                  true)
+            << width;
+        const nlohmann::json smallest = browser().evaluate(
+            "Math.min(...[...document.querySelectorAll('svg.chart text, svg.calendar text')].map(t => { "
+            "const svg = t.ownerSVGElement; return parseFloat(getComputedStyle(t).fontSize) * "
+            "svg.getBoundingClientRect().width / svg.viewBox.baseVal.width; }))");
+        EXPECT_GE(smallest.get<double>(), 10.0) << width;
+        EXPECT_EQ(browser().evaluate("[...document.querySelectorAll('body *')].filter(e => { "
+                                     "const s = getComputedStyle(e); return (s.overflowX == 'auto' || "
+                                     "s.overflowX == 'scroll') && e.scrollWidth > e.clientWidth && e.tabIndex < 0; "
+                                     "}).map(e => e.className)"),
+                  nlohmann::json::array())
+            << width;
+        browser().evaluate("window.scrollTo(0, 0)");
+        const nlohmann::json shot = browser().call("Page.captureScreenshot", {{"format", "png"}});
+        ASSERT_TRUE(shot.is_object());
+        keep("report-page-phone-" + std::to_string(width) + ".png", from_base64(shot["data"]));
+    }
+    EXPECT_EQ(browser().evaluate("document.querySelector('a.skip').getAttribute('href')"), "#overview");
+    EXPECT_EQ(browser().evaluate("document.querySelectorAll('section.student p.back a[href=\"#overview\"]').length"),
+              browser().evaluate("document.querySelectorAll('section.student').length"));
     browser().call("Emulation.setDeviceMetricsOverride",
                    {{"width", WIDTH}, {"height", 900}, {"deviceScaleFactor", 1}, {"mobile", false}});
 }

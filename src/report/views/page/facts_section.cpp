@@ -76,7 +76,8 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
     for (const FactRow& row : diagnosis.facts) {
         rows[row.fact] = &row;
     }
-    page << "<div class=\"grid wide\"><table class=\"grid\"><caption>Multiplication facts</caption><thead><tr><th "
+    page << "<div class=\"grid wide\" tabindex=\"0\" role=\"region\" aria-label=\"Multiplication facts\"><table "
+            "class=\"grid\"><caption>Multiplication facts</caption><thead><tr><th "
             "scope=\"col\">×</th>";
     for (std::uint32_t right = 1; right <= side; ++right) {
         page << "<th scope=\"col\">" << std::to_string(right) << "</th>";
@@ -159,7 +160,8 @@ void review_table(BufferedOutput& page, const Diagnosis& diagnosis) {
     if (diagnosis.reviewed_tests.empty()) {
         return;
     }
-    page << "<div class=\"wide review\"><table><caption>Problems drawn for review, test by test</caption><thead><tr>"
+    page << "<div class=\"wide review\" tabindex=\"0\" role=\"region\" aria-label=\"Problems drawn for "
+            "review\"><table><caption>Problems drawn for review, test by test</caption><thead><tr>"
             "<th>Test</th><th class=\"n\">Reviewed</th><th class=\"n\">Right</th><th class=\"n\">Share</th>"
             "</tr></thead><tbody>";
     for (const ReviewedTest& test : diagnosis.reviewed_tests) {

@@ -17,6 +17,13 @@
 
 namespace {
 
+// A drawing that a narrow screen scrolls rather than shrinks below its
+// text's legible size.
+std::string chart_box(const std::string& drawing, const char* label) {
+    return "<div class=\"chart-box\" tabindex=\"0\" role=\"region\" aria-label=\"" + std::string(label) + "\">" +
+           drawing + "</div>";
+}
+
 void student_section(BufferedOutput& page, const StudentSummary& student, const Diagnosis* diagnosis,
                      const std::vector<std::string>* sources, std::size_t number_in_class,
                      const std::optional<DayPeriod>& period) {
@@ -28,10 +35,13 @@ void student_section(BufferedOutput& page, const StudentSummary& student, const 
          << (student.tests == 1 ? " test" : " tests") << from_to << "; last " << std::to_string(student.last_percent)
          << "% (" << shown(student.last_grade) << "), best " << std::to_string(student.best_percent) << "%, mean "
          << one_decimal(student.mean_percent()) << "%, best timed score " << std::to_string(student.best_score)
-         << ".</p><div class=\"charts\"><figure><figcaption>Percentage of each test</figcaption>"
-         << percent_chart(student.points) << "</figure><figure><figcaption>Timed score</figcaption>"
-         << score_chart(student.points) << "</figure><figure><figcaption>Days practised</figcaption>"
-         << practice_calendar(student.points, period) << "</figure></div>";
+         << ".</p><p class=\"back\"><a href=\"#overview\">Back to the class overview</a></p><div "
+            "class=\"charts\"><figure><figcaption>Percentage of each test</figcaption>"
+         << chart_box(percent_chart(student.points), "Percentage of each test")
+         << "</figure><figure><figcaption>Timed score</figcaption>"
+         << chart_box(score_chart(student.points), "Timed score")
+         << "</figure><figure><figcaption>Days practised</figcaption>"
+         << chart_box(practice_calendar(student.points, period), "Days practised") << "</figure></div>";
     if (diagnosis != nullptr) {
         page << "<h3>Facts</h3>";
         facts_section(page, *diagnosis, true);
@@ -113,8 +123,10 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
     page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
             "content=\"width=device-width, initial-scale=1\"><title>"
          << shown(content.title.empty() ? "Test records" : content.title) << ": " << shown(what) << "</title><style>"
-         << PAGE_STYLE << "</style>" << PAGE_ICON << "</head><body><header><h1>" << shown(heading) << "</h1><p>"
-         << shown(what) << ", from " << file_list(content.files) << "</p></header><main>";
+         << PAGE_STYLE << "</style>" << PAGE_ICON
+         << "</head><body><a class=\"skip\" href=\"#overview\">Skip to the class overview</a><header><h1>"
+         << shown(heading) << "</h1><p>" << shown(what) << ", from " << file_list(content.files)
+         << "</p></header><main>";
     if (sorted.empty()) {
         page << "<p class=\"empty\">No tests were found" << shown(chosen) << ".</p>";
     } else {

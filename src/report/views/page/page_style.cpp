@@ -25,12 +25,13 @@ td.name { white-space: normal; overflow-wrap: anywhere; min-width: 11em; }
 a { color: var(--accent); text-decoration: none; }
 section { margin-top: 36px; }
 section.student { border-top: 3px solid var(--ink); padding-top: 14px; }
-.charts { display: grid; grid-template-columns: 1fr; gap: 8px; }
+.charts { display: grid; grid-template-columns: minmax(0, 1fr); gap: 8px; }
+figure { min-width: 0; }
 figure { margin: 14px 0 0; }
 figcaption { font-weight: 600; margin-bottom: 4px; }
 svg { display: block; max-width: 100%; height: auto; }
 svg.chart { width: 100%; }
-svg text.count { font-size: 7.5px; fill: #fff; pointer-events: none; }
+svg text.count { font-size: 10px; fill: #fff; pointer-events: none; }
 svg text { font: 11px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-serif; fill: var(--muted); }
 table.tests { font-size: 13px; margin-top: 18px; }
 table.tests td, table.tests th { padding: 3px 8px; }
@@ -53,9 +54,25 @@ td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
 .fact-list ul { margin: 0; padding-left: 0; list-style: none; }
 .fact-list li { margin: 2px 0; }
 .wide { overflow-x: auto; max-width: 100%; }
+.skip { position: absolute; left: -9999px; }
+.skip:focus { position: static; display: inline-block; margin-bottom: 8px; }
+.back { margin: 4px 0 0; font-size: 13px; }
+/* A phone keeps the name, the last day, the last result and the trend, and
+   scrolls a chart rather than shrink its text below 10 pixels. */
+@media (max-width: 600px) {
+  body { padding: 16px 10px 32px; }
+  .overview .more { display: none; }
+  .overview td.name { min-width: 0; }
+  .overview th, .overview td { padding: 4px 5px; }
+  .chart-box { overflow-x: auto; }
+  .chart-box svg.chart { width: 860px; max-width: none; }
+  .chart-box svg.calendar { max-width: none; }
+}
 th.who { display: none; text-align: left; font-size: 14px; color: var(--ink); }
 @media print {
   body { max-width: none; padding: 0; font-size: 12px; }
+  .skip, .back { display: none; }
+  svg.calendar { height: 120px; width: auto; }
   section.student { break-before: page; border-top: none; padding-top: 0; }
   figure, tr, div.grid, .fact-list li { break-inside: avoid; }
   /* The two charts side by side, the calendar under them: a class takes

@@ -37,38 +37,47 @@ std::string cell(const std::string& text, bool numeric = false) {
     return numeric ? "<td class=\"n\">" + text + "</td>" : "<td>" + text + "</td>";
 }
 
+std::string more_cell(const std::string& text, bool numeric = false) {
+    return numeric ? "<td class=\"n more\">" + text + "</td>" : "<td class=\"more\">" + text + "</td>";
+}
+
 std::string day_text(const std::optional<std::int64_t>& day) { return day ? iso_date(*day) : "&ndash;"; }
 
 }  // namespace
 
 void overview_table(BufferedOutput& page, const std::vector<const StudentSummary*>& students) {
-    page << "<section><h2>Class overview</h2><div class=\"wide\"><table><thead><tr><th>Student</th><th "
-            "class=\"n\">Tests</th><th>First "
-            "day</th><th>Last day</th><th class=\"n\">Last</th><th>Grade</th><th class=\"n\">Best</th><th "
-            "class=\"n\">Mean</th><th class=\"n\">Best score</th><th class=\"n\">Bound</th><th>Trend</th></tr>"
+    // On a phone the overview keeps the name, the last day, the last result
+    // and the trend; the columns marked "more" wait for a wider screen.
+    page << "<section id=\"overview\"><h2>Class overview</h2><div class=\"wide\" tabindex=\"0\" role=\"region\" "
+            "aria-label=\"Class overview\"><table class=\"overview\"><thead><tr><th>Student</th><th "
+            "class=\"n more\">Tests</th><th class=\"more\">First day</th><th>Last day</th><th "
+            "class=\"n\">Last</th><th class=\"more\">Grade</th><th class=\"n more\">Best</th><th class=\"n "
+            "more\">Mean</th><th class=\"n more\">Best score</th><th class=\"n more\">Bound</th><th>Trend</th></tr>"
             "</thead><tbody>";
     for (std::size_t i = 0; i < students.size(); ++i) {
         const StudentSummary& student = *students[i];
         const std::string marked = student.not_on_roster ? " (not on the roster)" : "";
         if (student.tests == 0) {
-            page << "<tr><td class=\"name\">" << shown_name(student.name) << "</td>" << cell("0", true)
+            page << "<tr><td class=\"name\">" << shown_name(student.name) << "</td>" << more_cell("0", true)
                  << "<td colspan=\"9\">no tests</td></tr>";
             continue;
         }
         page << "<tr><td class=\"name\"><a href=\"#student-" << std::to_string(i + 1) << "\">"
-             << shown_name(student.name) << "</a>" << marked << "</td>" << cell(std::to_string(student.tests), true)
-             << cell(day_text(student.first_day)) << cell(day_text(student.last_day))
-             << cell(std::to_string(student.last_percent) + "%", true) << cell(shown(student.last_grade))
-             << cell(std::to_string(student.best_percent) + "%", true)
-             << cell(one_decimal(student.mean_percent()) + "%", true) << cell(std::to_string(student.best_score), true)
-             << cell(std::to_string(student.last_factor_bound), true) << cell(small_trend(student)) << "</tr>";
+             << shown_name(student.name) << "</a>" << marked << "</td>"
+             << more_cell(std::to_string(student.tests), true) << more_cell(day_text(student.first_day))
+             << cell(day_text(student.last_day)) << cell(std::to_string(student.last_percent) + "%", true)
+             << more_cell(shown(student.last_grade)) << more_cell(std::to_string(student.best_percent) + "%", true)
+             << more_cell(one_decimal(student.mean_percent()) + "%", true)
+             << more_cell(std::to_string(student.best_score), true)
+             << more_cell(std::to_string(student.last_factor_bound), true) << cell(small_trend(student)) << "</tr>";
     }
     page << "</tbody></table></div></section>";
 }
 
 void tests_table(BufferedOutput& page, const std::string& student, const std::vector<TestPoint>& points,
                  const std::vector<std::string>* sources) {
-    page << "<div class=\"wide\"><table class=\"tests\"><thead><tr><th class=\"who\" colspan=\""
+    page << "<div class=\"wide\" tabindex=\"0\" role=\"region\" aria-label=\"Tests\"><table "
+            "class=\"tests\"><thead><tr><th class=\"who\" colspan=\""
          << (sources != nullptr ? "10" : "9") << "\">Tests of " << shown_name(student)
          << "</th></tr><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
             "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "

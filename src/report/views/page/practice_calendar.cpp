@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double CELL = 11;
-constexpr double STEP = 13;
+constexpr double CELL = 15;
+constexpr double STEP = 17;
 constexpr double CALENDAR_LEFT = 34;
 constexpr double CALENDAR_TOP = 32;
 constexpr double YEAR_HEIGHT = 7 * STEP + 44;
@@ -82,7 +82,7 @@ std::string weekday_labels(double top) {
     std::string svg;
     const char* weekdays[] = {"Mon", "", "Wed", "", "Fri", "", ""};
     for (int row = 0; row < 7; ++row) {
-        svg += text_at(CALENDAR_LEFT - 4, top + CALENDAR_TOP + row * STEP + 9, weekdays[row], "end");
+        svg += text_at(CALENDAR_LEFT - 4, top + CALENDAR_TOP + row * STEP + 11, weekdays[row], "end");
     }
     return svg;
 }
@@ -94,7 +94,7 @@ std::string day_cell(std::int64_t day, double x, double y, int tests) {
         return svg + "</rect>";
     }
     svg += "<title>" + iso_date(day) + ": " + std::to_string(tests) + (tests == 1 ? " test" : " tests") +
-           "</title></rect><text class=\"count\" x=\"" + tenths(x + CELL / 2) + "\" y=\"" + tenths(y + CELL - 2.5) +
+           "</title></rect><text class=\"count\" x=\"" + tenths(x + CELL / 2) + "\" y=\"" + tenths(y + CELL - 3.5) +
            "\" text-anchor=\"middle\">" + count_text(tests) + "</text>";
     return svg;
 }
