@@ -66,4 +66,24 @@ TEST_F(SpreadsheetCheck, RefusesASheetWhoseTextEndsBeforeTheSheetDoes) {
     EXPECT_TRUE(spreadsheet_is_whole("whole.xlsx", {1}));
 }
 
+// A sheet holds 1,048,576 rows, its header among them: a row beyond is not
+// written, and the book tells which sheet was given too many, so that the
+// report can refuse the book rather than cut it short.
+TEST_F(SpreadsheetCheck, TellsASheetGivenMoreRowsThanItHolds) {
+    XlsxBook book("full.xlsx", ".");
+    ASSERT_TRUE(book.opened());
+    const std::size_t answers = book.add_sheet("Answers", {"number"});
+    const std::size_t tests = book.add_sheet("Tests", {"number"});
+    book.write_row(tests, {number_cell(1)});
+    for (std::uint32_t row = 1; row < 1048576; ++row) {
+        book.write_row(answers, {number_cell(row)});
+    }
+    EXPECT_EQ(book.overflowed(), "");
+    book.write_row(answers, {number_cell(0)});
+    book.write_row(tests, {number_cell(2)});
+    EXPECT_EQ(book.overflowed(), "Answers");
+    ASSERT_TRUE(book.finish());
+    EXPECT_TRUE(spreadsheet_is_whole("full.xlsx", {1048576, 3}));
+}
+
 }  // namespace

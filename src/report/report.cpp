@@ -9,6 +9,7 @@
 
 #include "platform/calendar_clock.h"
 #include "platform/file_access.h"
+#include "records/ascii.h"
 #include "records/local_time.h"
 #include "records/roster.h"
 #include "records/text_file.h"
@@ -153,6 +154,13 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
         default:
             break;
     }
+}
+
+std::string lower_case(std::string text) {
+    for (char& c : text) {
+        c = ascii_lower(c);
+    }
+    return text;
 }
 
 // The mark that tells Excel and LibreOffice a CSV is UTF-8.
@@ -445,6 +453,16 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     const std::int64_t skipped = totals.skipped + totals.answers_skipped;
     if (skipped > 0 && !options.quiet) {
         std::fputs(closing_count(totals).c_str(), streams.errors);
+    }
+    if (sheets && !sheets->overflowed().empty()) {
+        sheets->finish(read.students, StudentDiagnoses(read.facts, history, read.students));
+        output.abandon();
+        std::fprintf(streams.errors,
+                     "quorvil-report: the %s are more than a sheet holds (1,048,575 rows), so no spreadsheet was "
+                     "written: --format csv --rows answers writes them all, and --student, --since and --until "
+                     "choose fewer\n",
+                     lower_case(sheets->overflowed()).c_str());
+        return EXIT_USAGE;
     }
     if (sheets && !sheets->finish(read.students, StudentDiagnoses(read.facts, history, read.students))) {
         std::fprintf(streams.errors, "quorvil-report: %s: the spreadsheet could not be written\n",

@@ -20,6 +20,8 @@ public:
     void take(const PieceGathered& gathered);
     // True when the whole file was written.
     bool finish(const StudentBook& students, const StudentDiagnoses& diagnoses);
+    // The sheet given more rows than a sheet holds, or empty.
+    const std::string& overflowed() const { return book_.overflowed(); }
 
 private:
     XlsxBook book_;

@@ -42,8 +42,7 @@ struct XlsxBook::Sheet {
     std::vector<std::string> header;
     std::vector<std::size_t> widths;
     lxw_worksheet* part = nullptr;
-    std::size_t parts = 0;
-    std::size_t part_index = 0;  // among every sheet's parts
+    std::size_t part_index = 0;  // among every sheet
     lxw_row_t next_row = 0;
 };
 
@@ -82,9 +81,7 @@ std::size_t XlsxBook::add_sheet(const std::string& name, const std::vector<std::
 }
 
 void XlsxBook::begin_part(Sheet& sheet) {
-    ++sheet.parts;
-    const std::string name = sheet.parts == 1 ? sheet.name : sheet.name + " " + std::to_string(sheet.parts);
-    sheet.part = workbook_add_worksheet(book_, name.c_str());
+    sheet.part = workbook_add_worksheet(book_, sheet.name.c_str());
     if (sheet.part == nullptr) {
         written_ = false;
         return;
@@ -117,8 +114,10 @@ void XlsxBook::end_part(Sheet& sheet) {
 void XlsxBook::write_row(std::size_t index, const SheetRow& row) {
     Sheet& sheet = *sheets_[index];
     if (sheet.next_row == ROWS_IN_A_SHEET) {
-        end_part(sheet);
-        begin_part(sheet);
+        if (overflowed_.empty()) {
+            overflowed_ = sheet.name;
+        }
+        return;
     }
     if (sheet.part == nullptr) {
         return;

@@ -14,8 +14,8 @@ struct lxw_format;
 
 // A spreadsheet file being written with libxlsxwriter, row by row in
 // constant memory, sheet by sheet in any order. Each sheet's header is
-// frozen with a filter on it and its columns sized to what they hold; a
-// sheet that reaches the rows a sheet can hold goes on in another.
+// frozen with a filter on it and its columns sized to what they hold. Rows
+// beyond those a sheet can hold are not written, and the sheet is told.
 class XlsxBook {
 public:
     // Temporary files go to `temporary_folder`, one that can be written.
@@ -32,6 +32,8 @@ public:
 
     // True when the whole file was written, as read back.
     bool finish();
+    // The first sheet given more rows than a sheet holds, or empty.
+    const std::string& overflowed() const { return overflowed_; }
 
 private:
     struct Sheet;
@@ -49,4 +51,5 @@ private:
     std::string path_;
     std::string temporary_folder_;
     bool written_ = true;
+    std::string overflowed_;
 };
