@@ -212,6 +212,15 @@ facts_ms=$(median_ms 3 sh -c '"$1" --format facts "$2" >/dev/null 2>&1' - "$repo
 printf '%-24s %10s %12s %14s\n' "" "ms" "peak KiB" "against wc -l"
 printf '%-24s %10s %12s %14s\n' "wc -l" "$wc_ms" "" ""
 printf '%-24s %10s %12s %14s\n' "quorvil-report facts" "$facts_ms" "$(cat "$ram/peak")" "$(ratio "$facts_ms" "$wc_ms")"
+# The class folder: the records with their answers beside them, as every
+# class keeps them; the view should cost what the answers alone cost.
+mkdir -p "$ram/class"
+ln -sf "$records" "$ram/class/records.txt"
+ln -sf "$answers" "$ram/class/answers.txt"
+folder_ms=$(median_ms 3 sh -c 'cd "$2" && "$1" --format facts records.txt >/dev/null 2>&1' - "$report" "$ram/class")
+(cd "$ram/class" && /usr/bin/time -f %M -o "$ram/peak" "$report" --format facts records.txt >/dev/null 2>&1)
+printf '%-24s %10s %12s %14s  %s\n' "facts, the class folder" "$folder_ms" "$(cat "$ram/peak")" \
+  "$(ratio "$folder_ms" "$wc_ms")" "$(ratio "$folder_ms" "$facts_ms") x the answers alone"
 
 echo
 # Files no class makes: two million answers of 30 students, nearly every one

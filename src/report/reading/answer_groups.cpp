@@ -43,7 +43,7 @@ const AnswerRecord& HeldAnswers::record(std::size_t line) {
 
 std::size_t HeldAnswers::lines_read_before(const RecordsSeen& seen, std::size_t file,
                                            std::map<std::size_t, std::int64_t>& repeats) const {
-    if (const std::optional<std::size_t> first = seen.file_with(identity_.print()); first && *first != file) {
+    if (const std::optional<std::size_t> first = seen.file_with(identity_.print(), true); first && *first != file) {
         repeats[*first] += static_cast<std::int64_t>(lines_.size());
         return lines_.size();
     }

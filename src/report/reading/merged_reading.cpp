@@ -222,11 +222,11 @@ void take(WaitingRecord& held, std::size_t file, const TestGatherer& gatherer, c
         record.student_name = test->name;
         record.grade_text = test->grade;
         const Fingerprint print = fingerprint_of(record);
-        if (const auto other = seen.file_with(print); other && *other != file) {
+        if (const auto other = seen.file_with(print, false); other && *other != file) {
             ++repeats[file][{*other, false}];
             return;
         }
-        seen.keep(print, file);
+        seen.keep(print, file, false);
         gatherer.take(record, held.key.read_order, source, gathered);
         return;
     }
@@ -236,7 +236,7 @@ void take(WaitingRecord& held, std::size_t file, const TestGatherer& gatherer, c
     for (const auto& [other, count] : read_before) {
         repeats[file][{other, true}] += count;
     }
-    seen.keep(answers.identity().print(), file);
+    seen.keep(answers.identity().print(), file, true);
     if (answers.cut()) {
         seen.keep_cut(answers.identity(), file);
     }

@@ -89,7 +89,7 @@ public:
         findings_.order.add(start_seconds_of(test.start_time));
         if (taker_.seen != nullptr) {
             const Fingerprint print = fingerprint_of(test);
-            if (const auto file = taker_.seen->file_with(print)) {
+            if (const auto file = taker_.seen->file_with(print, false)) {
                 ++findings_.repeats[*file];
                 return;
             }
@@ -155,8 +155,9 @@ public:
     Emitter(const std::vector<InputFile>& files, const ReadingCallbacks& callbacks, ReadingTotals& totals)
         : files_(files), callbacks_(callbacks), totals_(totals) {}
 
-    void start_file(const std::string& name) {
+    void start_file(const std::string& name, std::size_t index) {
         name_ = &name;
+        index_ = index;
         order_ = StartOrder{};
         length_ = 0;
         kind_ = FileKind::records;
@@ -185,7 +186,9 @@ public:
         findings.order = StartOrder{};
         findings.skipped.clear();
         findings.gathered = PieceGathered{};
-        seen_.insert(seen_.end(), findings.seen.begin(), findings.seen.end());
+        if (later_of_its_kind()) {
+            seen_.insert(seen_.end(), findings.seen.begin(), findings.seen.end());
+        }
         if (findings.cut) {
             cut_ = std::move(findings.cut);
         }
@@ -202,8 +205,8 @@ public:
     void end_file(RecordsSeen& seen, std::size_t file_index) {
         totals_.in_start_order.push_back(order_.in_order);
         totals_.lengths.push_back(length_);
-        for (const Fingerprint& print : seen_) {
-            seen.keep(print, file_index);
+        if (!seen_.empty()) {
+            seen.keep_file(std::move(seen_), file_index, kind_ == FileKind::answers);
         }
         if (cut_) {
             seen.keep_cut(*cut_, file_index);
@@ -231,7 +234,16 @@ private:
     std::optional<AnswersGroup> cut_;
     std::map<std::size_t, std::int64_t> repeats_;
     StartOrder order_;
+    // Whether a file read after this one may hold what it holds again: one
+    // of its kind, or one whose kind its text tells.
+    bool later_of_its_kind() const {
+        return std::any_of(
+            files_.begin() + static_cast<std::ptrdiff_t>(index_) + 1, files_.end(),
+            [&](const InputFile& file) { return file.kind == kind_ || file.kind == FileKind::by_content; });
+    }
+
     const std::string* name_ = nullptr;
+    std::size_t index_ = 0;
     FileKind kind_ = FileKind::records;
     std::int64_t lines_before_ = 0;
     std::int64_t length_ = 0;
@@ -421,7 +433,7 @@ ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFil
     const std::vector<std::string> sources = sources_of(files);
     const RecordsDestination taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &seen : nullptr};
     for (std::size_t index = 0; index < files.size(); ++index) {
-        emitter.start_file(files[index].name);
+        emitter.start_file(files[index].name, index);
         if (files[index].copy != nullptr || files[index].name == "-") {
             InputBytes stream(files[index].copy != nullptr ? files[index].copy : standard_input);
             read_stream(stream, files[index].kind, index, -1, taker, emitter);

@@ -1,11 +1,35 @@
 #include "report/reading/records_seen.h"
 
-std::optional<std::size_t> RecordsSeen::file_with(const Fingerprint& print) const {
-    const auto found = files_.find(print);
-    return found != files_.end() ? std::optional<std::size_t>(found->second) : std::nullopt;
+#include <algorithm>
+
+namespace {
+
+bool comes_before(const Fingerprint& a, const Fingerprint& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
-void RecordsSeen::keep(const Fingerprint& print, std::size_t file) { files_.try_emplace(print, file); }
+}  // namespace
+
+std::optional<std::size_t> RecordsSeen::file_with(const Fingerprint& print, bool answers) const {
+    const KindSeen& kind = kinds_[answers ? 1 : 0];
+    for (const auto& [file, prints] : kind.files) {
+        if (std::binary_search(prints.begin(), prints.end(), print, comes_before)) {
+            return file;
+        }
+    }
+    const auto found = kind.each.find(print);
+    return found != kind.each.end() ? std::optional<std::size_t>(found->second) : std::nullopt;
+}
+
+void RecordsSeen::keep(const Fingerprint& print, std::size_t file, bool answers) {
+    kinds_[answers ? 1 : 0].each.try_emplace(print, file);
+}
+
+void RecordsSeen::keep_file(std::vector<Fingerprint> prints, std::size_t file, bool answers) {
+    std::sort(prints.begin(), prints.end(), comes_before);
+    prints.shrink_to_fit();
+    kinds_[answers ? 1 : 0].files.emplace_back(file, std::move(prints));
+}
 
 void RecordsSeen::keep_cut(const AnswersGroup& group, std::size_t file) {
     cut_.push_back({group.test(), group.print(), group.lines(), file});
@@ -26,6 +50,9 @@ std::optional<RecordsSeen::CutLines> RecordsSeen::cut_lines_of(const Fingerprint
 }
 
 void RecordsSeen::clear() {
-    files_.clear();
+    for (KindSeen& kind : kinds_) {
+        kind.files.clear();
+        kind.each.clear();
+    }
     cut_.clear();
 }

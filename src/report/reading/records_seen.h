@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "records/answers_format.h"
@@ -10,13 +11,18 @@
 
 // The records of the files read before, so that one read again from another
 // file counts once, as in the file read first; within one file every
-// record counts.
+// record counts. Tests are only ever met again among tests, and answers
+// among answers, so each kind is kept apart.
 class RecordsSeen {
 public:
-    // The file that held the record first, if any.
-    std::optional<std::size_t> file_with(const Fingerprint& print) const;
-    // Keeps the record as the file's, unless a file held it before.
-    void keep(const Fingerprint& print, std::size_t file);
+    // The file that held the record first, if any, of the files of tests or
+    // of `answers`.
+    std::optional<std::size_t> file_with(const Fingerprint& print, bool answers) const;
+    // Keeps the record as the file's, unless a file held it before: one at
+    // a time, as files read in step are.
+    void keep(const Fingerprint& print, std::size_t file, bool answers);
+    // Keeps a file's records, read whole, in a flat table of 16 bytes each.
+    void keep_file(std::vector<Fingerprint> prints, std::size_t file, bool answers);
 
     // A test's answers cut short at the end of a file, as in a copy made
     // while they were written: a later group of the same name and start
@@ -41,6 +47,13 @@ private:
         std::size_t file;
     };
 
-    std::unordered_map<Fingerprint, std::size_t, FingerprintHash> files_;
+    // Of each kind, tests first: the files kept whole, each sorted, in the
+    // order read; and the records kept one at a time.
+    struct KindSeen {
+        std::vector<std::pair<std::size_t, std::vector<Fingerprint>>> files;
+        std::unordered_map<Fingerprint, std::size_t, FingerprintHash> each;
+    };
+
+    KindSeen kinds_[2];
     std::vector<CutGroup> cut_;
 };
