@@ -241,6 +241,21 @@ bool writes_rows_as_read(const ReportOptions& options) {
             options.format == ReportFormat::tests || options.format == ReportFormat::xlsx);
 }
 
+// Rows come in time order, and rows of tests come only from records files
+// and rows of answers only from answers files: files are merged where rows
+// of one kind come from more than one file, or from one out of time order.
+bool needs_merging(const std::vector<InputFile>& inputs, const std::vector<bool>& in_start_order) {
+    if (std::find(in_start_order.begin(), in_start_order.end(), false) != in_start_order.end()) {
+        return true;
+    }
+    const auto of_kind = [&](FileKind kind) {
+        return std::count_if(inputs.begin(), inputs.end(), [&](const InputFile& file) { return file.kind == kind; });
+    };
+    // A file whose text tells its kind might be of either.
+    const auto unknown = of_kind(FileKind::by_content);
+    return of_kind(FileKind::records) + unknown > 1 || of_kind(FileKind::answers) + unknown > 1;
+}
+
 // A stream copied to a temporary file, which can be read twice.
 OpenedFile copy_of(std::FILE* stream) {
     OpenedFile copy = temporary_file();
@@ -430,8 +445,9 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     if (options.rows == ReportRows::answers) {
         plan.answers_piece_size = plan.piece_size;
     }
-    // One file in time order is read the quicker way, in pieces at once.
-    const bool merged = reads_twice && first.in_start_order != std::vector<bool>{true};
+    // Files in time order, no two of a kind, are read the quicker way, in
+    // pieces at once.
+    const bool merged = reads_twice && needs_merging(inputs, first.in_start_order);
     const ReadingTotals totals =
         merged ? read_merged_by_start(disk, inputs, first.in_start_order, streams.input, gatherer, callbacks)
                : read_records_files(disk, inputs, streams.input, gatherer, callbacks, plan);
