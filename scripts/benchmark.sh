@@ -172,6 +172,14 @@ xlsx_ms=$(median_ms 3 sh -c '"$1" --format xlsx -o "$2" "$3" >/dev/null 2>&1' - 
 printf '%-24s %10s %12s %14s\n' "quorvil-report xlsx" "$xlsx_ms" "$(cat "$ram/peak")" "$(ratio "$xlsx_ms" "$wc_ms")"
 echo "The spreadsheet is $(du -m "$ram/class.xlsx" | cut -f1) MB."
 rm -f "$ram/class.xlsx"
+"$report" --format html -o "$ram/class.html" "$records" 2>/dev/null
+echo "The page is $(du -k "$ram/class.html" | cut -f1) KiB (the aim: 5 MiB)."
+if command -v chromium >/dev/null; then
+  page_ms=$(median_ms 3 sh -c 'timeout 120 chromium --headless --no-sandbox --disable-gpu --window-size=1280,900 \
+    --screenshot="$2.png" "file://$2" >/dev/null 2>&1' - "$report" "$ram/class.html")
+  echo "Chromium opens it and draws its first screen in $page_ms ms, start-up included (the aim: 5 s)."
+fi
+rm -f "$ram/class.html" "$ram/class.html.png"
 echo "awk takes $(ratio "$awk_ms" "$table_ms") times as long as the table."
 
 echo

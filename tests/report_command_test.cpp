@@ -1022,6 +1022,43 @@ TEST_F(ReportCommand, PlacesTestsOnATimeAxisAndCalendarsOverThePeriod) {
     EXPECT_EQ(calendar.find(">Dec<"), std::string::npos);
 }
 
+// A page of years of tests still opens: a student's table shows the last
+// 100 and says so, a line through thousands of tests keeps its highest and
+// lowest points in each column of pixels, and many changes of the bound are
+// told as their range.
+TEST_F(ReportCommand, KeepsThePageOfManyTestsOpenable) {
+    std::string records;
+    for (int test = 0; test < 3000; ++test) {
+        BlockLines lines;
+        const auto two_digits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+        lines.start = "Starting time:  Mon Mar 04 09:" + two_digits(test / 60) + ":" + two_digits(test % 60) + " 2024";
+        lines.range = "Factor range [-" + std::to_string(2 + test % 10) + "," + std::to_string(2 + test % 10) + "]";
+        lines.set_results(test == 1500 ? 0 : 20, "95");
+        records += lines.text();
+    }
+    write_file("records.txt", records);
+    const auto occurrences = [](const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    const std::string page = run_report_with({"--format", "html"}).output;
+    EXPECT_NE(page.find("<p class=\"facts\">The last 100 of 3000 tests; every test is in the CSV"), std::string::npos);
+    const std::string tests = page.substr(page.find("<table class=\"tests\">"));
+    EXPECT_EQ(occurrences(tests.substr(0, tests.find("</table>")), "<tr><td class=\"n\">"), 100U);
+    EXPECT_NE(tests.find("<td class=\"n\">3000</td>"), std::string::npos);
+    const std::string chart = page.substr(page.find("<svg class=\"chart\""));
+    const std::string line = chart.substr(chart.find("points=\"") + 8);
+    const std::string points = line.substr(0, line.find('"'));
+    const std::size_t corners = occurrences(points, ",");
+    EXPECT_LT(corners, 1500U);
+    // The one test with no right answer is still the line's lowest point.
+    EXPECT_NE(points.find(",216.0"), std::string::npos) << points.substr(0, 200);
+    EXPECT_NE(chart.find("bound from 2 to 11, changed 2999 times"), std::string::npos);
+}
+
 // A page for one child's home names no classmate and tells nothing of the
 // class.
 TEST_F(ReportCommand, ShowsChosenStudentsAloneWithoutTheirClassmates) {

@@ -416,7 +416,7 @@ PrintedRows print_tests_of_gus(int tests) {
 TEST(ReportPagePrint, KeepsTheLastRowsWithTheOthersAndNamesTheStudentOnEachPage) {
     setenv("TZ", "UTC0", 1);
     tzset();
-    const PrintedRows many = print_tests_of_gus(120);
+    const PrintedRows many = print_tests_of_gus(90);
     ASSERT_GE(many.rows.size(), 2U);
     EXPECT_TRUE(many.named_on_each);
     const int one_more = static_cast<int>(many.rows[0]) + 1;

@@ -76,6 +76,11 @@ void overview_table(BufferedOutput& page, const std::vector<const StudentSummary
 
 void tests_table(BufferedOutput& page, const std::string& student, const std::vector<TestPoint>& points,
                  const std::vector<std::string>* sources) {
+    const std::size_t first = points.size() > TESTS_SHOWN ? points.size() - TESTS_SHOWN : 0;
+    if (first > 0) {
+        page << "<p class=\"facts\">The last " << std::to_string(TESTS_SHOWN) << " of " << std::to_string(points.size())
+             << " tests; every test is in the CSV, the JSON lines and the spreadsheet of the report.</p>";
+    }
     page << "<div class=\"wide\" tabindex=\"0\" role=\"region\" aria-label=\"Tests\"><table "
             "class=\"tests\"><thead><tr><th class=\"who\" colspan=\""
          << (sources != nullptr ? "10" : "9") << "\">Tests of " << shown_name(student)
@@ -83,7 +88,7 @@ void tests_table(BufferedOutput& page, const std::string& student, const std::ve
             "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "
             "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th>"
          << (sources != nullptr ? "<th>Source</th>" : "") << "</tr></thead><tbody>";
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t i = first; i < points.size(); ++i) {
         const TestPoint& point = points[i];
         const std::string start = start_is_known(point.key) ? start_of(point).substr(11) : "&ndash;";
         // Every value is written whole, however wide.

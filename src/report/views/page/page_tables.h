@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "report/class/student_summary.h"
@@ -8,6 +9,10 @@
 // The page's tables: the class overview, a row per student with a link to
 // the student's section, and a student's tests.
 void overview_table(BufferedOutput& page, const std::vector<const StudentSummary*>& students);
+// The most recent tests a student's table shows: every test of a term's
+// practice, and a page that opens however many tests a class took; the rows
+// of them all are in CSV, JSON lines and the spreadsheet.
+constexpr std::size_t TESTS_SHOWN = 100;
 // With sources, the file each test was read from, by the file's index. The
 // student's name heads the table where it is printed.
 void tests_table(BufferedOutput& page, const std::string& student, const std::vector<TestPoint>& points,

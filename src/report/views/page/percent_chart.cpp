@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::size_t MOST_BOUND_LABELS = 10;
+constexpr std::size_t MOST_BOUND_CHANGES = 40;
 
 struct GradeBand {
     std::int32_t lowest;
@@ -52,6 +53,20 @@ double percent_of(const TestPoint& point) { return point.percent; }
 // reaches, in the upper of two rows where the lower has no room; a label
 // that has room in neither is left out.
 std::string bound_marks(const std::vector<TestPoint>& points, const Plot& plot) {
+    std::size_t changes = 0;
+    std::int32_t least = points.empty() ? 0 : points[0].factor_bound;
+    std::int32_t greatest = least;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        changes += points[i].factor_bound != points[i - 1].factor_bound ? 1 : 0;
+        least = std::min(least, points[i].factor_bound);
+        greatest = std::max(greatest, points[i].factor_bound);
+    }
+    // Too many changes to draw apart are told as the range they span.
+    if (changes > MOST_BOUND_CHANGES) {
+        return text_at(LEFT + 2, TOP - 11,
+                       "bound from " + std::to_string(least) + " to " + std::to_string(greatest) + ", changed " +
+                           std::to_string(changes) + " times");
+    }
     std::string svg;
     std::size_t labels = 0;
     double row_right[2] = {-1, -1};  // of the last label written in each row

@@ -40,8 +40,10 @@ struct MonthRun {
     int last_month;
 };
 
-// A period drawn whole at most this long.
-constexpr int MOST_MONTHS_DRAWN = 24;
+// A period drawn whole at most this long; of more months practised, only
+// the last are drawn.
+constexpr int MOST_MONTHS_DRAWN = 12;
+constexpr std::size_t LAST_MONTHS_DRAWN = 12;
 
 int month_index(std::int64_t day) {
     const LocalTime time = wall_clock_time(day * 86400);
@@ -60,6 +62,10 @@ std::vector<MonthRun> month_runs(const TestsOnDay& tests_on, const std::optional
         for (int month = month_index(period->first); month <= month_index(period->last); ++month) {
             months.insert({month / 12, month % 12 + 1});
         }
+    }
+    // Years of practice draw their last months, so that the page still opens.
+    while (months.size() > LAST_MONTHS_DRAWN && months.size() > static_cast<std::size_t>(MOST_MONTHS_DRAWN)) {
+        months.erase(months.begin());
     }
     std::vector<MonthRun> runs;
     for (const auto& [year, month] : months) {
@@ -130,12 +136,17 @@ std::string practice_calendar(const std::vector<TestPoint>& points, const std::o
     if (tests_on.empty()) {
         return "<p class=\"facts\">No test has a known day.</p>";
     }
+    const std::vector<MonthRun> runs = month_runs(tests_on, period);
+    std::size_t months_drawn = 0;
+    for (const MonthRun& run : runs) {
+        months_drawn += static_cast<std::size_t>(run.last_month - run.first_month + 1);
+    }
     std::string years;
     double top = -YEAR_HEIGHT;
     double left = 0;
     double width = 0;
     std::int32_t year_drawn = 0;
-    for (const MonthRun& run : month_runs(tests_on, period)) {
+    for (const MonthRun& run : runs) {
         if (top < 0 || run.year != year_drawn) {
             top += YEAR_HEIGHT;
             left = CALENDAR_LEFT;
@@ -147,5 +158,10 @@ std::string practice_calendar(const std::vector<TestPoint>& points, const std::o
         width = std::max(width, left + RIGHT_MARGIN);
         left += RUN_GAP;
     }
-    return svg_open("Days on which tests were taken", width, top + YEAR_HEIGHT, "calendar") + years + "</svg>";
+    const std::string note =
+        months_drawn == LAST_MONTHS_DRAWN &&
+                runs.front().year * 12 + runs.front().first_month - 1 > month_index(tests_on.begin()->first)
+            ? "<p class=\"facts\">The last " + std::to_string(LAST_MONTHS_DRAWN) + " months practised.</p>"
+            : std::string();
+    return note + svg_open("Days on which tests were taken", width, top + YEAR_HEIGHT, "calendar") + years + "</svg>";
 }

@@ -1,6 +1,7 @@
 #include "report/views/page/svg_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "records/local_time.h"
 #include "report/views/page/html_text.h"
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr std::size_t MOST_DOTS = 240;
+// A line of more tests than this is drawn through columns of pixels.
+constexpr std::size_t MOST_CORNERS = 1000;
+constexpr double PIXELS_A_COLUMN = 3;
 constexpr int DATE_TICKS = 6;
 // The room at the left for tests whose start is not known.
 constexpr double UNKNOWN_ROOM = 24;
@@ -107,11 +111,47 @@ std::string date_ticks(const std::vector<TestPoint>& points, const Plot& plot) {
     return svg;
 }
 
+namespace {
+
+// The line's corners: every test where they are few, else of the tests in
+// each column of pixels only the first, the lowest, the highest and the
+// last, which draw the same line.
+std::vector<std::size_t> corners(const std::vector<TestPoint>& points, const Plot& plot,
+                                 double (*value)(const TestPoint&)) {
+    std::vector<std::size_t> kept;
+    if (points.size() <= MOST_CORNERS) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            kept.push_back(i);
+        }
+        return kept;
+    }
+    for (std::size_t begin = 0; begin < points.size();) {
+        const long column = std::lround(plot.x(points[begin]) / PIXELS_A_COLUMN);
+        std::size_t end = begin;
+        std::size_t lowest = begin;
+        std::size_t highest = begin;
+        while (end < points.size() && std::lround(plot.x(points[end]) / PIXELS_A_COLUMN) == column) {
+            lowest = value(points[end]) < value(points[lowest]) ? end : lowest;
+            highest = value(points[end]) > value(points[highest]) ? end : highest;
+            ++end;
+        }
+        for (const std::size_t i : {begin, std::min(lowest, highest), std::max(lowest, highest), end - 1}) {
+            if (kept.empty() || kept.back() < i) {
+                kept.push_back(i);
+            }
+        }
+        begin = end;
+    }
+    return kept;
+}
+
+}  // namespace
+
 std::string series(const std::vector<TestPoint>& points, const Plot& plot, double (*value)(const TestPoint&),
                    const char* colour) {
     std::string path;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i > 0) {
+    for (const std::size_t i : corners(points, plot, value)) {
+        if (!path.empty()) {
             path += ' ';
         }
         append_tenths(plot.x(points[i]), path);
