@@ -73,14 +73,15 @@ TEST_F(ClassFacts, ShadeTheGridByTheShareOfTheClassUpToTheBoundMostPractise) {
     // The grid stops at 10: Eve's one answer at 20 does not stretch it.
     EXPECT_NE(whole_class.find("<th scope=\"col\">10</th></tr>"), std::string::npos);
     EXPECT_EQ(whole_class.find("<th scope=\"col\">11</th>"), std::string::npos);
-    EXPECT_NE(whole_class.find("<td class=\"need-most\" title=\"7 * 9: 3 of 5 students to practise; 60% of answers "
-                               "wrong; asked 5, wrong 3"),
+    EXPECT_NE(whole_class.find(
+                  "<td class=\"need-most\" tabindex=\"0\" title=\"7 * 9: 3 of 5 students to practise; 60% of answers "
+                  "wrong; asked 5, wrong 3"),
               std::string::npos)
         << whole_class;
     EXPECT_NE(whole_class.find("title=\"6 * 8: 0 of 5 students to practise; 25% of answers wrong; asked 20, wrong "
                                "5"),
               std::string::npos);
-    EXPECT_NE(whole_class.find("<td class=\"need-some\" title=\"3 * 4: 1 of 5 students to practise"),
+    EXPECT_NE(whole_class.find("<td class=\"need-some\" tabindex=\"0\" title=\"3 * 4: 1 of 5 students to practise"),
               std::string::npos);
     const std::size_t beyond =
         whole_class.find("<h3>Beyond the grid of 10, which most of the class practises within</h3>");

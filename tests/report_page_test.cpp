@@ -201,6 +201,11 @@ TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').title"),
               "8 * 7: missed; asked 2, wrong 1, sign slips 0, median 4.2 s");
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').textContent"), "✗");
+    // Without a mouse: a cell that takes the focus shows its figures.
+    EXPECT_EQ(browser().evaluate("(() => { const cell = document.querySelector('#student-3 td[title^=\"8 * 7\"]'); "
+                                 "cell.focus(); return [document.activeElement === cell, "
+                                 "getComputedStyle(cell, '::after').content]; })()"),
+              nlohmann::json({true, "\"8 * 7: missed; asked 2, wrong 1, sign slips 0, median 4.2 s\""}));
     // The class's cells show how many students have each fact to practise.
     const nlohmann::json class_cells = browser().evaluate(
         "[...document.querySelectorAll('section.class-facts table.grid td')].map(c => [c.textContent, c.title])");

@@ -97,9 +97,10 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
             const std::string title = name + ": " + need_text(row, diagnosis, of_a_student, true);
             if (of_a_student) {
                 const StateLook look = look_of(row.state);
-                page << "<td class=\"" << look.css_class << "\" title=\"" << title << "\">" << look.mark << "</td>";
+                page << "<td class=\"" << look.css_class << "\" tabindex=\"0\" title=\"" << title << "\">" << look.mark
+                     << "</td>";
             } else {
-                page << "<td class=\"" << class_shade(row, diagnosis) << "\" title=\"" << title << "\">"
+                page << "<td class=\"" << class_shade(row, diagnosis) << "\" tabindex=\"0\" title=\"" << title << "\">"
                      << (row.practising == 0 ? std::string("✓") : std::to_string(row.practising)) << "</td>";
             }
         }

@@ -43,6 +43,12 @@ table.grid caption { caption-side: top; text-align: left; font-weight: 600; marg
 .legend { font-size: 12px; color: var(--muted); margin: 4px 0 0; max-width: 24em; }
 table.grid th, table.grid td { width: 1.9em; height: 1.9em; padding: 0; text-align: center; border: 1px solid var(--line); }
 table.grid th { color: var(--muted); font-weight: 600; }
+/* A fact's figures, shown at the foot of the screen while its cell has the
+   focus, by a key or a touch, as well as in its tooltip; fixed, so that the
+   grid's scrolling box does not cut them off. */
+table.grid td[tabindex]:focus::after { content: attr(title); position: fixed; left: 8px; bottom: 8px; z-index: 2;
+  max-width: calc(100vw - 16px); padding: 6px 10px; border-radius: 4px; background: var(--ink); color: #fff;
+  font-size: 14px; font-weight: normal; text-align: left; white-space: normal; }
 td.fluent, .mark.fluent { background: #cfe9d4; color: #14532d; }
 td.slow, .mark.slow { background: #fbe3a6; color: #6b4400; }
 td.missed, .mark.missed { background: #f5b8b8; color: #7f1d1d; }
@@ -71,7 +77,7 @@ td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
 th.who { display: none; text-align: left; font-size: 14px; color: var(--ink); }
 @media print {
   body { max-width: none; padding: 0; font-size: 12px; }
-  .skip, .back { display: none; }
+  .skip, .back, table.grid td:focus::after { display: none; }
   svg.calendar { height: 120px; width: auto; }
   section.student { break-before: page; border-top: none; padding-top: 0; }
   figure, tr, div.grid, .fact-list li { break-inside: avoid; }
