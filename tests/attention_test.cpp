@@ -27,16 +27,16 @@ StudentSummary student(const std::string& name, std::optional<std::int32_t> days
     return summary;
 }
 
-std::string listed(const std::vector<AttentionNeeded>& needed) {
+std::string listed(const AttentionList& needed) {
     std::string text;
-    for (const AttentionNeeded& attention : needed) {
+    for (const AttentionNeeded& attention : needed.named) {
         text += attention.student->name + ":";
         for (const std::string& reason : attention.reasons) {
             text += " " + reason + ";";
         }
         text += "\n";
     }
-    return text;
+    return needed.more > 0 ? text + "and " + std::to_string(needed.more) + " more\n" : text;
 }
 
 // A class whose needs are known by construction.
@@ -70,6 +70,25 @@ TEST(Attention, NamesWhoNeedsItMostReasonsFirstThenTheLongestAway) {
     EXPECT_EQ(listed(needs_attention(listed_students, std::nullopt, {})),
               "Gus: no test yet;\n"
               "Dee: results falling: 72% in the last 3 tests, 90% in the 3 before;\n");
+}
+
+// However large the class, the list names the most needing and counts the
+// rest, the same as a list sorted whole would.
+TEST(Attention, NamesTheMostNeedingOfAnyNumberAndCountsTheRest) {
+    std::vector<StudentSummary> students;
+    for (int away = 0; away < 1000; ++away) {
+        students.push_back(student("S" + std::to_string(away), 7 + (away * 37) % 1000));
+    }
+    std::vector<const StudentSummary*> listed_students;
+    for (const StudentSummary& s : students) {
+        listed_students.push_back(&s);
+    }
+    const AttentionList list = needs_attention(listed_students, TODAY, {});
+    ASSERT_EQ(list.named.size(), ATTENTION_NAMED);
+    EXPECT_EQ(list.more, 1000 - ATTENTION_NAMED);
+    for (std::size_t i = 0; i < list.named.size(); ++i) {
+        EXPECT_EQ(list.named[i].days_away, 1006 - static_cast<std::int64_t>(i)) << i;
+    }
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
             }
             const StudentDiagnoses no_answers(FactBook(), history, StudentBook());
             const Diagnosis whole_class;
-            write_html_page({students, no_answers, &whole_class, files, nullptr, "", "", {}}, NOW,
+            const AttentionList nobody;
+            write_html_page({students, no_answers, &whole_class, files, nullptr, "", "", nobody}, NOW,
                             [&](std::string_view piece) { page += piece; });
             return page;
         }

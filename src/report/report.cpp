@@ -77,8 +77,8 @@ std::optional<std::int64_t> report_day(const ReportOptions& options, Clock clock
 
 // Who needs attention, from the records, and from the answers where
 // `answers_read`.
-std::vector<AttentionNeeded> attention_of(const ReportOptions& options, const StudentBook& students,
-                                          const StudentDiagnoses& diagnoses, bool answers_read, Clock clock) {
+AttentionList attention_of(const ReportOptions& options, const StudentBook& students, const StudentDiagnoses& diagnoses,
+                           bool answers_read, Clock clock) {
     const std::vector<const StudentSummary*> sorted = by_name(students);
     std::vector<std::optional<AnswersTold>> told;
     if (answers_read) {
@@ -144,7 +144,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                     options.students.empty() ? std::optional<Diagnosis>(diagnose_class(read.facts, history, students))
                                              : std::nullopt;
                 const std::vector<std::string> sources = sources_of(inputs);
-                const std::vector<AttentionNeeded> attention = attention_of(options, students, diagnoses, true, clock);
+                const AttentionList attention = attention_of(options, students, diagnoses, true, clock);
                 write_html_page({students, diagnoses, whole_class ? &*whole_class : nullptr, options.files,
                                  several_records_files(inputs) ? &sources : nullptr, options.title,
                                  chosen_tests(options), attention},

@@ -33,10 +33,29 @@ std::optional<std::string> falling(const StudentSummary& student) {
 
 }  // namespace
 
-std::vector<AttentionNeeded> needs_attention(const std::vector<const StudentSummary*>& students,
-                                             std::optional<std::int64_t> today,
-                                             const std::vector<std::optional<AnswersTold>>& told) {
+namespace {
+
+bool needs_more(const AttentionNeeded& a, const AttentionNeeded& b) {
+    if (a.reasons.size() != b.reasons.size()) {
+        return a.reasons.size() > b.reasons.size();
+    }
+    return a.days_away != b.days_away ? a.days_away > b.days_away : a.place < b.place;
+}
+
+// The most needing `count` of those found, in order.
+void keep_first(std::vector<AttentionNeeded>& needed, std::size_t count) {
+    std::sort(needed.begin(), needed.end(), needs_more);
+    if (needed.size() > count) {
+        needed.erase(needed.begin() + static_cast<std::ptrdiff_t>(count), needed.end());
+    }
+}
+
+}  // namespace
+
+AttentionList needs_attention(const std::vector<const StudentSummary*>& students, std::optional<std::int64_t> today,
+                              const std::vector<std::optional<AnswersTold>>& told) {
     std::vector<AttentionNeeded> needed;
+    std::size_t found = 0;
     for (std::size_t place = 0; place < students.size(); ++place) {
         const StudentSummary& student = *students[place];
         AttentionNeeded attention{&student, place, {}, 0};
@@ -65,14 +84,13 @@ std::vector<AttentionNeeded> needs_attention(const std::vector<const StudentSumm
             }
         }
         if (!attention.reasons.empty()) {
+            ++found;
             needed.push_back(std::move(attention));
+            if (needed.size() == 2 * ATTENTION_NAMED) {
+                keep_first(needed, ATTENTION_NAMED);
+            }
         }
     }
-    std::stable_sort(needed.begin(), needed.end(), [](const AttentionNeeded& a, const AttentionNeeded& b) {
-        if (a.reasons.size() != b.reasons.size()) {
-            return a.reasons.size() > b.reasons.size();
-        }
-        return a.days_away > b.days_away;
-    });
-    return needed;
+    keep_first(needed, ATTENTION_NAMED);
+    return {std::move(needed), found - std::min(found, ATTENTION_NAMED)};
 }

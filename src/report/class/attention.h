@@ -29,10 +29,18 @@ struct AttentionNeeded {
     std::int64_t days_away;  // 0 where it is not a reason, the most for no test yet
 };
 
+// Those who need attention that are named; the rest are counted, so that a
+// class of any size costs a list of this length.
+constexpr std::size_t ATTENTION_NAMED = 30;
+
+struct AttentionList {
+    std::vector<AttentionNeeded> named;
+    std::size_t more = 0;
+};
+
 // The students, as the views list them, who need attention, most reasons
-// first, then the longest away. `today` is a day number, where known. `told` gives, of
+// first, then the longest away, then in the views' order. `today` is a day number, where known. `told` gives, of
 // each student, what the answers tell; it is empty where answers are not
 // read.
-std::vector<AttentionNeeded> needs_attention(const std::vector<const StudentSummary*>& students,
-                                             std::optional<std::int64_t> today,
-                                             const std::vector<std::optional<AnswersTold>>& told);
+AttentionList needs_attention(const std::vector<const StudentSummary*>& students, std::optional<std::int64_t> today,
+                              const std::vector<std::optional<AnswersTold>>& told);

@@ -83,7 +83,8 @@ std::optional<DayPeriod> period_of(const StudentBook& students) {
 
 // Those who need attention first, each linked to their section where they
 // have one.
-void attention_list(BufferedOutput& page, const std::vector<AttentionNeeded>& needed) {
+void attention_list(BufferedOutput& page, const AttentionList& attention_list) {
+    const std::vector<AttentionNeeded>& needed = attention_list.named;
     if (needed.empty()) {
         return;
     }
@@ -99,6 +100,9 @@ void attention_list(BufferedOutput& page, const std::vector<AttentionNeeded>& ne
             page << (i > 0 ? "; " : "") << shown(attention.reasons[i]);
         }
         page << "</li>";
+    }
+    if (attention_list.more > 0) {
+        page << "<li>and " << std::to_string(attention_list.more) << " more</li>";
     }
     page << "</ul></section>";
 }

@@ -23,7 +23,7 @@ struct PageContent {
     const std::vector<std::string>* sources;
     const std::string& title;   // the teacher's, or empty
     const std::string& chosen;  // the tests the filters chose, as chosen_tests says
-    const std::vector<AttentionNeeded>& attention;
+    const AttentionList& attention;
 };
 
 void write_html_page(const PageContent& content, CalendarTime made_at, const PieceWriter& write);

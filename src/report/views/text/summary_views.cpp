@@ -23,7 +23,8 @@ std::string percent_text(std::int32_t percent) { return std::to_string(percent) 
 
 }  // namespace
 
-void write_attention(const std::vector<AttentionNeeded>& needed, BufferedOutput& output) {
+void write_attention(const AttentionList& attention_list, BufferedOutput& output) {
+    const std::vector<AttentionNeeded>& needed = attention_list.named;
     if (needed.empty()) {
         return;
     }
@@ -34,6 +35,9 @@ void write_attention(const std::vector<AttentionNeeded>& needed, BufferedOutput&
             reasons += (reasons.empty() ? "" : "; ") + reason;
         }
         output << "  " << printable_text(attention.student->name) << ": " << reasons << "\n";
+    }
+    if (attention_list.more > 0) {
+        output << "  and " << std::to_string(attention_list.more) << " more\n";
     }
     output << "\n";
 }

@@ -17,7 +17,7 @@ void write_class_table(const StudentBook& students, bool sparklines, std::size_t
 
 // Those who need attention, headed "Needs attention", each with why, and a
 // blank line; nothing where nobody does.
-void write_attention(const std::vector<AttentionNeeded>& needed, BufferedOutput& output);
+void write_attention(const AttentionList& attention, BufferedOutput& output);
 
 // The per-student totals that close the `tests` view.
 void write_student_totals(const StudentBook& students, BufferedOutput& output);
