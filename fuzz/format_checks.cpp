@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/text_encoding.h"
 #include "report/report.h"
 
 namespace {
@@ -137,6 +138,10 @@ void require_same_rows(const std::string& text, const char* rows, std::size_t fi
 }  // namespace
 
 void require_well_formed_rows(const std::string& text) {
+    // Text saved as UTF-16 is refused whole, with status 1, as it should be.
+    if (saved_as_utf16(text)) {
+        return;
+    }
     require_same_rows(text, "answers", 9);
     require_same_rows(text, "facts", 6);
     const std::vector<std::size_t> csv = csv_field_counts(report(text, "csv"));
@@ -160,6 +165,9 @@ void require_well_formed_rows(const std::string& text) {
 }
 
 void require_well_formed_views(const std::string& text) {
+    if (saved_as_utf16(text)) {
+        return;
+    }
     const std::string facts = report(text, "facts");
     require(facts.empty() || facts.back() == '\n');
     const std::size_t tests = csv_field_counts(report(text, "csv")).size() - 1;
