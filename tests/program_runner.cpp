@@ -138,14 +138,13 @@ void drain(int fd, std::string& output) {
 
 }  // namespace
 
-// File times stay real, so that Wine does not take its prefix for out of date.
 // Under Wine only the time of day is held: Wine's own server waits on the
 // monotonic clock, and held still it would never end.
 std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& zone) {
-    std::vector<std::string> held = {"TZ=" + zone, "FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(seconds),
-                                     "NO_FAKE_STAT=1", std::string("LD_PRELOAD=") + QUORVIL_FAKETIME_LIBRARY};
+    std::vector<std::string> held = {"TZ=" + zone, "QUORVIL_HELD_SECONDS=" + std::to_string(seconds),
+                                     std::string("LD_PRELOAD=") + QUORVIL_HELD_CLOCK_LIBRARY};
     if (const char* wrapper = std::getenv("QUORVIL_WRAPPER"); wrapper != nullptr && *wrapper != '\0') {
-        held.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+        held.push_back("QUORVIL_HELD_MONOTONIC=0");
     }
     return held;
 }

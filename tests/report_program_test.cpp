@@ -17,16 +17,12 @@
 
 namespace {
 
-// The built report run in the scratch folder, on the day the drill was held
-// at. The report reads the clock only for that day, so the day is given, and
-// the report is never started under libfaketime, whose start-up at times
-// hangs a program built with clang's sanitizers.
+// The built report run in the scratch folder.
 Outcome report(const std::vector<std::string>& arguments) {
     Launch launch;
     launch.command = report_command();
-    launch.command.insert(launch.command.end(), {"--until", "2024-03-04"});
     launch.command.insert(launch.command.end(), arguments.begin(), arguments.end());
-    launch.environment = {"TZ=UTC0"};
+    launch.environment = clock_held_at(NOW, "UTC0");
     return run_program(launch);
 }
 
@@ -47,7 +43,6 @@ protected:
 };
 
 const std::string AT = "2024-03-04T09:05:07";
-const std::string PERIOD = "Tests until 2024-03-04\n\n";
 const std::string ANSWERS_HEAD = "student,start,number,question,answer,given,right,seconds,source\r\n";
 
 // The report writes the same bytes on every platform.
@@ -83,10 +78,10 @@ TEST_F(ReportOnDrillRecords, AsCsvAndJsonLines) {
 TEST_F(ReportOnDrillRecords, AsTheClassTable) {
     const Outcome table = report({});
     EXPECT_EQ(table.status, 0);
-    EXPECT_EQ(table.output, PERIOD +
-                                "Student  Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
-                                "Ann          2  2024-03-04  100%  A+     100%  75.0%     12  50 100\n"
-                                "Bob          1  2024-03-04    0%  F        0%   0.0%      5  0\n");
+    EXPECT_EQ(table.output,
+              "Student  Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
+              "Ann          2  2024-03-04  100%  A+     100%  75.0%     12  50 100\n"
+              "Bob          1  2024-03-04    0%  F        0%   0.0%      5  0\n");
 }
 
 // Unicode's case folding and composition come from the same library on
@@ -107,15 +102,15 @@ TEST_F(ReportOnDrillRecords, FoldsNamesAndTakesARosterAlikeOnEveryPlatform) {
     write_file("roster.txt", "Zo\xC3\xAB = zoe\xCC\x88\nDee\n");
     const Outcome table = report({"--roster", "roster.txt", "--fold-names", "unicode.txt"});
     EXPECT_EQ(table.status, 0);
-    EXPECT_EQ(table.output, PERIOD +
-                                "Needs attention\n"
-                                "  Dee: no test yet\n"
-                                "\n"
-                                "Student    Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
-                                "Zo\xC3\xAB            3  2024-03-04   95%  A       95%  95.0%     12  95 95 95\n"
-                                "Dee            0  -                                            no tests\n"
-                                "STRASSE *      2  2024-03-04   95%  A       95%  95.0%     12  95 95\n"
-                                "* not on the roster\n");
+    EXPECT_EQ(table.output,
+              "Needs attention\n"
+              "  Dee: no test yet\n"
+              "\n"
+              "Student    Tests  Last day    Last  Grade  Best   Mean  Bound  Trend\n"
+              "Zo\xC3\xAB            3  2024-03-04   95%  A       95%  95.0%     12  95 95 95\n"
+              "Dee            0  -                                            no tests\n"
+              "STRASSE *      2  2024-03-04   95%  A       95%  95.0%     12  95 95\n"
+              "* not on the roster\n");
 }
 
 TEST_F(ReportOnDrillRecords, AsTestsAndAsAPage) {
@@ -123,8 +118,8 @@ TEST_F(ReportOnDrillRecords, AsTestsAndAsAPage) {
     EXPECT_EQ(tests.status, 0);
     // Written to a file, the view fits 80 columns.
     const std::string start = "2024-03-04 09:05:07         0  ";
-    EXPECT_EQ(tests.output, PERIOD + "Start                 Seconds  Range     Right     %  Grade  Score  Student\n" +
-                                start + "[-12,12]  10/20    50  F        500  Ann\n" + start +
+    EXPECT_EQ(tests.output, "Start                 Seconds  Range     Right     %  Grade  Score  Student\n" + start +
+                                "[-12,12]  10/20    50  F        500  Ann\n" + start +
                                 "[-12,12]  20/20   100  A+      2000  Ann\n" + start +
                                 "[-5,5]     0/20     0  F          0  Bob\n"
                                 "\n"
