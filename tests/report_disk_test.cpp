@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,27 @@ TEST_F(ReportDisk, TellsAReadThatFailedAndKeepsTheReportWrittenBefore) {
         const ReportRun read = run(arguments);
         EXPECT_EQ(read.status, 0) << c.what << ": " << read.errors;
         EXPECT_NE(contents_of("keep.out"), "last week's report\n") << c.what;
+    }
+}
+
+// Which files are the class's is the disk's to tell: held only in the
+// scripted disk, they are guarded as real ones are.
+TEST_F(ReportDisk, GuardsTheClassFilesTheDiskHolds) {
+    const struct {
+        const char* output;
+        const char* refused_as;
+    } cases[] = {
+        {"records.txt", "a records file it reads"},
+        {"answers.txt", "the answers beside records.txt"},
+        {"other.txt", "a records file"},
+    };
+    disk.files = {{"records.txt", block()}, {"answers.txt", ""}, {"other.txt", block("Bob")}};
+    for (const auto& c : cases) {
+        const ReportRun run = this->run({"-o", c.output, "records.txt"});
+        EXPECT_EQ(run.status, 2) << c.output;
+        EXPECT_EQ(run.errors, std::string("quorvil-report: -o ") + c.output + " would overwrite " + c.refused_as +
+                                  "\nUsage: quorvil-report [OPTIONS] [FILE...]\n")
+            << c.output;
+        EXPECT_FALSE(std::filesystem::exists(c.output)) << c.output;
     }
 }

@@ -123,6 +123,15 @@ public:
         return static_cast<DiskFile>(opened_.size() - 1);
     }
     bool is_regular(DiskFile) override { return true; }
+    // Each file known by its place among the paths.
+    std::optional<FileIdentity> identity_of(const char* path) override {
+        const auto found = files.find(path);
+        if (found == files.end()) {
+            return std::nullopt;
+        }
+        return FileIdentity{0, static_cast<std::uint64_t>(std::distance(files.begin(), found))};
+    }
+    bool names_a_stream(const char*) override { return false; }
     DiskRead read(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) override {
         const std::lock_guard<std::mutex> lock(reading_);
         std::size_t& next = next_byte_[file];

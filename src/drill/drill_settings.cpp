@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "build_config.h"
-#include "platform/file_access.h"
 #include "records/ascii.h"
 #include "records/class_files.h"
 #include "records/printable_text.h"
@@ -362,13 +361,14 @@ void answers_beside_records(DrillSettings& settings) {
 
 // The answers go to a file of their own: written into the records, they
 // would be skipped there, and the report would read them as no answers.
-bool answers_apart_from_records(const DrillSettings& settings, const SettingPlaces& places, std::FILE* errors) {
+bool answers_apart_from_records(DiskInterface& disk, const DrillSettings& settings, const SettingPlaces& places,
+                                std::FILE* errors) {
     if (settings.answers_path[0] == '\0') {
         return true;
     }
-    const std::optional<FileIdentity> records = identity_of(settings.records_path);
+    const std::optional<FileIdentity> records = disk.identity_of(settings.records_path);
     if (std::strcmp(settings.answers_path, settings.records_path) != 0 &&
-        !(records && records == identity_of(settings.answers_path))) {
+        !(records && records == disk.identity_of(settings.answers_path))) {
         return true;
     }
     const SettingPlace& where = places.answers.text[0] != '\0' ? places.answers : places.records;
@@ -486,7 +486,7 @@ bool read_drill_settings(int argc, const char* const* argv, const SettingsStream
     if (places.answers.text[0] == '\0') {
         answers_beside_records(settings);
     }
-    if (!answers_apart_from_records(settings, places, errors)) {
+    if (!answers_apart_from_records(disk, settings, places, errors)) {
         return false;
     }
     exit_status = 0;

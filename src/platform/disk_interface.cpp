@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "build_config.h"
+#include "platform/file_access.h"
 #include "platform/interrupts.h"
 
 const char* disk_error_text(int error) {
@@ -394,6 +395,10 @@ public:
 
     bool is_regular(DiskFile file) override { return is_regular_file(file); }
 
+    std::optional<FileIdentity> identity_of(const char* path) override { return ::identity_of(std::string(path)); }
+
+    bool names_a_stream(const char* path) override { return ::names_a_stream(std::string(path)); }
+
     DiskRead read(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) override {
         return read_some(file, offset, buffer, length);
     }
@@ -481,6 +486,10 @@ public:
     DiskFile open_for_reading(const char* path, int& error) override { return open_to_read(path, error); }
 
     bool is_regular(DiskFile file) override { return is_regular_file(file); }
+
+    std::optional<FileIdentity> identity_of(const char* path) override { return ::identity_of(std::string(path)); }
+
+    bool names_a_stream(const char* path) override { return ::names_a_stream(std::string(path)); }
 
     DiskRead read(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) override {
         return read_some(file, offset, buffer, length);

@@ -18,6 +18,14 @@ constexpr int NOT_A_REGULAR_FILE = -1;
 // A file larger than its reader takes.
 constexpr int FILE_TOO_LONG = -2;
 
+// What tells one file from another whatever names lead to it: the device
+// and inode, or on Windows the volume and file index.
+struct FileIdentity {
+    std::uint64_t device;
+    std::uint64_t index;
+    bool operator==(const FileIdentity& other) const { return device == other.device && index == other.index; }
+};
+
 // What an error says: "No space left on device", "not a regular file".
 const char* disk_error_text(int error);
 
@@ -94,6 +102,11 @@ public:
     // Reads at most `length` bytes at `offset`, or where the file stands at
     // NEXT_BYTES.
     virtual DiskRead read(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) = 0;
+    // Which file a path leads to; none where there is none.
+    virtual std::optional<FileIdentity> identity_of(const char* path) = 0;
+    // Whether a path leads to a pipe, a device or the like, whose bytes are
+    // gone once read and which may not open again as it did.
+    virtual bool names_a_stream(const char* path) = 0;
 
 protected:
     ~DiskInterface() = default;

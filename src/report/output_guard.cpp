@@ -13,23 +13,23 @@ const char* kind_text(FileKind kind) { return kind == FileKind::answers ? "an an
 std::optional<std::string> class_file_under(DiskInterface& disk, const std::string& output_path,
                                             const std::vector<InputFile>& inputs, const std::string& roster_path,
                                             std::FILE* standard_input) {
-    const std::optional<FileIdentity> output = identity_of(output_path);
+    const std::optional<FileIdentity> output = disk.identity_of(output_path.c_str());
     if (!output) {
         return std::nullopt;
     }
     for (const InputFile& file : inputs) {
         const std::optional<FileIdentity> input =
-            file.name == "-" ? identity_of(standard_input) : identity_of(file.name);
+            file.name == "-" ? identity_of(standard_input) : disk.identity_of(file.name.c_str());
         if (input == output) {
             return std::string(kind_text(file.kind)) + " it reads";
         }
     }
     for (const InputFile& file : inputs) {
-        if (file.kind == FileKind::records && identity_of(answers_beside(file.name)) == output) {
+        if (file.kind == FileKind::records && disk.identity_of(answers_beside(file.name).c_str()) == output) {
             return "the answers beside " + file.name;
         }
     }
-    if (!roster_path.empty() && identity_of(roster_path) == output) {
+    if (!roster_path.empty() && disk.identity_of(roster_path.c_str()) == output) {
         return std::string("the roster it reads");
     }
     // A pipe or a device may be gone once read.

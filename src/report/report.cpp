@@ -20,6 +20,7 @@
 #include "report/class/shown_names.h"
 #include "report/class_settings.h"
 #include "report/output_guard.h"
+#include "report/reading/input_bytes.h"
 #include "report/reading/input_files.h"
 #include "report/reading/merged_reading.h"
 #include "report/reading/records_reading.h"
@@ -256,20 +257,34 @@ bool needs_merging(const std::vector<InputFile>& inputs, const std::vector<bool>
     return of_kind(FileKind::records) + unknown > 1 || of_kind(FileKind::answers) + unknown > 1;
 }
 
-// A stream copied to a temporary file, which can be read twice.
-OpenedFile copy_of(std::FILE* stream) {
+// A copy of what a stream gives, in a temporary file; none where it cannot
+// be made, and `error` says why.
+OpenedFile copy_of(InputBytes& stream, int& error) {
     OpenedFile copy = temporary_file();
     if (!copy) {
+        error = errno;
         return copy;
     }
     char buffer[64 * 1024];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-        if (std::fwrite(buffer, 1, got, copy.get()) != got) {
+    for (;;) {
+        const DiskRead got = stream.read(buffer, sizeof buffer);
+        if (got.error == EINTR) {
+            continue;
+        }
+        if (got.error != 0) {
+            error = got.error;
+            return nullptr;
+        }
+        if (got.count == 0) {
+            break;
+        }
+        if (std::fwrite(buffer, 1, got.count, copy.get()) != got.count) {
+            error = errno;
             return nullptr;
         }
     }
-    if (std::ferror(stream) || std::fflush(copy.get()) != 0) {
+    if (std::fflush(copy.get()) != 0) {
+        error = errno;
         return nullptr;
     }
     std::rewind(copy.get());
@@ -280,20 +295,26 @@ OpenedFile copy_of(std::FILE* stream) {
 // only once: standard input, and pipes and the like named as files. One
 // that cannot be opened is left for the reading to tell; one that cannot be
 // copied is told here, and none are read.
-std::optional<std::vector<OpenedFile>> copy_streams(std::vector<InputFile>& inputs, std::FILE* standard_input,
-                                                    std::FILE* errors) {
+std::optional<std::vector<OpenedFile>> copy_streams(DiskInterface& disk, std::vector<InputFile>& inputs,
+                                                    std::FILE* standard_input, std::FILE* errors) {
     std::vector<OpenedFile> copies;
     for (InputFile& input : inputs) {
-        if (input.name != "-" && !names_a_stream(input.name)) {
+        if (input.name != "-" && !disk.names_a_stream(input.name.c_str())) {
             continue;
         }
-        const OpenedFile named = input.name == "-" ? nullptr : open_file(input.name, "rb");
-        if (input.name != "-" && !named) {
-            continue;
+        std::optional<InputBytes> named;
+        if (input.name != "-") {
+            named.emplace(disk, input.name);
+            if (named->open_error() != 0) {
+                continue;
+            }
         }
-        copies.push_back(copy_of(named ? named.get() : standard_input));
+        InputBytes given(standard_input);
+        int error = 0;
+        copies.push_back(copy_of(named ? *named : given, error));
         if (!copies.back()) {
-            std::fprintf(errors, "quorvil-report: %s: %s\n", shown_file_name(input.name).c_str(), std::strerror(errno));
+            std::fprintf(errors, "quorvil-report: %s: %s\n", shown_file_name(input.name).c_str(),
+                         disk_error_text(error));
             return std::nullopt;
         }
         input.copy = copies.back().get();
@@ -371,7 +392,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     const bool reads_twice = writes_rows_as_read(options);
     const bool names_first = reads_twice && (options.fold_names || roster);
     std::optional<std::vector<OpenedFile>> copies;
-    if (reads_twice && !(copies = copy_streams(inputs, streams.input, streams.errors))) {
+    if (reads_twice && !(copies = copy_streams(disk, inputs, streams.input, streams.errors))) {
         return EXIT_TROUBLE;
     }
     const FirstReading first =

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/file_access.h"
 #include "records/answers_reader.h"
 #include "records/block_reader.h"
 #include "records/class_files.h"
@@ -17,7 +16,7 @@ constexpr std::size_t FIRST_LINE_SEARCH = 4 * 1024;
 
 FileKind kind_of_file(DiskInterface& disk, const std::string& name) {
     // What a pipe gives is gone once read, so its kind is told as it is read.
-    if (names_a_stream(name)) {
+    if (disk.names_a_stream(name.c_str())) {
         return FileKind::by_content;
     }
     // One that cannot be read is read as records, which the reading reports.
@@ -61,7 +60,7 @@ std::vector<InputFile> input_files(DiskInterface& disk, const std::vector<std::s
     std::vector<InputFile> files;
     std::vector<FileIdentity> read;
     for (const std::string& name : named) {
-        if (const auto identity = name == "-" ? std::nullopt : identity_of(name)) {
+        if (const auto identity = name == "-" ? std::nullopt : disk.identity_of(name.c_str())) {
             read.push_back(*identity);
         }
     }
@@ -76,7 +75,7 @@ std::vector<InputFile> input_files(DiskInterface& disk, const std::vector<std::s
             continue;
         }
         const std::string beside = answers_beside(name);
-        const std::optional<FileIdentity> identity = identity_of(beside);
+        const std::optional<FileIdentity> identity = disk.identity_of(beside.c_str());
         if (identity && std::find(read.begin(), read.end(), *identity) == read.end()) {
             read.push_back(*identity);
             files.push_back({beside, FileKind::answers});
