@@ -138,12 +138,17 @@ void drain(int fd, std::string& output) {
 
 }  // namespace
 
+bool under_wine() {
+    const char* wrapper = std::getenv("QUORVIL_WRAPPER");
+    return wrapper != nullptr && *wrapper != '\0';
+}
+
 // Under Wine only the time of day is held: Wine's own server waits on the
 // monotonic clock, and held still it would never end.
 std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& zone) {
     std::vector<std::string> held = {"TZ=" + zone, "QUORVIL_HELD_SECONDS=" + std::to_string(seconds),
                                      std::string("LD_PRELOAD=") + QUORVIL_HELD_CLOCK_LIBRARY};
-    if (const char* wrapper = std::getenv("QUORVIL_WRAPPER"); wrapper != nullptr && *wrapper != '\0') {
+    if (under_wine()) {
         held.push_back("QUORVIL_HELD_MONOTONIC=0");
     }
     return held;
@@ -154,8 +159,8 @@ namespace {
 std::vector<std::string> wrapped(const char* variable, const char* built) {
     const char* executable = std::getenv(variable);
     std::vector<std::string> command;
-    if (const char* wrapper = std::getenv("QUORVIL_WRAPPER"); wrapper != nullptr && *wrapper != '\0') {
-        command.emplace_back(wrapper);
+    if (under_wine()) {
+        command.emplace_back(std::getenv("QUORVIL_WRAPPER"));
     }
     command.emplace_back(executable != nullptr ? executable : built);
     return command;

@@ -71,6 +71,9 @@ private:
     int output_fd_ = -1;
 };
 
+// Whether the programs under test are the Windows ones, run by Wine.
+bool under_wine();
+
 // NAME=value entries that hold the program's clock still at a chosen second
 // in the given zone.
 std::vector<std::string> clock_held_at(std::int64_t seconds, const std::string& zone);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -146,6 +147,31 @@ TEST_F(ReportOnDrillRecords, ForTheRecordsOfOneStudentFromStandardInput) {
               "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n"
               "Bob," +
                   AT + "," + AT + ",0,5,0,20,0,F,0,(standard input)\r\n");
+}
+
+// Windows will not put a file in the place of a read-only one, as Linux
+// will: the report left there stays, and the message names the new one.
+TEST_F(ReportOnDrillRecords, KeepsTheOldReportWhereWindowsWillNotReplaceIt) {
+    if (!under_wine()) {
+        GTEST_SKIP() << "Linux renames a new report over a read-only one";
+    }
+    write_file("old.csv", "last week's report\n");
+    std::filesystem::permissions("old.csv", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+    Launch launch;
+    launch.command = report_command();
+    launch.command.insert(launch.command.end(), {"--format", "csv", "-o", "old.csv"});
+    launch.environment = clock_held_at(NOW, "UTC0");
+    launch.errors_to = std::filesystem::absolute("errors.txt");
+    EXPECT_EQ(run_program(launch).status, 1);
+    EXPECT_EQ(contents_of("old.csv"), "last week's report\n");
+    const std::string errors = contents_of("errors.txt");
+    std::smatch told;
+    ASSERT_TRUE(std::regex_match(errors, told,
+                                 std::regex("quorvil-report: old\\.csv: [^;]+; it is as it was, and the new report "
+                                            "is in (\\.old\\.csv\\.[0-9-]+\\.tmp)\r?\n")))
+        << errors;
+    EXPECT_EQ(contents_of(told[1].str()), report({"--format", "csv"}).output);
 }
 
 class ReportOnDrillAnswers : public InScratchDirectory {};

@@ -45,11 +45,6 @@ class ManyAtOnce : public InScratchDirectory {};
 // Whether a run shows that the program under Wine never started: no byte of
 // output, which a drill that began writes at once. Wine may fail so under
 // load; nothing else is run again.
-bool under_wine() {
-    const char* wrapper = std::getenv("QUORVIL_WRAPPER");
-    return wrapper != nullptr && *wrapper != '\0';
-}
-
 bool never_started_under_wine(const Outcome& outcome) {
     return under_wine() && outcome.output.empty() && outcome.status != 0;
 }
