@@ -59,7 +59,8 @@ else()
   foreach(page ${programs})
     install(FILES ${CMAKE_BINARY_DIR}/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   endforeach()
-  install(FILES README.md doc/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md doc/teachers-guide.md doc/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Started from the desktop's menu, in a terminal of its own.
   install(FILES doc/quorvil.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

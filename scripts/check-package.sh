@@ -18,7 +18,8 @@ done
 
 dpkg-deb -x "$package" "$work/root"
 for path in usr/games/quorvil usr/games/quorvil-report usr/share/man/man6/quorvil.6.gz \
-  usr/share/man/man6/quorvil-report.6.gz usr/share/doc/quorvil/README.md usr/share/doc/quorvil/copyright \
+  usr/share/man/man6/quorvil-report.6.gz usr/share/doc/quorvil/README.md usr/share/doc/quorvil/teachers-guide.md \
+  usr/share/doc/quorvil/copyright \
   usr/share/doc/quorvil/changelog.gz usr/share/applications/quorvil.desktop; do
   [[ -f $work/root/$path ]] || { echo "missing from the package: $path"; exit 1; }
 done
