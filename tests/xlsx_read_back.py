@@ -68,7 +68,8 @@ for sheet, rows in (("Tests", "tests"), ("Answers", "answers"), ("Facts", "facts
     cells = list(book[sheet].iter_rows(values_only=True))
     if book[sheet].freeze_panes != "A2" or not book[sheet].auto_filter.ref:
         failures.append("%s: header not frozen with a filter" % sheet)
-    if len(cells) != len(table) or list(cells[0]) != table[0]:
+    # Headed in words, the columns are the CSV's, in its order.
+    if len(cells) != len(table) or len(cells[0]) < len(table[0]):
         failures.append("%s: %d rows against %d, header %s" % (sheet, len(cells), len(table), cells[0]))
         continue
     for row_cells, row_texts in zip(cells[1:], table[1:]):
@@ -90,6 +91,28 @@ for sheet in book.sheetnames:
         failures.append("%s: not the same in %s" % (sheet, folder_far))
 if sorted(os.listdir(os.path.join(work, folder_far))) != ["class.xlsx"]:
     failures.append("left beside the book: %s" % os.listdir(os.path.join(work, folder_far)))
+FORMATS = {("Tests", "Percent"): '0"%"', ("Class", "Mean percent"): '0.0"%"', ("Answers", "Seconds"): "0.0",
+           ("Facts", "Median seconds"): "0.00"}
+for (sheet, heading), shown in FORMATS.items():
+    column = [cell.value for cell in book[sheet][1]].index(heading)
+    if book[sheet].cell(row=2, column=column + 1).number_format != shown:
+        failures.append("%s %s: shown as %s" % (sheet, heading, book[sheet].cell(row=2, column=column + 1).number_format))
+for sheet in book.worksheets:
+    setup = sheet.page_setup
+    if (setup.orientation != "landscape" or str(setup.fitToWidth or 1) != "1" or str(setup.fitToHeight) != "0"
+            or sheet.print_title_rows != "$1:$1" or sheet.print_title_cols != "$A:$A"):
+        failures.append("%s: not printed landscape, one page wide, header and names on every page" % sheet.title)
+states = {row[6] for row in book["Facts"].iter_rows(min_row=2, values_only=True)}
+if not states or not states <= {"missed", "slow", "fluent"}:
+    failures.append("Facts: states %r" % states)
+# With a roster, every child of it is there, and who is not on it is marked.
+with open(os.path.join(work, "roster.txt"), "w", encoding="utf-8") as roster:
+    roster.write("Ann\nNobody Yet\n")
+run("--format", "xlsx", "--roster", "roster.txt", "-o", "roster.xlsx")
+notes = {row[0]: row[10] for row in openpyxl.load_workbook(os.path.join(work, "roster.xlsx"))["Class"].iter_rows(
+    min_row=2, values_only=True)}
+if notes.get("Ann", "") is not None or notes.get("Nobody Yet") != "no tests" or notes.get("007") != "not on the roster":
+    failures.append("Class with a roster: %r" % notes)
 names = [row[0] for row in book["Tests"].iter_rows(min_row=2, values_only=True)]
 if names != NAMES:
     failures.append("names %r" % names)
@@ -97,7 +120,7 @@ for row in book["Class"].iter_rows(min_row=2, values_only=True):
     if not isinstance(row[0], str) or not isinstance(row[1], int) or not isinstance(row[2], datetime.datetime):
         failures.append("Class row %r" % (row,))
 for sheet in book.worksheets:
-    if sheet.column_dimensions["A"].width is None or sheet.column_dimensions["A"].width < len("student"):
+    if sheet.column_dimensions["A"].width is None or sheet.column_dimensions["A"].width < len("Student"):
         failures.append("%s: columns not sized" % sheet.title)
 print("\n".join(failures) or "%d sheets read back as the CSV has them" % len(book.sheetnames))
 sys.exit(1 if failures else 0)

@@ -479,7 +479,8 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     // were chosen: a parent's copy names no classmate.
     name_students(
         read.students, read.facts, roster ? &*roster : nullptr, roster_keys_given,
-        options.students.empty() && (options.format == ReportFormat::table || options.format == ReportFormat::html));
+        options.students.empty() && (options.format == ReportFormat::table || options.format == ReportFormat::html ||
+                                     options.format == ReportFormat::xlsx));
     keep_last_days(read);
     if (options.format != ReportFormat::html && found_nothing(options, read, rows_written)) {
         say_nothing_found(options, streams, output);

@@ -315,3 +315,14 @@ Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, cons
     });
     return diagnosis;
 }
+
+const char* state_word(FactState state) {
+    switch (state) {
+        case FactState::missed:
+            return "missed";
+        case FactState::slow:
+            return "slow";
+        default:
+            return "fluent";
+    }
+}

@@ -20,6 +20,9 @@ struct ReviewedTest {
 // where it stands now, as the review list today has it. For the class, the
 // state is that of the student who stands worst, and what it needs is told
 // by how many students have it to practise.
+// The word every view uses for a state: missed, slow or fluent.
+const char* state_word(FactState state);
+
 struct FactRow {
     Fact fact;
     FactState state;

@@ -9,10 +9,10 @@
 namespace {
 
 SheetCell day_cell(const std::optional<std::int64_t>& day) {
-    return day ? SheetCell{SheetCell::Kind::date, {}, 0.0, wall_clock_time(*day * 86400)} : SheetCell();
+    return day ? SheetCell{SheetCell::Kind::date, {}, {}, 0.0, wall_clock_time(*day * 86400)} : SheetCell();
 }
 
-SheetCell boolean_cell(bool flag) { return {SheetCell::Kind::boolean, {}, 0.0, {}, flag}; }
+SheetCell boolean_cell(bool flag) { return {SheetCell::Kind::boolean, {}, {}, 0.0, {}, flag}; }
 
 void end_with_recorded(const RowName& name, std::string_view recorded, SheetRow& row) {
     if (name.with_recorded) {
@@ -22,24 +22,24 @@ void end_with_recorded(const RowName& name, std::string_view recorded, SheetRow&
 
 std::vector<std::string> with_recorded_column(std::vector<std::string> header, bool with_recorded) {
     if (with_recorded) {
-        header.emplace_back("recorded_name");
+        header.emplace_back("Recorded name");
     }
     return header;
 }
 
 }  // namespace
 
-SheetCell text_cell(std::string text) { return {SheetCell::Kind::text, std::move(text)}; }
+SheetCell text_cell(std::string text) { return {SheetCell::Kind::text, {}, std::move(text)}; }
 
-SheetCell number_cell(double number) { return {SheetCell::Kind::number, {}, number}; }
+SheetCell number_cell(double number, SheetCell::Shown shown) { return {SheetCell::Kind::number, shown, {}, number}; }
 
 SheetCell time_cell(const std::optional<LocalTime>& time) {
-    return time ? SheetCell{SheetCell::Kind::date_time, {}, 0.0, *time} : SheetCell();
+    return time ? SheetCell{SheetCell::Kind::date_time, {}, {}, 0.0, *time} : SheetCell();
 }
 
 std::vector<std::string> tests_sheet_header(bool with_recorded) {
-    return with_recorded_column({"student", "start", "end", "elapsed_seconds", "factor_bound", "right", "problems",
-                                 "percent", "grade", "score", "source"},
+    return with_recorded_column({"Student", "Start", "End", "Elapsed seconds", "Factor bound", "Right", "Problems",
+                                 "Percent", "Grade", "Timed score", "Source"},
                                 with_recorded);
 }
 
@@ -51,7 +51,7 @@ SheetRow test_cells(const TestRecord& test, const RowName& name, const std::stri
                  number_cell(test.factor_bound),
                  number_cell(test.correct_count),
                  number_cell(test.problems),
-                 number_cell(test.percent),
+                 number_cell(test.percent, SheetCell::Shown::percent),
                  text_cell(std::string(test.grade_text)),
                  number_cell(test.score),
                  text_cell(valid_utf8(source))};
@@ -61,50 +61,64 @@ SheetRow test_cells(const TestRecord& test, const RowName& name, const std::stri
 
 std::vector<std::string> answers_sheet_header(bool with_recorded) {
     return with_recorded_column(
-        {"student", "start", "number", "question", "answer", "given", "right", "seconds", "source"}, with_recorded);
+        {"Student", "Start", "Number", "Question", "Answer", "Given", "Right", "Seconds", "Source"}, with_recorded);
 }
 
 SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std::string& source) {
     std::string question;
     append_question(answer, question);
-    SheetRow row{text_cell(valid_utf8(name.student)), time_cell(answer.start_time),
-                 number_cell(answer.number),          text_cell(std::move(question)),
-                 number_cell(answer.answer),          answer.given ? number_cell(*answer.given) : SheetCell(),
-                 boolean_cell(answer.was_right),      number_cell(static_cast<double>(answer.tenths) / 10.0),
+    SheetRow row{text_cell(valid_utf8(name.student)),
+                 time_cell(answer.start_time),
+                 number_cell(answer.number),
+                 text_cell(std::move(question)),
+                 number_cell(answer.answer),
+                 answer.given ? number_cell(*answer.given) : SheetCell(),
+                 boolean_cell(answer.was_right),
+                 number_cell(static_cast<double>(answer.tenths) / 10.0, SheetCell::Shown::to_a_tenth),
                  text_cell(valid_utf8(source))};
     end_with_recorded(name, answer.student_name, row);
     return row;
 }
 
 std::vector<std::string> class_sheet_header() {
-    return {"student",    "tests",        "first_day",    "last_day",   "last_percent",
-            "last_grade", "best_percent", "mean_percent", "best_score", "last_factor_bound"};
+    return {"Student",      "Tests",        "First day",        "Last day",   "Last percent", "Last grade",
+            "Best percent", "Mean percent", "Best timed score", "Last bound", "Note"};
 }
 
 SheetRow class_cells(const StudentSummary& student) {
     SheetRow row{text_cell(valid_utf8(student.name)), number_cell(static_cast<double>(student.tests)),
                  day_cell(student.first_day), day_cell(student.last_day)};
     if (student.tests > 0) {
-        row.insert(row.end(), {number_cell(student.last_percent), text_cell(student.last_grade),
-                               number_cell(student.best_percent), number_cell(student.mean_percent()),
-                               number_cell(student.best_score), number_cell(student.last_factor_bound)});
+        row.insert(row.end(),
+                   {number_cell(student.last_percent, SheetCell::Shown::percent), text_cell(student.last_grade),
+                    number_cell(student.best_percent, SheetCell::Shown::percent),
+                    number_cell(student.mean_percent(), SheetCell::Shown::percent_to_a_tenth),
+                    number_cell(student.best_score), number_cell(student.last_factor_bound)});
+    } else {
+        row.resize(10);
+    }
+    if (student.not_on_roster) {
+        row.push_back(text_cell("not on the roster"));
+    } else if (student.tests == 0) {
+        row.push_back(text_cell("no tests"));
     }
     return row;
 }
 
 std::vector<std::string> facts_sheet_header() {
-    return {"student", "fact", "asked", "wrong", "sign_slips", "median_seconds"};
+    return {"Student", "Fact", "Asked", "Wrong", "Sign slips", "Median seconds", "State"};
 }
 
 std::vector<SheetRow> facts_cells(const Diagnosis& student) {
     std::vector<SheetRow> rows;
     const std::string name = valid_utf8(student.name);
     for (const FactRow& fact : student.facts) {
-        rows.push_back({text_cell(name), text_cell(fact_text(fact.fact)),
-                        number_cell(static_cast<double>(fact.counts.asked)),
-                        number_cell(static_cast<double>(fact.counts.wrong)),
-                        number_cell(static_cast<double>(fact.counts.sign_slips)),
-                        number_cell(static_cast<double>(fact.counts.median_hundredths) / 100.0)});
+        rows.push_back(
+            {text_cell(name), text_cell(fact_text(fact.fact)), number_cell(static_cast<double>(fact.counts.asked)),
+             number_cell(static_cast<double>(fact.counts.wrong)),
+             number_cell(static_cast<double>(fact.counts.sign_slips)),
+             number_cell(static_cast<double>(fact.counts.median_hundredths) / 100.0, SheetCell::Shown::to_a_hundredth),
+             text_cell(state_word(fact.state))});
     }
     return rows;
 }

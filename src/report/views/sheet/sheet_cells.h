@@ -12,10 +12,12 @@
 #include "report/views/rows/test_rows.h"
 
 // A spreadsheet's cell: text, a number, a date, a date and time, true or
-// false, or nothing.
+// false, or nothing; a number shown as it is, as a percent or to a tenth.
 struct SheetCell {
     enum class Kind { blank, text, number, date, date_time, boolean };
+    enum class Shown { as_it_is, percent, percent_to_a_tenth, to_a_tenth, to_a_hundredth };
     Kind kind = Kind::blank;
+    Shown shown = Shown::as_it_is;
     std::string text;
     double number = 0.0;
     LocalTime time{};
@@ -25,17 +27,19 @@ struct SheetCell {
 using SheetRow = std::vector<SheetCell>;
 
 SheetCell text_cell(std::string text);
-SheetCell number_cell(double number);
+SheetCell number_cell(double number, SheetCell::Shown shown = SheetCell::Shown::as_it_is);
 SheetCell time_cell(const std::optional<LocalTime>& time);
 
-// The headers and rows of the sheets, with the columns of CSV: texts as
-// they are, never guarded, which a text cell needs not.
+// The headers and rows of the sheets, with the columns of CSV in their
+// order, headed in words: texts as they are, never guarded, which a text
+// cell needs not.
 std::vector<std::string> tests_sheet_header(bool with_recorded);
 SheetRow test_cells(const TestRecord& test, const RowName& name, const std::string& source);
 std::vector<std::string> answers_sheet_header(bool with_recorded);
 SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std::string& source);
 
-// The class table's columns, and the facts rows, each as a row.
+// The class table's columns, and the facts rows with their states, each as
+// a row.
 std::vector<std::string> class_sheet_header();
 SheetRow class_cells(const StudentSummary& student);
 std::vector<std::string> facts_sheet_header();

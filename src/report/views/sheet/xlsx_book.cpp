@@ -62,6 +62,11 @@ XlsxBook::XlsxBook(const std::string& path, const std::string& temporary_folder)
     format_set_num_format(date_time_, "yyyy-mm-dd hh:mm:ss");
     header_ = workbook_add_format(book_);
     format_set_bold(header_);
+    // The values stay as the CSV has them; only how they show differs.
+    for (const char* shown : {"0\"%\"", "0.0\"%\"", "0.0", "0.00"}) {
+        numbers_.push_back(workbook_add_format(book_));
+        format_set_num_format(numbers_.back(), shown);
+    }
 }
 
 XlsxBook::~XlsxBook() {
@@ -92,6 +97,10 @@ void XlsxBook::begin_part(Sheet& sheet) {
         sheet.widths[column] = std::max(sheet.widths[column], sheet.header[column].size());
     }
     worksheet_freeze_panes(sheet.part, 1, 0);
+    worksheet_set_landscape(sheet.part);
+    worksheet_fit_to_pages(sheet.part, 1, 0);
+    written_ = written_ && worksheet_repeat_rows(sheet.part, 0, 0) == LXW_NO_ERROR &&
+               worksheet_repeat_columns(sheet.part, 0, 0) == LXW_NO_ERROR;
     sheet.next_row = 1;
     sheet.part_index = rows_of_parts_.size();
     rows_of_parts_.push_back(1);
@@ -133,7 +142,7 @@ void XlsxBook::write_row(std::size_t index, const SheetRow& row) {
                 error = worksheet_write_string(sheet.part, at, col, cell.text.c_str(), nullptr);
                 break;
             case SheetCell::Kind::number:
-                error = worksheet_write_number(sheet.part, at, col, cell.number, nullptr);
+                error = worksheet_write_number(sheet.part, at, col, cell.number, number_format(cell.shown));
                 break;
             case SheetCell::Kind::date:
                 error = worksheet_write_datetime(sheet.part, at, col, &time, date_);
@@ -152,6 +161,10 @@ void XlsxBook::write_row(std::size_t index, const SheetRow& row) {
             sheet.widths[column] = std::max(sheet.widths[column], cell_width(cell));
         }
     }
+}
+
+lxw_format* XlsxBook::number_format(SheetCell::Shown shown) const {
+    return shown == SheetCell::Shown::as_it_is ? nullptr : numbers_[static_cast<std::size_t>(shown) - 1];
 }
 
 bool XlsxBook::finish() {

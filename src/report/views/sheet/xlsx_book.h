@@ -14,8 +14,9 @@ struct lxw_format;
 
 // A spreadsheet file being written with libxlsxwriter, row by row in
 // constant memory, sheet by sheet in any order. Each sheet's header is
-// frozen with a filter on it and its columns sized to what they hold. Rows
-// beyond those a sheet can hold are not written, and the sheet is told.
+// frozen with a filter on it, its columns sized to what they hold, and it
+// prints across the page, the header and the first column on every page.
+// Rows beyond those a sheet can hold are not written, and the sheet is told.
 class XlsxBook {
 public:
     // Temporary files go to `temporary_folder`, one that can be written.
@@ -39,11 +40,14 @@ private:
     struct Sheet;
     void begin_part(Sheet& sheet);
     void end_part(Sheet& sheet);
+    lxw_format* number_format(SheetCell::Shown shown) const;
 
     lxw_workbook* book_ = nullptr;
     lxw_format* date_ = nullptr;
     lxw_format* date_time_ = nullptr;
     lxw_format* header_ = nullptr;
+    // By SheetCell::Shown, past as_it_is.
+    std::vector<lxw_format*> numbers_;
     std::vector<std::unique_ptr<Sheet>> sheets_;
     // Of each part of each sheet, in the order the parts were added, the
     // rows it holds.

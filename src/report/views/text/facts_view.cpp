@@ -90,7 +90,7 @@ std::string practise_table(const Diagnosis& diagnosis, bool of_a_student) {
     const std::size_t shown = std::min(FACTS_SHOWN, diagnosis.to_practise.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const FactRow& row = diagnosis.facts[diagnosis.to_practise[i]];
-        const std::string why = of_a_student ? (row.state == FactState::missed ? "missed" : "slow")
+        const std::string why = of_a_student ? std::string(state_word(row.state))
                                              : std::to_string(row.practising) + " of " +
                                                    std::to_string(diagnosis.students) + " to practise";
         const std::string wrong = std::to_string(row.counts.wrong);
