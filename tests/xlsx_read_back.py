@@ -109,9 +109,10 @@ if not states or not states <= {"missed", "slow", "fluent"}:
 with open(os.path.join(work, "roster.txt"), "w", encoding="utf-8") as roster:
     roster.write("Ann\nNobody Yet\n")
 run("--format", "xlsx", "--roster", "roster.txt", "-o", "roster.xlsx")
-notes = {row[0]: row[10] for row in openpyxl.load_workbook(os.path.join(work, "roster.xlsx"))["Class"].iter_rows(
-    min_row=2, values_only=True)}
-if notes.get("Ann", "") is not None or notes.get("Nobody Yet") != "no tests" or notes.get("007") != "not on the roster":
+class_sheet = openpyxl.load_workbook(os.path.join(work, "roster.xlsx"))["Class"]
+notes = {row[0]: row[10:12] for row in class_sheet.iter_rows(min_row=2, values_only=True)}
+if (class_sheet.cell(row=1, column=12).value != "Needs attention" or notes.get("Ann", ("",))[0] is not None
+        or notes.get("Nobody Yet") != ("no tests", "no test yet") or notes.get("007", ("",))[0] != "not on the roster"):
     failures.append("Class with a roster: %r" % notes)
 names = [row[0] for row in book["Tests"].iter_rows(min_row=2, values_only=True)]
 if names != NAMES:

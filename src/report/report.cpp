@@ -157,6 +157,14 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
     }
 }
 
+// The sheets written once every file is read; true when the whole file was
+// written.
+bool finish_sheets(const ReportOptions& options, const ClassRead& read, const FactHistory& history, Clock clock,
+                   SpreadsheetReport& sheets) {
+    const StudentDiagnoses diagnoses(read.facts, history, read.students);
+    return sheets.finish(read.students, diagnoses, attention_of(options, read.students, diagnoses, true, clock));
+}
+
 std::string lower_case(std::string text) {
     for (char& c : text) {
         c = ascii_lower(c);
@@ -493,7 +501,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         std::fputs(closing_count(totals).c_str(), streams.errors);
     }
     if (sheets && !sheets->overflowed().empty()) {
-        sheets->finish(read.students, StudentDiagnoses(read.facts, history, read.students));
+        sheets->finish(read.students, StudentDiagnoses(read.facts, history, read.students), {});
         output.abandon();
         std::fprintf(streams.errors,
                      "quorvil-report: the %s are more than a sheet holds (1,048,575 rows), so no spreadsheet was "
@@ -502,7 +510,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
                      lower_case(sheets->overflowed()).c_str());
         return EXIT_USAGE;
     }
-    if (sheets && !sheets->finish(read.students, StudentDiagnoses(read.facts, history, read.students))) {
+    if (sheets && !finish_sheets(options, read, history, clock, *sheets)) {
         std::fprintf(streams.errors, "quorvil-report: %s: the spreadsheet could not be written\n",
                      options.output_path.c_str());
         output.abandon();

@@ -94,3 +94,11 @@ AttentionList needs_attention(const std::vector<const StudentSummary*>& students
     keep_first(needed, ATTENTION_NAMED);
     return {std::move(needed), found - std::min(found, ATTENTION_NAMED)};
 }
+
+std::string reasons_text(const AttentionNeeded& attention) {
+    std::string text;
+    for (const std::string& reason : attention.reasons) {
+        text += (text.empty() ? "" : "; ") + reason;
+    }
+    return text;
+}

@@ -29,6 +29,9 @@ struct AttentionNeeded {
     std::int64_t days_away;  // 0 where it is not a reason, the most for no test yet
 };
 
+// Why, the reasons one after another, as every view writes them.
+std::string reasons_text(const AttentionNeeded& attention);
+
 // Those who need attention that are named; the rest are counted, so that a
 // class of any size costs a list of this length.
 constexpr std::size_t ATTENTION_NAMED = 30;

@@ -95,11 +95,7 @@ void attention_list(BufferedOutput& page, const AttentionList& attention_list) {
              << (attention.student->tests > 0
                      ? "<a href=\"#student-" + std::to_string(attention.place + 1) + "\">" + name + "</a>"
                      : name)
-             << ": ";
-        for (std::size_t i = 0; i < attention.reasons.size(); ++i) {
-            page << (i > 0 ? "; " : "") << shown(attention.reasons[i]);
-        }
-        page << "</li>";
+             << ": " << shown(reasons_text(attention)) << "</li>";
     }
     if (attention_list.more > 0) {
         page << "<li>and " << std::to_string(attention_list.more) << " more</li>";

@@ -82,10 +82,10 @@ SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std
 
 std::vector<std::string> class_sheet_header() {
     return {"Student",      "Tests",        "First day",        "Last day",   "Last percent", "Last grade",
-            "Best percent", "Mean percent", "Best timed score", "Last bound", "Note"};
+            "Best percent", "Mean percent", "Best timed score", "Last bound", "Note",         "Needs attention"};
 }
 
-SheetRow class_cells(const StudentSummary& student) {
+SheetRow class_cells(const StudentSummary& student, const AttentionNeeded* attention) {
     SheetRow row{text_cell(valid_utf8(student.name)), number_cell(static_cast<double>(student.tests)),
                  day_cell(student.first_day), day_cell(student.last_day)};
     if (student.tests > 0) {
@@ -97,10 +97,11 @@ SheetRow class_cells(const StudentSummary& student) {
     } else {
         row.resize(10);
     }
-    if (student.not_on_roster) {
-        row.push_back(text_cell("not on the roster"));
-    } else if (student.tests == 0) {
-        row.push_back(text_cell("no tests"));
+    row.push_back(student.not_on_roster ? text_cell("not on the roster")
+                  : student.tests == 0  ? text_cell("no tests")
+                                        : SheetCell());
+    if (attention != nullptr) {
+        row.push_back(text_cell(reasons_text(*attention)));
     }
     return row;
 }

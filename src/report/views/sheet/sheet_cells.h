@@ -7,6 +7,7 @@
 #include "records/answers_reader.h"
 #include "records/block_reader.h"
 #include "records/local_time.h"
+#include "report/class/attention.h"
 #include "report/class/diagnosis.h"
 #include "report/class/student_summary.h"
 #include "report/views/rows/test_rows.h"
@@ -38,9 +39,9 @@ SheetRow test_cells(const TestRecord& test, const RowName& name, const std::stri
 std::vector<std::string> answers_sheet_header(bool with_recorded);
 SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std::string& source);
 
-// The class table's columns, and the facts rows with their states, each as
-// a row.
+// The class table's columns, why a student needs attention where they do,
+// and the facts rows with their states, each as a row.
 std::vector<std::string> class_sheet_header();
-SheetRow class_cells(const StudentSummary& student);
+SheetRow class_cells(const StudentSummary& student, const AttentionNeeded* attention);
 std::vector<std::string> facts_sheet_header();
 std::vector<SheetRow> facts_cells(const Diagnosis& student);

@@ -1,6 +1,7 @@
 #include "report/views/sheet/spreadsheet_report.h"
 
 #include <filesystem>
+#include <unordered_map>
 
 #include "platform/file_names.h"
 
@@ -38,9 +39,15 @@ void SpreadsheetReport::take(const PieceGathered& gathered) {
     }
 }
 
-bool SpreadsheetReport::finish(const StudentBook& students, const StudentDiagnoses& diagnoses) {
+bool SpreadsheetReport::finish(const StudentBook& students, const StudentDiagnoses& diagnoses,
+                               const AttentionList& attention) {
+    std::unordered_map<const StudentSummary*, const AttentionNeeded*> needing;
+    for (const AttentionNeeded& needed : attention.named) {
+        needing.emplace(needed.student, &needed);
+    }
     for (const StudentSummary* student : by_name(students)) {
-        book_.write_row(class_sheet_, class_cells(*student));
+        const auto found = needing.find(student);
+        book_.write_row(class_sheet_, class_cells(*student, found == needing.end() ? nullptr : found->second));
     }
     if (answers_sheet_) {
         const std::size_t facts_sheet = book_.add_sheet("Facts", facts_sheet_header());

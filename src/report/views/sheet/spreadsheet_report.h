@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "report/class/attention.h"
 #include "report/class/diagnosis.h"
 #include "report/class/gathering.h"
 #include "report/class/student_summary.h"
@@ -19,7 +20,7 @@ public:
     bool opened() const { return book_.opened(); }
     void take(const PieceGathered& gathered);
     // True when the whole file was written.
-    bool finish(const StudentBook& students, const StudentDiagnoses& diagnoses);
+    bool finish(const StudentBook& students, const StudentDiagnoses& diagnoses, const AttentionList& attention);
     // The sheet given more rows than a sheet holds, or empty.
     const std::string& overflowed() const { return book_.overflowed(); }
 

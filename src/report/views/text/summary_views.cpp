@@ -30,11 +30,7 @@ void write_attention(const AttentionList& attention_list, BufferedOutput& output
     }
     output << "Needs attention\n";
     for (const AttentionNeeded& attention : needed) {
-        std::string reasons;
-        for (const std::string& reason : attention.reasons) {
-            reasons += (reasons.empty() ? "" : "; ") + reason;
-        }
-        output << "  " << printable_text(attention.student->name) << ": " << reasons << "\n";
+        output << "  " << printable_text(attention.student->name) << ": " << reasons_text(attention) << "\n";
     }
     if (attention_list.more > 0) {
         output << "  and " << std::to_string(attention_list.more) << " more\n";
