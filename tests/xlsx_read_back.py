@@ -62,7 +62,7 @@ def expected(column, text, sheet):
 failures = []
 run("--format", "xlsx", "-o", "class.xlsx")
 book = openpyxl.load_workbook(os.path.join(work, "class.xlsx"))
-assert book.sheetnames == ["Class", "Tests", "Answers", "Facts"], book.sheetnames
+assert book.sheetnames == ["Class", "Tests", "Answers", "Facts", "Class facts"], book.sheetnames
 for sheet, rows in (("Tests", "tests"), ("Answers", "answers"), ("Facts", "facts")):
     table = list(csv.reader(io.StringIO(run("--format", "csv", "--rows", rows), newline="")))
     cells = list(book[sheet].iter_rows(values_only=True))
@@ -102,6 +102,13 @@ for sheet in book.worksheets:
     if (setup.orientation != "landscape" or str(setup.fitToWidth or 1) != "1" or str(setup.fitToHeight) != "0"
             or sheet.print_title_rows != "$1:$1" or sheet.print_title_cols != "$A:$A"):
         failures.append("%s: not printed landscape, one page wide, header and names on every page" % sheet.title)
+# The class's facts: each fact once, those most students have to practise first.
+class_facts = list(book["Class facts"].iter_rows(min_row=2, values_only=True))
+facts_of_students = {row[1] for row in book["Facts"].iter_rows(min_row=2, values_only=True)}
+practising = [row[1] for row in class_facts]
+if {row[0] for row in class_facts} != facts_of_students or len(class_facts) != len(facts_of_students) \
+        or practising != sorted(practising, reverse=True):
+    failures.append("Class facts: %r" % class_facts[:5])
 states = {row[6] for row in book["Facts"].iter_rows(min_row=2, values_only=True)}
 if not states or not states <= {"missed", "slow", "fluent"}:
     failures.append("Facts: states %r" % states)

@@ -90,6 +90,16 @@ AttentionList attention_of(const ReportOptions& options, const StudentBook& stud
     return needs_attention(sorted, report_day(options, clock), told);
 }
 
+// The class's facts; none where students were chosen, as a report of them
+// tells nothing of their classmates.
+std::optional<Diagnosis> class_diagnosis(const ReportOptions& options, const ClassRead& read,
+                                         const FactHistory& history) {
+    if (!options.students.empty()) {
+        return std::nullopt;
+    }
+    return diagnose_class(read.facts, history, read.students);
+}
+
 // What the format writes once every file has been read.
 void write_closing(const ReportOptions& options, const std::vector<InputFile>& inputs, ClassRead& read,
                    const FactHistory& history, const ReportStreams& streams, Clock clock, const ReportOutput& output) {
@@ -128,10 +138,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
         case ReportFormat::facts: {
             BufferedOutput buffered(write);
             write_attention(attention_of(options, students, diagnoses, true, clock), buffered);
-            // A report of chosen students tells nothing of their classmates.
-            const std::optional<Diagnosis> whole_class =
-                options.students.empty() ? std::optional<Diagnosis>(diagnose_class(read.facts, history, students))
-                                         : std::nullopt;
+            const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history);
             write_facts_view(diagnoses, students, whole_class ? &*whole_class : nullptr, streams.output_columns,
                              buffered);
             break;
@@ -141,9 +148,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                 entry.second.order_points();
             }
             {
-                const std::optional<Diagnosis> whole_class =
-                    options.students.empty() ? std::optional<Diagnosis>(diagnose_class(read.facts, history, students))
-                                             : std::nullopt;
+                const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history);
                 const std::vector<std::string> sources = sources_of(inputs);
                 const AttentionList attention = attention_of(options, students, diagnoses, true, clock);
                 write_html_page({students, diagnoses, whole_class ? &*whole_class : nullptr, options.files,
@@ -162,7 +167,9 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
 bool finish_sheets(const ReportOptions& options, const ClassRead& read, const FactHistory& history, Clock clock,
                    SpreadsheetReport& sheets) {
     const StudentDiagnoses diagnoses(read.facts, history, read.students);
-    return sheets.finish(read.students, diagnoses, attention_of(options, read.students, diagnoses, true, clock));
+    const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history);
+    return sheets.finish(read.students, diagnoses, attention_of(options, read.students, diagnoses, true, clock),
+                         whole_class ? &*whole_class : nullptr);
 }
 
 std::string lower_case(std::string text) {
@@ -501,7 +508,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         std::fputs(closing_count(totals).c_str(), streams.errors);
     }
     if (sheets && !sheets->overflowed().empty()) {
-        sheets->finish(read.students, StudentDiagnoses(read.facts, history, read.students), {});
+        sheets->finish(read.students, StudentDiagnoses(read.facts, history, read.students), {}, nullptr);
         output.abandon();
         std::fprintf(streams.errors,
                      "quorvil-report: the %s are more than a sheet holds (1,048,575 rows), so no spreadsheet was "

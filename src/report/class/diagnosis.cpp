@@ -326,3 +326,9 @@ const char* state_word(FactState state) {
             return "fluent";
     }
 }
+
+void sort_by_need(std::vector<const FactRow*>& rows, bool of_a_student) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const FactRow* a, const FactRow* b) {
+        return of_a_student ? student_needs_more(*a, *b) : class_needs_more(*a, *b);
+    });
+}

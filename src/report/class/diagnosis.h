@@ -66,6 +66,8 @@ bool class_needs_more(const FactRow& a, const FactRow& b);
 // Which of two facts a student needs more: missed before slow before
 // fluent, then more wrong answers.
 bool student_needs_more(const FactRow& a, const FactRow& b);
+// Facts in the order of need, of a student's or of the class's.
+void sort_by_need(std::vector<const FactRow*>& rows, bool of_a_student);
 
 // What a student's answers tell at a glance: wrong answers and sign slips
 // over all, and facts to practise now.

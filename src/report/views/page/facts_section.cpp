@@ -214,13 +214,8 @@ void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_s
             beyond.push_back(&row);
         }
     }
-    const auto by_need = [&](std::vector<const FactRow*>& rows) {
-        std::stable_sort(rows.begin(), rows.end(), [&](const FactRow* a, const FactRow* b) {
-            return of_a_student ? student_needs_more(*a, *b) : class_needs_more(*a, *b);
-        });
-    };
-    by_need(division);
-    by_need(beyond);
+    sort_by_need(division, of_a_student);
+    sort_by_need(beyond, of_a_student);
     page << "<div class=\"fact-lists\">";
     fact_list(page, practise, "To practise first", "None: every fact answered is fluent.", diagnosis, of_a_student);
     if (!beyond.empty()) {

@@ -123,3 +123,30 @@ std::vector<SheetRow> facts_cells(const Diagnosis& student) {
     }
     return rows;
 }
+
+std::vector<std::string> class_facts_sheet_header() {
+    return {"Fact",  "Students to practise", "Students",   "Asked",
+            "Wrong", "Percent wrong",        "Sign slips", "Median seconds"};
+}
+
+std::vector<SheetRow> class_facts_cells(const Diagnosis& whole_class) {
+    std::vector<const FactRow*> order;
+    for (const FactRow& fact : whole_class.facts) {
+        order.push_back(&fact);
+    }
+    sort_by_need(order, false);
+    std::vector<SheetRow> rows;
+    for (const FactRow* in_order : order) {
+        const FactRow& fact = *in_order;
+        const double asked = static_cast<double>(fact.counts.asked);
+        rows.push_back({text_cell(fact_text(fact.fact)), number_cell(static_cast<double>(fact.practising)),
+                        number_cell(static_cast<double>(whole_class.students)), number_cell(asked),
+                        number_cell(static_cast<double>(fact.counts.wrong)),
+                        number_cell(asked > 0 ? 100.0 * static_cast<double>(fact.counts.wrong) / asked : 0.0,
+                                    SheetCell::Shown::percent_to_a_tenth),
+                        number_cell(static_cast<double>(fact.counts.sign_slips)),
+                        number_cell(static_cast<double>(fact.counts.median_hundredths) / 100.0,
+                                    SheetCell::Shown::to_a_hundredth)});
+    }
+    return rows;
+}

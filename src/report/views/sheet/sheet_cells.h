@@ -45,3 +45,6 @@ std::vector<std::string> class_sheet_header();
 SheetRow class_cells(const StudentSummary& student, const AttentionNeeded* attention);
 std::vector<std::string> facts_sheet_header();
 std::vector<SheetRow> facts_cells(const Diagnosis& student);
+// The class's facts, those most of its students have to practise first.
+std::vector<std::string> class_facts_sheet_header();
+std::vector<SheetRow> class_facts_cells(const Diagnosis& whole_class);

@@ -40,7 +40,7 @@ void SpreadsheetReport::take(const PieceGathered& gathered) {
 }
 
 bool SpreadsheetReport::finish(const StudentBook& students, const StudentDiagnoses& diagnoses,
-                               const AttentionList& attention) {
+                               const AttentionList& attention, const Diagnosis* whole_class) {
     std::unordered_map<const StudentSummary*, const AttentionNeeded*> needing;
     for (const AttentionNeeded& needed : attention.named) {
         needing.emplace(needed.student, &needed);
@@ -54,6 +54,12 @@ bool SpreadsheetReport::finish(const StudentBook& students, const StudentDiagnos
         for (std::size_t i = 0; i < diagnoses.size(); ++i) {
             for (const SheetRow& row : facts_cells(diagnoses.diagnose(i))) {
                 book_.write_row(facts_sheet, row);
+            }
+        }
+        if (whole_class != nullptr) {
+            const std::size_t class_facts_sheet = book_.add_sheet("Class facts", class_facts_sheet_header());
+            for (const SheetRow& row : class_facts_cells(*whole_class)) {
+                book_.write_row(class_facts_sheet, row);
             }
         }
     }

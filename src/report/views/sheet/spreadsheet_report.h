@@ -11,8 +11,8 @@
 #include "report/views/sheet/xlsx_book.h"
 
 // The spreadsheet view: sheets of the class, of the tests, and where answers
-// were read of the answers and the facts. Tests and answers are written as
-// they are read; the class and the facts once every file is.
+// were read of the answers, the facts and the class's facts. Tests and
+// answers are written as they are read; the rest once every file is.
 class SpreadsheetReport {
 public:
     SpreadsheetReport(const std::string& path, bool with_recorded);
@@ -20,7 +20,9 @@ public:
     bool opened() const { return book_.opened(); }
     void take(const PieceGathered& gathered);
     // True when the whole file was written.
-    bool finish(const StudentBook& students, const StudentDiagnoses& diagnoses, const AttentionList& attention);
+    // `whole_class` is none where students were chosen.
+    bool finish(const StudentBook& students, const StudentDiagnoses& diagnoses, const AttentionList& attention,
+                const Diagnosis* whole_class);
     // The sheet given more rows than a sheet holds, or empty.
     const std::string& overflowed() const { return book_.overflowed(); }
 
