@@ -61,8 +61,8 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
             const StudentDiagnoses no_answers(FactBook(), history, StudentBook());
             const Diagnosis whole_class;
             const AttentionList nobody;
-            write_html_page({students, no_answers, &whole_class, files, nullptr, "", "", nobody}, NOW,
-                            [&](std::string_view piece) { page += piece; });
+            write_html_page({students, no_answers, &whole_class, files, nullptr, "", "", nobody, DEFAULT_FLUENT_TENTHS},
+                            NOW, [&](std::string_view piece) { page += piece; });
             return page;
         }
         default:

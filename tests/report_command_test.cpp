@@ -17,6 +17,7 @@
 
 #include "records/text_file.h"
 #include "records_text.h"
+#include "report/views/page/page_tables.h"
 #include "report/views/rows/answer_rows.h"
 #include "report/views/text/display_text.h"
 #include "report_run.h"
@@ -1045,9 +1046,13 @@ TEST_F(ReportCommand, KeepsThePageOfManyTestsOpenable) {
         return count;
     };
     const std::string page = run_report_with({"--format", "html"}).output;
-    EXPECT_NE(page.find("<p class=\"facts\">The last 100 of 3000 tests; every test is in the CSV"), std::string::npos);
+    EXPECT_NE(page.find("<p class=\"facts on-screen\">The last 100 of 3000 tests; every test is in the CSV"),
+              std::string::npos);
     const std::string tests = page.substr(page.find("<table class=\"tests\">"));
-    EXPECT_EQ(occurrences(tests.substr(0, tests.find("</table>")), "<tr><td class=\"n\">"), 100U);
+    const std::string rows = tests.substr(0, tests.find("</table>"));
+    // Of them the last few are printed.
+    EXPECT_EQ(occurrences(rows, "<tr class=\"older\"><td class=\"n\">"), 100U - TESTS_PRINTED);
+    EXPECT_EQ(occurrences(rows, "<tr><td class=\"n\">"), TESTS_PRINTED);
     EXPECT_NE(tests.find("<td class=\"n\">3000</td>"), std::string::npos);
     const std::string chart = page.substr(page.find("<svg class=\"chart\""));
     const std::string line = chart.substr(chart.find("points=\"") + 8);
@@ -1055,7 +1060,7 @@ TEST_F(ReportCommand, KeepsThePageOfManyTestsOpenable) {
     const std::size_t corners = occurrences(points, ",");
     EXPECT_LT(corners, 1500U);
     // The one test with no right answer is still the line's lowest point.
-    EXPECT_NE(points.find(",216.0"), std::string::npos) << points.substr(0, 200);
+    EXPECT_NE(points.find(",176.0"), std::string::npos) << points.substr(0, 200);
     EXPECT_NE(chart.find("bound from 2 to 11, changed 2999 times"), std::string::npos);
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "browser.h"
+#include "records/answers_format.h"
 #include "records_text.h"
 #include "report_run.h"
 
@@ -199,13 +200,16 @@ TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
         EXPECT_EQ(shown.size(), 1U) << colour;
     }
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').title"),
-              "8 * 7: missed; asked 2, wrong 1, sign slips 0, median 4.2 s");
+              "8 * 7: missed: wrong in one of its last 3 answers; asked 2, wrong 1, sign slips 0, median 4.2 s");
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').textContent"), "✗");
     // Without a mouse: a cell that takes the focus shows its figures.
-    EXPECT_EQ(browser().evaluate("(() => { const cell = document.querySelector('#student-3 td[title^=\"8 * 7\"]'); "
-                                 "cell.focus(); return [document.activeElement === cell, "
-                                 "getComputedStyle(cell, '::after').content]; })()"),
-              nlohmann::json({true, "\"8 * 7: missed; asked 2, wrong 1, sign slips 0, median 4.2 s\""}));
+    EXPECT_EQ(
+        browser().evaluate("(() => { const cell = document.querySelector('#student-3 td[title^=\"8 * 7\"]'); "
+                           "cell.focus(); return [document.activeElement === cell, "
+                           "getComputedStyle(cell, '::after').content]; })()"),
+        nlohmann::json(
+            {true,
+             "\"8 * 7: missed: wrong in one of its last 3 answers; asked 2, wrong 1, sign slips 0, median 4.2 s\""}));
     // The class's cells show how many students have each fact to practise.
     const nlohmann::json class_cells = browser().evaluate(
         "[...document.querySelectorAll('section.class-facts table.grid td')].map(c => [c.textContent, c.title])");
@@ -350,10 +354,8 @@ TEST(ReportPageLabels, NeitherOverlapNorLieUnderAPoint) {
               3);
 }
 
-// The text of one printed page, as pdftotext reads it.
-std::string page_text(const std::filesystem::path& pdf, int page) {
-    const std::string command = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                                pdf.string() + "' - 2>/dev/null";
+// The output of a command, as a shell runs it.
+std::string output_of(const std::string& command) {
     std::string text;
     if (std::FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -365,71 +367,125 @@ std::string page_text(const std::filesystem::path& pdf, int page) {
     return text;
 }
 
-// Gus's tests printed: how many rows each page holds that holds any, and
-// whether each such page is headed by Gus's name.
-struct PrintedRows {
-    std::vector<long> rows;
-    bool named_on_each = true;
-};
-
-PrintedRows print_tests_of_gus(int tests) {
-    std::string records;
-    for (int test = 0; test < tests; ++test) {
-        BlockLines lines;
-        lines.student = "Test results for Gus:";
-        const int day = 4 + test / 60;
-        const std::string minute = (test % 60 < 10 ? "0" : "") + std::to_string(test % 60);
-        const std::string date = std::string(day == 4   ? "Mon"
-                                             : day == 5 ? "Tue"
-                                                        : "Wed") +
-                                 " Mar 0" + std::to_string(day);
-        lines.start = "Starting time:  " + date + " 09:" + minute + ":00 2024";
-        lines.end = "Ending time:    " + date + " 09:" + minute + ":50 2024";
-        lines.set_results(19, "50");
-        records += lines.text();
-    }
-    const std::filesystem::path folder = KEPT / "print";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "records.txt", std::ios::binary) << records;
-    PrintedRows printed;
-    const ReportRun made =
-        run_report_with({"--format", "html", "-o", (folder / "page.html").string(), (folder / "records.txt").string()});
-    EXPECT_EQ(made.status, 0) << made.errors;
-    HeadlessBrowser browser;
-    EXPECT_TRUE(browser.open(file_url((folder / "page.html").string()), WIDTH, 900));
-    const nlohmann::json pdf = browser.call("Page.printToPDF", {{"printBackground", true}});
-    if (!pdf.is_object()) {
-        ADD_FAILURE() << "Chromium printed nothing";
-        return printed;
-    }
-    std::ofstream(folder / "page.pdf", std::ios::binary) << from_base64(pdf["data"]);
-    const std::regex start_time("09:[0-5][0-9]:00");
-    for (int page = 1; page <= 8; ++page) {
-        const std::string text = page_text(folder / "page.pdf", page);
-        const long rows =
-            std::distance(std::sregex_iterator(text.begin(), text.end(), start_time), std::sregex_iterator());
-        if (rows > 0) {
-            printed.rows.push_back(rows);
-            printed.named_on_each = printed.named_on_each && text.find("Tests of Gus") != std::string::npos;
-        }
-    }
-    return printed;
+// The text of one printed page, as pdftotext reads it.
+std::string page_text(const std::filesystem::path& pdf, int page) {
+    return output_of("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() +
+                     "' - 2>/dev/null");
 }
 
-// Printed, tests one row more than a page holds run onto the next page with
-// more rows than the last one, and each page is headed by the student.
-TEST(ReportPagePrint, KeepsTheLastRowsWithTheOthersAndNamesTheStudentOnEachPage) {
+std::string stamp_at(std::time_t at) {
+    std::tm time{};
+    gmtime_r(&at, &time);
+    char text[32];
+    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y", &time);
+    return text;
+}
+
+// A class of 28 as a term leaves it: three tests a week from September to
+// mid-December, with their answers, one student in seven often wrong.
+std::vector<std::string> write_class_of_28(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const char* first : {"Amelie", "Ben", "Chen", "Dara", "Eitan", "Fatima", "Grace"}) {
+        for (const char* last : {"Durand", "Okafor", "Wei", "Byrne"}) {
+            names.push_back(std::string(first) + " " + last);
+        }
+    }
+    names.back() = "Grace Featherstonehaugh-Cholmondeley";
+    std::string records;
+    std::string answers;
+    std::uint32_t draw = 1;
+    const std::time_t term = 1756717200;  // 2025-09-01 09:00 UTC
+    for (int day = 0; day < 15 * 7; day += day % 7 == 4 ? 3 : 2) {
+        for (std::size_t student = 0; student < names.size(); ++student) {
+            const std::time_t start = term + day * 86400 + static_cast<std::time_t>(student) * 300;
+            const std::string stamp = stamp_at(start);
+            AnswerLine lines[20];
+            int right = 0;
+            for (int number = 0; number < 20; ++number) {
+                draw = draw * 1103515245U + 12345U;
+                const auto left = static_cast<std::int32_t>(draw >> 16) % 12 + 1;
+                const auto other = static_cast<std::int32_t>(draw >> 8) % 12 + 1;
+                const bool was_right = static_cast<std::size_t>(draw >> 24) % 100 >= (student % 7 == 0 ? 30U : 3U);
+                right += was_right ? 1 : 0;
+                lines[number] = {number + 1, left, '*', other, left * other, true, left * other + (was_right ? 0 : 1),
+                                 was_right,  25};
+            }
+            BlockLines block;
+            block.student = "Test results for " + names[student] + ":";
+            block.start = "Starting time:  " + stamp;
+            block.end = "Ending time:    " + stamp_at(start + 60);
+            block.set_results(right, "60");
+            records += block.text();
+            char text[20 * ANSWER_LINE_CAPACITY];
+            answers.append(text, format_answer_lines(names[student].c_str(), stamp.c_str(), lines, 20, text));
+        }
+    }
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "records.txt", std::ios::binary) << records;
+    std::ofstream(folder / "answers.txt", std::ios::binary) << answers;
+    return names;
+}
+
+// Printed on paper of the size given in inches: the pages' texts.
+std::vector<std::string> printed_pages(const std::filesystem::path& page, double width, double height) {
+    HeadlessBrowser browser;
+    EXPECT_TRUE(browser.open(file_url(page.string()), WIDTH, 900));
+    const nlohmann::json pdf =
+        browser.call("Page.printToPDF", {{"printBackground", true}, {"paperWidth", width}, {"paperHeight", height}});
+    std::vector<std::string> pages;
+    if (!pdf.is_object()) {
+        ADD_FAILURE() << "Chromium printed nothing";
+        return pages;
+    }
+    const std::filesystem::path printed = page.parent_path() / ("page-" + std::to_string(width) + ".pdf");
+    std::ofstream(printed, std::ios::binary) << from_base64(pdf["data"]);
+    const std::string info = output_of("pdfinfo '" + printed.string() + "' 2>/dev/null");
+    std::smatch count;
+    if (!std::regex_search(info, count, std::regex(R"(Pages:\s+(\d+))"))) {
+        ADD_FAILURE() << "pdfinfo read no pages";
+        return pages;
+    }
+    for (int number = 1; number <= std::stoi(count[1]); ++number) {
+        pages.push_back(page_text(printed, number));
+    }
+    // Each word's box is its font's size and some: 8 points of text make a
+    // box of more than 8.8.
+    const std::string boxes = output_of("pdftotext -bbox '" + printed.string() + "' - 2>/dev/null");
+    const std::regex word(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<)re");
+    for (auto found = std::sregex_iterator(boxes.begin(), boxes.end(), word); found != std::sregex_iterator();
+         ++found) {
+        const double box = std::stod((*found)[2]) - std::stod((*found)[1]);
+        EXPECT_GE(box, 8.8) << "smaller than 8 points: " << (*found)[3];
+    }
+    return pages;
+}
+
+// The class on one page, then each student on one of their own, on Letter
+// and on A4 alike, no text under 8 points, a name broken between its words
+// only; every test is still on the screen.
+TEST(ReportPagePrint, PrintsTheClassOnOnePageThenEachStudentOnOne) {
     setenv("TZ", "UTC0", 1);
     tzset();
-    const PrintedRows many = print_tests_of_gus(90);
-    ASSERT_GE(many.rows.size(), 2U);
-    EXPECT_TRUE(many.named_on_each);
-    const int one_more = static_cast<int>(many.rows[0]) + 1;
-    const PrintedRows spilled = print_tests_of_gus(one_more);
-    ASSERT_EQ(spilled.rows.size(), 2U);
-    EXPECT_GE(spilled.rows[1], 4);
-    EXPECT_EQ(spilled.rows[0] + spilled.rows[1], one_more);
-    EXPECT_TRUE(spilled.named_on_each);
+    const std::filesystem::path folder = KEPT / "print";
+    const std::vector<std::string> names = write_class_of_28(folder);
+    const ReportRun made = run_report_with({"--format", "html", "--until", "2025-12-14", "-o",
+                                            (folder / "page.html").string(), (folder / "records.txt").string()});
+    ASSERT_EQ(made.status, 0) << made.errors;
+    for (const auto& [width, height] : {std::pair{8.5, 11.0}, std::pair{8.27, 11.69}}) {
+        const std::vector<std::string> pages = printed_pages(folder / "page.html", width, height);
+        ASSERT_EQ(pages.size(), names.size() + 1) << width << " inches wide";
+        EXPECT_NE(pages[0].find("Class overview"), std::string::npos);
+        EXPECT_NE(pages[0].find("Facts of the class"), std::string::npos);
+        std::set<std::string> headed;
+        for (std::size_t page = 1; page < pages.size(); ++page) {
+            headed.insert(pages[page].substr(0, pages[page].find('\n')));
+            EXPECT_NE(pages[page].find("The last 6 of 45 tests"), std::string::npos) << pages[page];
+        }
+        EXPECT_EQ(headed, std::set<std::string>(names.begin(), names.end()));
+        for (const std::string& page : pages) {
+            EXPECT_EQ(page.find("Featherstonehaug\n"), std::string::npos) << page;
+        }
+    }
 }
 
 }  // namespace

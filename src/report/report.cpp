@@ -153,7 +153,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                 const AttentionList attention = attention_of(options, students, diagnoses, true, clock);
                 write_html_page({students, diagnoses, whole_class ? &*whole_class : nullptr, options.files,
                                  several_records_files(inputs) ? &sources : nullptr, options.title,
-                                 chosen_tests(options), attention},
+                                 chosen_tests(options), attention, options.fluent_tenths},
                                 clock(), write);
                 break;
             }

@@ -3,29 +3,41 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "records/fact_history.h"
 #include "report/views/page/html_text.h"
 #include "report/views/rows/test_rows.h"
 #include "report/views/text/number_text.h"
 
 namespace {
 
-// Longer lists are left to the facts rows of CSV and JSON lines.
+// Longer lists are left to the facts rows of CSV and JSON lines; fewer are
+// printed, so that a student prints on one page.
 constexpr std::size_t LISTED = 12;
+constexpr std::size_t LISTED_ON_PAPER = 5;
 
 struct StateLook {
     const char* css_class;
     const char* mark;
-    const char* word;
 };
 
 StateLook look_of(FactState state) {
+    return {state_word(state), state == FactState::missed ? "✗" : state == FactState::slow ? "~" : "✓"};
+}
+
+// What decided a state, in words: "slow" beside a median well within the
+// limit is no contradiction once it is said that one of the last answers
+// took longer.
+std::string state_told(FactState state, std::int64_t fluent_tenths) {
+    std::string limit;
+    append_seconds_in_tenths(fluent_tenths, limit);
+    const std::string last = std::to_string(RECENT_ANSWERS);
     switch (state) {
         case FactState::missed:
-            return {"missed", "✗", "missed"};
+            return "missed: wrong in one of its last " + last + " answers";
         case FactState::slow:
-            return {"slow", "~", "slow"};
+            return "slow: right its last " + last + " times, but not each within " + limit + " s";
         default:
-            return {"fluent", "✓", "fluent"};
+            return "fluent: right within " + limit + " s its last " + last + " times";
     }
 }
 
@@ -35,12 +47,20 @@ std::string counts_text(const FactRow& row) {
            seconds_to_a_tenth(row.counts.median_hundredths) + " s";
 }
 
-// What a fact needs: of a student, where it stands; of the class, how many
+// What a fact needs: of a student, where it stands and why; of the class, how many
 // students have it to practise, and how often the class got it wrong. The
 // counts follow where `with_counts`.
-std::string need_text(const FactRow& row, const Diagnosis& diagnosis, bool of_a_student, bool with_counts) {
+std::string need_text(const FactRow& row, const Diagnosis& diagnosis, bool of_a_student, bool with_counts,
+                      std::int64_t fluent_tenths) {
     if (of_a_student) {
-        return std::string(look_of(row.state).word) + "; " + counts_text(row);
+        // A list says the state in a word, its legend what decided it, and
+        // leaves the sign slips to a list of their own.
+        if (!with_counts) {
+            return std::string(state_word(row.state)) + "; wrong " + std::to_string(row.counts.wrong) + " of " +
+                   std::to_string(row.counts.asked) + ", median " + seconds_to_a_tenth(row.counts.median_hundredths) +
+                   " s";
+        }
+        return state_told(row.state, fluent_tenths) + "; " + counts_text(row);
     }
     const std::int64_t asked = row.counts.asked;
     const std::int64_t percent = asked == 0 ? 0 : (100 * row.counts.wrong + asked / 2) / asked;
@@ -71,7 +91,8 @@ std::uint32_t largest_factor(const Diagnosis& diagnosis) {
     return largest;
 }
 
-void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, bool of_a_student) {
+void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, bool of_a_student,
+          std::int64_t fluent_tenths) {
     std::unordered_map<Fact, const FactRow*, FactHash> rows;
     for (const FactRow& row : diagnosis.facts) {
         rows[row.fact] = &row;
@@ -94,7 +115,7 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
                 continue;
             }
             const FactRow& row = *found->second;
-            const std::string title = name + ": " + need_text(row, diagnosis, of_a_student, true);
+            const std::string title = name + ": " + need_text(row, diagnosis, of_a_student, true, fluent_tenths);
             if (of_a_student) {
                 const StateLook look = look_of(row.state);
                 page << "<td class=\"" << look.css_class << "\" tabindex=\"0\" title=\"" << title << "\">" << look.mark
@@ -106,16 +127,35 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
         }
         page << "</tr>";
     }
-    page << "</tbody></table><p class=\"legend\">"
-         << (of_a_student ? "✓ fluent, ~ right but slow, ✗ missed, · not asked"
-                          : "the number of students with the fact to practise, darker where more of the class has "
-                            "it; ✓ none, · not asked")
-         << "</p></div>";
+    page << "</tbody></table><p class=\"legend\">";
+    if (of_a_student) {
+        page << "✓ " << state_told(FactState::fluent, fluent_tenths) << "; ~ "
+             << state_told(FactState::slow, fluent_tenths) << "; ✗ " << state_told(FactState::missed, fluent_tenths)
+             << "; · not asked";
+    } else {
+        page << "the number of students with the fact to practise, darker where more of the class has it; ✓ none, · "
+                "not asked";
+    }
+    page << "</p></div>";
 }
 
-void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, const char* heading, const char* none,
-               const Diagnosis& diagnosis, bool of_a_student) {
-    page << "<div class=\"fact-list\"><h3>" << heading << "</h3>";
+// The opening of a list's item, which paper leaves out past its room.
+const char* item_opening(std::size_t index) { return index < LISTED_ON_PAPER ? "<li>" : "<li class=\"on-screen\">"; }
+
+// What a list of `count` leaves out: on the screen, and on paper.
+void items_left_out(BufferedOutput& page, std::size_t count) {
+    if (count > LISTED) {
+        page << "<li class=\"on-screen\">and " << std::to_string(count - LISTED) << " more</li>";
+    }
+    if (count > LISTED_ON_PAPER) {
+        page << "<li class=\"on-paper\">and " << std::to_string(count - LISTED_ON_PAPER) << " more</li>";
+    }
+}
+
+// A list of facts, of a `kind` that the page's printing tells apart.
+void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, const char* kind, const char* heading,
+               const char* none, const Diagnosis& diagnosis, bool of_a_student, std::int64_t fluent_tenths) {
+    page << "<div class=\"fact-list " << kind << "\"><h3>" << heading << "</h3>";
     if (rows.empty()) {
         page << "<p>" << none << "</p></div>";
         return;
@@ -125,33 +165,33 @@ void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, co
         const FactRow& row = *rows[i];
         if (of_a_student) {
             const StateLook look = look_of(row.state);
-            page << "<li><span class=\"mark " << look.css_class << "\">" << look.mark << "</span> ";
+            page << item_opening(i) << "<span class=\"mark " << look.css_class << "\">" << look.mark << "</span> ";
         } else {
-            page << "<li><span class=\"mark " << class_shade(row, diagnosis) << "\">"
+            page << item_opening(i) << "<span class=\"mark " << class_shade(row, diagnosis) << "\">"
                  << (row.practising == 0 ? std::string("✓") : std::to_string(row.practising)) << "</span> ";
         }
-        page << fact_text(row.fact) << ": " << need_text(row, diagnosis, of_a_student, false) << "</li>";
+        page << fact_text(row.fact) << ": " << need_text(row, diagnosis, of_a_student, false, fluent_tenths) << "</li>";
     }
-    if (rows.size() > LISTED) {
-        page << "<li>and " << std::to_string(rows.size() - LISTED) << " more</li>";
-    }
+    items_left_out(page, rows.size());
     page << "</ul></div>";
 }
 
 // The facts forgiven, and the day each left the review list.
-void forgiven_list(BufferedOutput& page, const Diagnosis& diagnosis) {
+void forgiven_list(BufferedOutput& page, const Diagnosis& diagnosis, std::int64_t fluent_tenths) {
     if (diagnosis.forgiven.empty()) {
         return;
     }
-    page << "<div class=\"fact-list\"><h3>Forgiven</h3><ul>";
+    std::string limit;
+    append_seconds_in_tenths(fluent_tenths, limit);
+    page << "<div class=\"fact-list forgiven\"><h3>Forgiven</h3><p class=\"legend\">Missed or slow, then right within "
+         << limit << " s " << std::to_string(RECENT_ANSWERS)
+         << " times in a row: the drill no longer draws them for review.</p><ul>";
     for (std::size_t i = 0; i < std::min(LISTED, diagnosis.forgiven.size()); ++i) {
         const FactRow& row = diagnosis.facts[diagnosis.forgiven[i].fact];
-        page << "<li>" << fact_text(row.fact) << ": left the review list on "
+        page << item_opening(i) << fact_text(row.fact) << ": left the review list on "
              << day_of_start(diagnosis.forgiven[i].start_seconds) << "</li>";
     }
-    if (diagnosis.forgiven.size() > LISTED) {
-        page << "<li>and " << std::to_string(diagnosis.forgiven.size() - LISTED) << " more</li>";
-    }
+    items_left_out(page, diagnosis.forgiven.size());
     page << "</ul></div>";
 }
 
@@ -178,7 +218,7 @@ void review_table(BufferedOutput& page, const Diagnosis& diagnosis) {
 
 }  // namespace
 
-void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_student) {
+void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_student, std::int64_t fluent_tenths) {
     page << "<div class=\"diagnosis\"><p class=\"facts\">" << std::to_string(diagnosis.tests_answered)
          << (diagnosis.tests_answered == 1 ? " test" : " tests") << " with answers";
     if (diagnosis.tests_not_diagnosed > 0) {
@@ -194,7 +234,7 @@ void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_s
     const std::uint32_t side = of_a_student ? largest_factor(diagnosis) : diagnosis.usual_bound;
     const bool gridded = side > 0 && side <= LARGEST_GRID;
     if (gridded) {
-        grid(page, diagnosis, side, of_a_student);
+        grid(page, diagnosis, side, of_a_student, fluent_tenths);
     }
     const auto rows_at = [&](const std::vector<std::size_t>& indices) {
         std::vector<const FactRow*> rows;
@@ -217,16 +257,19 @@ void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_s
     sort_by_need(division, of_a_student);
     sort_by_need(beyond, of_a_student);
     page << "<div class=\"fact-lists\">";
-    fact_list(page, practise, "To practise first", "None: every fact answered is fluent.", diagnosis, of_a_student);
+    fact_list(page, practise, "practise", "To practise first", "None: every fact answered is fluent.", diagnosis,
+              of_a_student, fluent_tenths);
     if (!beyond.empty()) {
-        fact_list(page, beyond,
+        fact_list(page, beyond, "beyond",
                   ("Beyond the grid of " + std::to_string(side) + ", which most of the class practises within").c_str(),
-                  "", diagnosis, false);
+                  "", diagnosis, false, fluent_tenths);
     }
-    fact_list(page, division, "Division facts", "No division was asked.", diagnosis, of_a_student);
-    fact_list(page, slips, "Sign slips", "None: every wrong answer was wrong in its number.", diagnosis, of_a_student);
+    fact_list(page, division, "division", "Division facts", "No division was asked.", diagnosis, of_a_student,
+              fluent_tenths);
+    fact_list(page, slips, "slips", "Sign slips", "None: every wrong answer was wrong in its number.", diagnosis,
+              of_a_student, fluent_tenths);
     if (of_a_student) {
-        forgiven_list(page, diagnosis);
+        forgiven_list(page, diagnosis, fluent_tenths);
     }
     page << "</div></div>";
     if (of_a_student) {

@@ -8,7 +8,9 @@
 // beside it the facts to practise, the division facts and the sign slips.
 // Of a student, also the facts forgiven and how the reviews went; a class's
 // facts are no student's to review.
-void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_student);
+// A fact's state is told in words, by its last answers and the fluency
+// limit, `fluent_tenths`.
+void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_student, std::int64_t fluent_tenths);
 
 // The longest side of the grid; above it the facts are listed alone.
 constexpr std::uint32_t LARGEST_GRID = 20;

@@ -25,8 +25,7 @@ std::string chart_box(const std::string& drawing, const char* label) {
 }
 
 void student_section(BufferedOutput& page, const StudentSummary& student, const Diagnosis* diagnosis,
-                     const std::vector<std::string>* sources, std::size_t number_in_class,
-                     const std::optional<DayPeriod>& period) {
+                     const PageContent& content, std::size_t number_in_class, const std::optional<DayPeriod>& period) {
     const std::string from_to = student.first_day ? ", from " + iso_date(*student.first_day) + " to " +
                                                         iso_date(student.last_day.value_or(*student.first_day))
                                                   : std::string();
@@ -38,15 +37,16 @@ void student_section(BufferedOutput& page, const StudentSummary& student, const 
          << ".</p><p class=\"back\"><a href=\"#overview\">Back to the class overview</a></p><div "
             "class=\"charts\"><figure><figcaption>Percentage of each test</figcaption>"
          << chart_box(percent_chart(student.points), "Percentage of each test")
-         << "</figure><figure><figcaption>Timed score</figcaption>"
+         << "</figure><figure class=\"score\"><figcaption>Timed score: right answers times the percentage, divided "
+            "by the seconds taken</figcaption>"
          << chart_box(score_chart(student.points), "Timed score")
          << "</figure><figure><figcaption>Days practised</figcaption>"
          << chart_box(practice_calendar(student.points, period), "Days practised") << "</figure></div>";
     if (diagnosis != nullptr) {
         page << "<h3>Facts</h3>";
-        facts_section(page, *diagnosis, true);
+        facts_section(page, *diagnosis, true, content.fluent_tenths);
     }
-    tests_table(page, student.name, student.points, sources);
+    tests_table(page, student.name, student.points, content.sources);
     page << "</section>";
 }
 
@@ -135,13 +135,13 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
         overview_table(page, sorted);
         if (tests > 0 && content.whole_class != nullptr) {
             page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
-            facts_section(page, *content.whole_class, false);
+            facts_section(page, *content.whole_class, false, content.fluent_tenths);
             page << "</section>";
         }
         for (std::size_t i = 0; i < sorted.size(); ++i) {
             if (sorted[i]->tests > 0) {
                 const std::optional<Diagnosis> diagnosis = content.diagnoses.diagnose_named(sorted[i]->name);
-                student_section(page, *sorted[i], diagnosis ? &*diagnosis : nullptr, content.sources, i + 1, period);
+                student_section(page, *sorted[i], diagnosis ? &*diagnosis : nullptr, content, i + 1, period);
             }
         }
     }

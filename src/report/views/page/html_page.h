@@ -24,6 +24,7 @@ struct PageContent {
     const std::string& title;   // the teacher's, or empty
     const std::string& chosen;  // the tests the filters chose, as chosen_tests says
     const AttentionList& attention;
+    std::int64_t fluent_tenths;  // the limit a fluent answer is within
 };
 
 void write_html_page(const PageContent& content, CalendarTime made_at, const PieceWriter& write);

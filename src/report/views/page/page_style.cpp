@@ -74,25 +74,39 @@ td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
   .chart-box svg.chart { width: 860px; max-width: none; }
   .chart-box svg.calendar { max-width: none; }
 }
-th.who { display: none; text-align: left; font-size: 14px; color: var(--ink); }
+.on-paper { display: none; }
+@page { margin: 12mm; }
+/* On paper: the class on one page, then each student on one of their own,
+   no text under 8 points. */
 @media print {
-  body { max-width: none; padding: 0; font-size: 12px; }
-  .skip, .back, table.grid td:focus::after { display: none; }
-  svg.calendar { height: 120px; width: auto; }
-  section.student { break-before: page; border-top: none; padding-top: 0; }
+  body { max-width: none; padding: 0; font-size: 10pt; line-height: 1.3; }
+  h1 { font-size: 16pt; }
+  h2 { font-size: 14pt; }
+  h3 { font-size: 10.5pt; margin: 6px 0 2px; }
+  section { margin-top: 12px; }
+  th, td { padding: 0 6px; line-height: 1.15; }
+  th, table, .legend, .facts, section.attention { font-size: 8.5pt; }
+  section.attention ul { columns: 2; column-gap: 24px; margin: 0; padding-left: 1.2em; }
+  section.attention li { break-inside: avoid; }
+  table.grid th, table.grid td { width: 1.7em; height: 1.3em; }
+  .skip, .back, .on-screen, tr.older, figure.score, .fact-list.division, .fact-list.slips,
+  .fact-list.beyond, .review, table.grid td:focus::after { display: none; }
+  .on-paper { display: block; }
+  li.on-paper { display: list-item; }
+  section.student { break-before: page; break-inside: avoid; border-top: none; padding-top: 0; }
   figure, tr, div.grid, .fact-list li { break-inside: avoid; }
-  /* The two charts side by side, the calendar under them: a class takes
-     fewer pages. */
-  .charts { grid-template-columns: 1fr 1fr; gap: 4px 16px; }
-  .charts figure:last-child { grid-column: 1 / -1; }
-  figure { margin-top: 6px; }
-  thead { display: table-header-group; }
-  /* The student's name heads the tests on every page they run onto. */
-  th.who { display: table-cell; }
-  /* No page takes only the last or the first few rows of a table. */
-  table.tests tbody tr:nth-last-child(-n+3) { break-before: avoid; }
-  table.tests tbody tr:nth-child(-n+3) { break-after: avoid; }
-  footer { break-before: avoid; }
+  figure { margin-top: 4px; }
+  table.tests { margin-top: 6px; }
+  footer { display: none; }
+  /* A name breaks between its words only. */
+  h2, td.name { overflow-wrap: normal; }
+  /* A chart is drawn to the width of the page, its labels at 8 points and
+     more there; the calendar at its own size. */
+  svg { overflow: visible; }
+  svg.chart text { font-size: 15px; }
+  svg.calendar { height: 130px; width: auto; }
+  svg.calendar text { font-size: 14px; }
+  svg text.count { display: none; }
   .wide { overflow: visible; }
   a { color: inherit; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }

@@ -78,13 +78,17 @@ void tests_table(BufferedOutput& page, const std::string& student, const std::ve
                  const std::vector<std::string>* sources) {
     const std::size_t first = points.size() > TESTS_SHOWN ? points.size() - TESTS_SHOWN : 0;
     if (first > 0) {
-        page << "<p class=\"facts\">The last " << std::to_string(TESTS_SHOWN) << " of " << std::to_string(points.size())
+        page << "<p class=\"facts on-screen\">The last " << std::to_string(TESTS_SHOWN) << " of "
+             << std::to_string(points.size())
              << " tests; every test is in the CSV, the JSON lines and the spreadsheet of the report.</p>";
     }
-    page << "<div class=\"wide\" tabindex=\"0\" role=\"region\" aria-label=\"Tests\"><table "
-            "class=\"tests\"><thead><tr><th class=\"who\" colspan=\""
-         << (sources != nullptr ? "10" : "9") << "\">Tests of " << shown_name(student)
-         << "</th></tr><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
+    const std::size_t printed_from = points.size() > TESTS_PRINTED ? points.size() - TESTS_PRINTED : 0;
+    if (printed_from > 0) {
+        page << "<p class=\"facts on-paper\">The last " << std::to_string(TESTS_PRINTED) << " of "
+             << std::to_string(points.size()) << " tests; every test is on the screen and in the spreadsheet.</p>";
+    }
+    page << "<div class=\"wide\" tabindex=\"0\" role=\"region\" aria-label=\"Tests of " << shown(student)
+         << "\"><table class=\"tests\"><thead><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
             "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "
             "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th>"
          << (sources != nullptr ? "<th>Source</th>" : "") << "</tr></thead><tbody>";
@@ -92,8 +96,9 @@ void tests_table(BufferedOutput& page, const std::string& student, const std::ve
         const TestPoint& point = points[i];
         const std::string start = start_is_known(point.key) ? start_of(point).substr(11) : "&ndash;";
         // Every value is written whole, however wide.
-        page << "<tr>" << cell(std::to_string(i + 1), true) << cell(day_of(point)) << cell(start)
-             << cell(seconds_shown(point.elapsed), true) << cell(range_text(point.factor_low, point.factor_bound))
+        page << (i < printed_from ? "<tr class=\"older\">" : "<tr>") << cell(std::to_string(i + 1), true)
+             << cell(day_of(point)) << cell(start) << cell(seconds_shown(point.elapsed), true)
+             << cell(range_text(point.factor_low, point.factor_bound))
              << cell(std::to_string(point.correct_count) + " of " + std::to_string(point.problems), true)
              << cell(std::to_string(point.percent) + "%", true) << cell(shown(point.grade_text))
              << cell(std::to_string(point.score), true);

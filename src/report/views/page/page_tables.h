@@ -13,6 +13,8 @@ void overview_table(BufferedOutput& page, const std::vector<const StudentSummary
 // practice, and a page that opens however many tests a class took; the rows
 // of them all are in CSV, JSON lines and the spreadsheet.
 constexpr std::size_t TESTS_SHOWN = 100;
+// Of those, the last ones printed, so that a student prints on one page.
+constexpr std::size_t TESTS_PRINTED = 6;
 // With sources, the file each test was read from, by the file's index. The
 // student's name heads the table where it is printed.
 void tests_table(BufferedOutput& page, const std::string& student, const std::vector<TestPoint>& points,

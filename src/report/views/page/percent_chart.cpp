@@ -99,16 +99,21 @@ std::string bound_marks(const std::vector<TestPoint>& points, const Plot& plot) 
 }  // namespace
 
 std::string percent_chart(const std::vector<TestPoint>& points) {
-    const Plot plot = plot_of(points, 0, 100);
+    Plot plot = plot_of(points, 0, 100);
+    // The F band no taller than the others, so that the grades above it are
+    // told apart.
+    const std::vector<GradeBand> bands = grade_bands();
+    plot.squeezed_below = bands[1].lowest;
+    plot.squeezed_height = bands[1].highest - bands[1].lowest + 1;
     std::string svg = svg_open("Percentage of each test, with the grade bands");
-    for (const GradeBand& band : grade_bands()) {
+    for (const GradeBand& band : bands) {
         const double top = plot.y(band.highest == 100 ? 100 : band.highest + 1);
         svg += "<rect x=\"" + tenths(LEFT) + "\" y=\"" + tenths(top) + "\" width=\"" +
                tenths(CHART_WIDTH - LEFT - RIGHT) + "\" height=\"" + tenths(plot.y(band.lowest) - top) + "\" fill=\"" +
                band_colour(band.letter) + "\"/>";
     }
     std::map<char, std::pair<std::int32_t, std::int32_t>> letters;
-    for (const GradeBand& band : grade_bands()) {
+    for (const GradeBand& band : bands) {
         auto [entry, added] = letters.emplace(band.letter, std::make_pair(band.lowest, band.highest));
         if (!added) {
             entry->second.first = std::min(entry->second.first, band.lowest);

@@ -50,7 +50,14 @@ double Plot::x(const TestPoint& point) const {
 
 double Plot::y(double value) const {
     const double clamped = std::clamp(value, low, high);
-    return TOP + (CHART_HEIGHT - TOP - BOTTOM) * (1 - (clamped - low) / (high - low));
+    double above_low = clamped - low;
+    double range = high - low;
+    if (squeezed_height > 0) {
+        range = high - squeezed_below + squeezed_height;
+        above_low = clamped < squeezed_below ? (clamped - low) / (squeezed_below - low) * squeezed_height
+                                             : squeezed_height + clamped - squeezed_below;
+    }
+    return TOP + (CHART_HEIGHT - TOP - BOTTOM) * (1 - above_low / range);
 }
 
 std::string svg_open(const std::string& label, double width, double height, const char* kind) {

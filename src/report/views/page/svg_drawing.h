@@ -11,7 +11,7 @@
 // which a chart plots a student's tests on a time axis.
 
 constexpr double CHART_WIDTH = 940;
-constexpr double CHART_HEIGHT = 250;
+constexpr double CHART_HEIGHT = 210;
 constexpr double LEFT = 44;
 constexpr double RIGHT = 34;
 // Room above the plot for labels, so that no point at the top covers one.
@@ -26,6 +26,11 @@ struct Plot {
     std::int64_t first_start = 0;  // of the tests whose start is known
     std::int64_t last_start = 0;
     bool has_unknown = false;
+    // Values under `squeezed_below` take only the height that
+    // `squeezed_height` of those above it take, as the F band takes a
+    // grade's; 0: none are squeezed.
+    double squeezed_below = 0;
+    double squeezed_height = 0;
 
     double x(const TestPoint& point) const;
     // The place of a moment on the axis of known starts.
