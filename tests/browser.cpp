@@ -164,10 +164,23 @@ nlohmann::json HeadlessBrowser::call(const std::string& method, const nlohmann::
     return send(method, params, session_);
 }
 
-nlohmann::json HeadlessBrowser::evaluate(const std::string& expression) {
-    const nlohmann::json result = call("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}});
+namespace {
+
+// The value an evaluation gave, or null.
+nlohmann::json value_of(const nlohmann::json& result) {
     return result.is_object() && result.contains("result") ? result["result"].value("value", nlohmann::json())
                                                            : nlohmann::json();
+}
+
+}  // namespace
+
+nlohmann::json HeadlessBrowser::evaluate(const std::string& expression) {
+    return value_of(call("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}}));
+}
+
+nlohmann::json HeadlessBrowser::settled(const std::string& expression) {
+    return value_of(
+        call("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}}));
 }
 
 std::vector<nlohmann::json> HeadlessBrowser::events(const std::string& method) const {

@@ -24,6 +24,8 @@ public:
 
     // What a script expression gives in the page.
     nlohmann::json evaluate(const std::string& expression);
+    // What the promise a script expression gives settles to.
+    nlohmann::json settled(const std::string& expression);
 
     // Every event the browser sent, by its method name.
     std::vector<nlohmann::json> events(const std::string& method) const;

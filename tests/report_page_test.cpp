@@ -18,6 +18,7 @@
 #include "records/answers_format.h"
 #include "records_text.h"
 #include "report_run.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -303,6 +304,25 @@ TEST_F(ReportPage, ServesAPhoneOf375And320Pixels) {
     EXPECT_EQ(browser().evaluate("document.querySelector('a.skip').getAttribute('href')"), "#overview");
     EXPECT_EQ(browser().evaluate("document.querySelectorAll('section.student p.back a[href=\"#overview\"]').length"),
               browser().evaluate("document.querySelectorAll('section.student').length"));
+    browser().call("Emulation.setDeviceMetricsOverride",
+                   {{"width", WIDTH}, {"height", 900}, {"deviceScaleFactor", 1}, {"mobile", false}});
+}
+
+// The rules of axe-core, as its own script checks them in Chromium, at a
+// desk's width and at two phones'.
+TEST_F(ReportPage, MeetsEveryRuleOfAxeCore) {
+    const std::string axe = contents_of(QUORVIL_AXE_CORE);
+    ASSERT_FALSE(axe.empty()) << QUORVIL_AXE_CORE;
+    browser().evaluate(axe);
+    for (const int width : {1280, 375, 320}) {
+        browser().call("Emulation.setDeviceMetricsOverride",
+                       {{"width", width}, {"height", 900}, {"deviceScaleFactor", 1}, {"mobile", false}});
+        EXPECT_EQ(browser().settled("axe.run(document, {resultTypes: ['violations']}).then(found => "
+                                    "found.violations.map(rule => rule.id + ' (' + rule.nodes.length + '): ' + "
+                                    "rule.nodes[0].target.join(' ')))"),
+                  nlohmann::json::array())
+            << width;
+    }
     browser().call("Emulation.setDeviceMetricsOverride",
                    {{"width", WIDTH}, {"height", 900}, {"deviceScaleFactor", 1}, {"mobile", false}});
 }

@@ -92,13 +92,14 @@ std::uint32_t largest_factor(const Diagnosis& diagnosis) {
 }
 
 void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, bool of_a_student,
-          std::int64_t fluent_tenths) {
+          std::int64_t fluent_tenths, const std::string& whose) {
     std::unordered_map<Fact, const FactRow*, FactHash> rows;
     for (const FactRow& row : diagnosis.facts) {
         rows[row.fact] = &row;
     }
-    page << "<div class=\"grid wide\" tabindex=\"0\" role=\"region\" aria-label=\"Multiplication facts\"><table "
-            "class=\"grid\"><caption>Multiplication facts</caption><thead><tr><th "
+    page << "<div class=\"grid wide\" tabindex=\"0\" role=\"region\" aria-label=\"Multiplication facts of "
+         << shown(whose)
+         << "\"><table class=\"grid\"><caption>Multiplication facts</caption><thead><tr><th "
             "scope=\"col\">×</th>";
     for (std::uint32_t right = 1; right <= side; ++right) {
         page << "<th scope=\"col\">" << std::to_string(right) << "</th>";
@@ -197,12 +198,13 @@ void forgiven_list(BufferedOutput& page, const Diagnosis& diagnosis, std::int64_
 
 // Whether the facts missed are getting answered: the share of the problems
 // drawn for review that were right, test by test.
-void review_table(BufferedOutput& page, const Diagnosis& diagnosis) {
+void review_table(BufferedOutput& page, const Diagnosis& diagnosis, const std::string& whose) {
     if (diagnosis.reviewed_tests.empty()) {
         return;
     }
-    page << "<div class=\"wide review\" tabindex=\"0\" role=\"region\" aria-label=\"Problems drawn for "
-            "review\"><table><caption>Problems drawn for review, test by test</caption><thead><tr>"
+    page << "<div class=\"wide review\" tabindex=\"0\" role=\"region\" aria-label=\"Problems drawn for review, "
+         << shown(whose)
+         << "\"><table><caption>Problems drawn for review, test by test</caption><thead><tr>"
             "<th>Test</th><th class=\"n\">Reviewed</th><th class=\"n\">Right</th><th class=\"n\">Share</th>"
             "</tr></thead><tbody>";
     for (const ReviewedTest& test : diagnosis.reviewed_tests) {
@@ -218,7 +220,8 @@ void review_table(BufferedOutput& page, const Diagnosis& diagnosis) {
 
 }  // namespace
 
-void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_student, std::int64_t fluent_tenths) {
+void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_student, std::int64_t fluent_tenths,
+                   const std::string& whose) {
     page << "<div class=\"diagnosis\"><p class=\"facts\">" << std::to_string(diagnosis.tests_answered)
          << (diagnosis.tests_answered == 1 ? " test" : " tests") << " with answers";
     if (diagnosis.tests_not_diagnosed > 0) {
@@ -234,7 +237,7 @@ void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_s
     const std::uint32_t side = of_a_student ? largest_factor(diagnosis) : diagnosis.usual_bound;
     const bool gridded = side > 0 && side <= LARGEST_GRID;
     if (gridded) {
-        grid(page, diagnosis, side, of_a_student, fluent_tenths);
+        grid(page, diagnosis, side, of_a_student, fluent_tenths, whose);
     }
     const auto rows_at = [&](const std::vector<std::size_t>& indices) {
         std::vector<const FactRow*> rows;
@@ -273,7 +276,7 @@ void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_s
     }
     page << "</div></div>";
     if (of_a_student) {
-        review_table(page, diagnosis);
+        review_table(page, diagnosis, whose);
     }
     page << "</div>";
 }

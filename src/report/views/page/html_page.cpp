@@ -18,14 +18,16 @@
 namespace {
 
 // A drawing that a narrow screen scrolls rather than shrinks below its
-// text's legible size.
-std::string chart_box(const std::string& drawing, const char* label) {
-    return "<div class=\"chart-box\" tabindex=\"0\" role=\"region\" aria-label=\"" + std::string(label) + "\">" +
-           drawing + "</div>";
+// text's legible size, in a region named for whose it is.
+std::string chart_box(const std::string& drawing, const char* label, const std::string& whose) {
+    return "<div class=\"chart-box\" tabindex=\"0\" role=\"region\" aria-label=\"" + std::string(label) + ", " +
+           shown(whose) + "\">" + drawing + "</div>";
 }
 
 void student_section(BufferedOutput& page, const StudentSummary& student, const Diagnosis* diagnosis,
                      const PageContent& content, std::size_t number_in_class, const std::optional<DayPeriod>& period) {
+    // Two names may look alike: their regions are told apart by number.
+    const std::string whose = student.name + " (student " + std::to_string(number_in_class) + ")";
     const std::string from_to = student.first_day ? ", from " + iso_date(*student.first_day) + " to " +
                                                         iso_date(student.last_day.value_or(*student.first_day))
                                                   : std::string();
@@ -36,17 +38,17 @@ void student_section(BufferedOutput& page, const StudentSummary& student, const 
          << one_decimal(student.mean_percent()) << "%, best timed score " << std::to_string(student.best_score)
          << ".</p><p class=\"back\"><a href=\"#overview\">Back to the class overview</a></p><div "
             "class=\"charts\"><figure><figcaption>Percentage of each test</figcaption>"
-         << chart_box(percent_chart(student.points), "Percentage of each test")
+         << chart_box(percent_chart(student.points), "Percentage of each test", whose)
          << "</figure><figure class=\"score\"><figcaption>Timed score: right answers times the percentage, divided "
             "by the seconds taken</figcaption>"
-         << chart_box(score_chart(student.points), "Timed score")
+         << chart_box(score_chart(student.points), "Timed score", whose)
          << "</figure><figure><figcaption>Days practised</figcaption>"
-         << chart_box(practice_calendar(student.points, period), "Days practised") << "</figure></div>";
+         << chart_box(practice_calendar(student.points, period), "Days practised", whose) << "</figure></div>";
     if (diagnosis != nullptr) {
         page << "<h3>Facts</h3>";
-        facts_section(page, *diagnosis, true, content.fluent_tenths);
+        facts_section(page, *diagnosis, true, content.fluent_tenths, whose);
     }
-    tests_table(page, student.name, student.points, content.sources);
+    tests_table(page, whose, student.points, content.sources);
     page << "</section>";
 }
 
@@ -135,7 +137,7 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
         overview_table(page, sorted);
         if (tests > 0 && content.whole_class != nullptr) {
             page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
-            facts_section(page, *content.whole_class, false, content.fluent_tenths);
+            facts_section(page, *content.whole_class, false, content.fluent_tenths, "the class");
             page << "</section>";
         }
         for (std::size_t i = 0; i < sorted.size(); ++i) {

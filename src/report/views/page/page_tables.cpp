@@ -74,7 +74,7 @@ void overview_table(BufferedOutput& page, const std::vector<const StudentSummary
     page << "</tbody></table></div></section>";
 }
 
-void tests_table(BufferedOutput& page, const std::string& student, const std::vector<TestPoint>& points,
+void tests_table(BufferedOutput& page, const std::string& whose, const std::vector<TestPoint>& points,
                  const std::vector<std::string>* sources) {
     const std::size_t first = points.size() > TESTS_SHOWN ? points.size() - TESTS_SHOWN : 0;
     if (first > 0) {
@@ -87,7 +87,7 @@ void tests_table(BufferedOutput& page, const std::string& student, const std::ve
         page << "<p class=\"facts on-paper\">The last " << std::to_string(TESTS_PRINTED) << " of "
              << std::to_string(points.size()) << " tests; every test is on the screen and in the spreadsheet.</p>";
     }
-    page << "<div class=\"wide\" tabindex=\"0\" role=\"region\" aria-label=\"Tests of " << shown(student)
+    page << "<div class=\"wide\" tabindex=\"0\" role=\"region\" aria-label=\"Tests of " << shown(whose)
          << "\"><table class=\"tests\"><thead><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
             "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "
             "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th>"

@@ -15,7 +15,7 @@ void overview_table(BufferedOutput& page, const std::vector<const StudentSummary
 constexpr std::size_t TESTS_SHOWN = 100;
 // Of those, the last ones printed, so that a student prints on one page.
 constexpr std::size_t TESTS_PRINTED = 6;
-// With sources, the file each test was read from, by the file's index. The
-// student's name heads the table where it is printed.
-void tests_table(BufferedOutput& page, const std::string& student, const std::vector<TestPoint>& points,
+// With sources, the file each test was read from, by the file's index; the
+// table's region is named for `whose` it is.
+void tests_table(BufferedOutput& page, const std::string& whose, const std::vector<TestPoint>& points,
                  const std::vector<std::string>* sources);
