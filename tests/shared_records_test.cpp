@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/disk_interface.h"
+#include "records/records_file.h"
 
 #include "dialogue.h"
 #include "program_runner.h"
@@ -280,7 +281,9 @@ TEST_F(RecordsLock, OnTheRecordsThemselvesDoesNotHoldTheDrill) {
     const Dialogue dialogue = one_test();
     const auto started = Clock::now();
     const Outcome outcome = run_program(scripted(dialogue.script(), clock_held_at(NOW, "UTC0")));
-    EXPECT_LT(Clock::now() - started, 5s);
+    // Held, the drill would wait out all its pauses; a Wine that starts
+    // slowly under load takes some seconds of them, never all.
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(LOCK_WAITS * LOCK_WAIT_MS * 9 / 10));
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(records(), as_written(dialogue.records()));
 }
