@@ -203,6 +203,9 @@ TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').title"),
               "8 * 7: missed: wrong in one of its last 3 answers; asked 2, wrong 1, sign slips 0, median 4.2 s");
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').textContent"), "✗");
+    // What a parent asks first, in plain words.
+    EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 p.plain').textContent"),
+              "Practised on 2 days. Knows 31 facts well (fluent); 2 to practise.");
     // Without a mouse: a cell that takes the focus shows its figures.
     EXPECT_EQ(
         browser().evaluate("(() => { const cell = document.querySelector('#student-3 td[title^=\"8 * 7\"]'); "
@@ -499,7 +502,10 @@ TEST(ReportPagePrint, PrintsTheClassOnOnePageThenEachStudentOnOne) {
         std::set<std::string> headed;
         for (std::size_t page = 1; page < pages.size(); ++page) {
             headed.insert(pages[page].substr(0, pages[page].find('\n')));
-            EXPECT_NE(pages[page].find("The last 6 of 45 tests"), std::string::npos) << pages[page];
+            EXPECT_NE(pages[page].find("The last 5 of 45 tests"), std::string::npos) << pages[page];
+            EXPECT_NE(pages[page].find("Practised on 45 days."), std::string::npos) << pages[page];
+            EXPECT_TRUE(std::regex_search(pages[page], std::regex(R"(Results (rising|steady|falling): \d+% in the)")))
+                << pages[page];
         }
         EXPECT_EQ(headed, std::set<std::string>(names.begin(), names.end()));
         for (const std::string& page : pages) {

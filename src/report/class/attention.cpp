@@ -15,23 +15,26 @@ std::int64_t mean_of(const std::vector<std::pair<OrderKey, std::int32_t>>& recen
     return (sum + static_cast<std::int64_t>(to - from) / 2) / static_cast<std::int64_t>(to - from);
 }
 
-// The last tests' mean percentage against that of as many before them.
 std::optional<std::string> falling(const StudentSummary& student) {
+    const std::optional<ResultsTrend> trend = results_trend(student);
+    if (!trend || trend->before - trend->now < FALLING_POINTS) {
+        return std::nullopt;
+    }
+    return "results falling: " + std::to_string(trend->now) + "% in the last " + std::to_string(TESTS_COMPARED) +
+           " tests, " + std::to_string(trend->before) + "% in the " + std::to_string(TESTS_COMPARED) + " before";
+}
+
+}  // namespace
+
+std::optional<ResultsTrend> results_trend(const StudentSummary& student) {
     const auto& recent = student.recent;
     if (recent.size() < 2 * TESTS_COMPARED) {
         return std::nullopt;
     }
     const std::size_t end = recent.size();
-    const std::int64_t now = mean_of(recent, end - TESTS_COMPARED, end);
-    const std::int64_t before = mean_of(recent, end - 2 * TESTS_COMPARED, end - TESTS_COMPARED);
-    if (before - now < FALLING_POINTS) {
-        return std::nullopt;
-    }
-    return "results falling: " + std::to_string(now) + "% in the last " + std::to_string(TESTS_COMPARED) + " tests, " +
-           std::to_string(before) + "% in the " + std::to_string(TESTS_COMPARED) + " before";
+    return ResultsTrend{mean_of(recent, end - TESTS_COMPARED, end),
+                        mean_of(recent, end - 2 * TESTS_COMPARED, end - TESTS_COMPARED)};
 }
-
-}  // namespace
 
 namespace {
 

@@ -22,6 +22,16 @@ constexpr std::int64_t FALLING_POINTS = 10;
 constexpr std::int64_t WRONG_FOR_SLIPS = 4;
 constexpr std::size_t MANY_FACTS = 10;
 
+// How a student's results go: the mean percentage of the last
+// TESTS_COMPARED tests, and of as many before them.
+struct ResultsTrend {
+    std::int64_t now;
+    std::int64_t before;
+};
+
+// None for a student with too few tests to tell.
+std::optional<ResultsTrend> results_trend(const StudentSummary& student);
+
 struct AttentionNeeded {
     const StudentSummary* student;
     std::size_t place;  // among the students as the views list them

@@ -13,7 +13,7 @@ namespace {
 // Longer lists are left to the facts rows of CSV and JSON lines; fewer are
 // printed, so that a student prints on one page.
 constexpr std::size_t LISTED = 12;
-constexpr std::size_t LISTED_ON_PAPER = 5;
+constexpr std::size_t LISTED_ON_PAPER = 4;
 
 struct StateLook {
     const char* css_class;

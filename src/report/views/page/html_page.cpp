@@ -24,6 +24,27 @@ std::string chart_box(const std::string& drawing, const char* label, const std::
            shown(whose) + "\">" + drawing + "</div>";
 }
 
+// What a parent asks, in plain words: how often, how many facts known and
+// to practise, and which way the results go.
+std::string in_plain_words(const StudentSummary& student, const Diagnosis* diagnosis) {
+    const std::size_t days = tests_on_days(student.points).size();
+    std::string words = "Practised on " + counted(static_cast<std::int64_t>(days), " day", " days") + ".";
+    if (diagnosis != nullptr && !diagnosis->facts.empty()) {
+        const auto known = std::count_if(diagnosis->facts.begin(), diagnosis->facts.end(),
+                                         [](const FactRow& row) { return row.state == FactState::fluent; });
+        words += " Knows " + counted(known, " fact", " facts") + " well (fluent); " +
+                 std::to_string(diagnosis->to_practise.size()) + " to practise.";
+    }
+    if (const std::optional<ResultsTrend> trend = results_trend(student)) {
+        const std::int64_t change = trend->now - trend->before;
+        const char* way = change >= FALLING_POINTS ? "rising" : change <= -FALLING_POINTS ? "falling" : "steady";
+        words += " Results " + std::string(way) + ": " + std::to_string(trend->now) + "% in the last " +
+                 std::to_string(TESTS_COMPARED) + " tests, " + std::to_string(trend->before) + "% in the " +
+                 std::to_string(TESTS_COMPARED) + " before.";
+    }
+    return words;
+}
+
 void student_section(BufferedOutput& page, const StudentSummary& student, const Diagnosis* diagnosis,
                      const PageContent& content, std::size_t number_in_class, const std::optional<DayPeriod>& period) {
     // Two names may look alike: their regions are told apart by number.
@@ -36,7 +57,8 @@ void student_section(BufferedOutput& page, const StudentSummary& student, const 
          << (student.tests == 1 ? " test" : " tests") << from_to << "; last " << std::to_string(student.last_percent)
          << "% (" << shown(student.last_grade) << "), best " << std::to_string(student.best_percent) << "%, mean "
          << one_decimal(student.mean_percent()) << "%, best timed score " << std::to_string(student.best_score)
-         << ".</p><p class=\"back\"><a href=\"#overview\">Back to the class overview</a></p><div "
+         << ".</p><p class=\"plain\">" << shown(in_plain_words(student, diagnosis))
+         << "</p><p class=\"back\"><a href=\"#overview\">Back to the class overview</a></p><div "
             "class=\"charts\"><figure><figcaption>Percentage of each test</figcaption>"
          << chart_box(percent_chart(student.points), "Percentage of each test", whose)
          << "</figure><figure class=\"score\"><figcaption>Timed score: right answers times the percentage, divided "

@@ -85,7 +85,8 @@ td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
   h3 { font-size: 10.5pt; margin: 6px 0 2px; }
   section { margin-top: 12px; }
   th, td { padding: 0 6px; line-height: 1.15; }
-  th, table, .legend, .facts, section.attention { font-size: 8.5pt; }
+  th, table, .legend, .facts, .plain, section.attention { font-size: 8.5pt; }
+  p.plain { margin: 2px 0 0; }
   section.attention ul { columns: 2; column-gap: 24px; margin: 0; padding-left: 1.2em; }
   section.attention li { break-inside: avoid; }
   table.grid th, table.grid td { width: 1.7em; height: 1.3em; }

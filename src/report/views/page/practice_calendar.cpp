@@ -20,8 +20,6 @@ constexpr double YEAR_HEIGHT = 7 * STEP + 44;
 constexpr double RUN_GAP = 2 * STEP;
 constexpr double RIGHT_MARGIN = 24;
 
-using TestsOnDay = std::map<std::int64_t, int>;
-
 // Three levels, each at least 3:1 against the next, so that they differ
 // for eyes that see colour weakly; the count is written in the cell too.
 const char* calendar_colour(int tests) { return tests == 0 ? "#f4f5f7" : tests == 1 ? "#4f9a45" : "#1a4420"; }
@@ -126,13 +124,18 @@ std::string month_run(const MonthRun& run, const TestsOnDay& tests_on, double le
 
 }  // namespace
 
-std::string practice_calendar(const std::vector<TestPoint>& points, const std::optional<DayPeriod>& period) {
+TestsOnDay tests_on_days(const std::vector<TestPoint>& points) {
     TestsOnDay tests_on;
     for (const TestPoint& point : points) {
         if (start_is_known(point.key)) {
             ++tests_on[day_number_of(point.key.start_seconds)];
         }
     }
+    return tests_on;
+}
+
+std::string practice_calendar(const std::vector<TestPoint>& points, const std::optional<DayPeriod>& period) {
+    const TestsOnDay tests_on = tests_on_days(points);
     if (tests_on.empty()) {
         return "<p class=\"facts\">No test has a known day.</p>";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ struct DayPeriod {
     std::int64_t first;
     std::int64_t last;
 };
+
+// The tests taken on each day, by day number, of those whose start is known.
+using TestsOnDay = std::map<std::int64_t, int>;
+TestsOnDay tests_on_days(const std::vector<TestPoint>& points);
 
 // The days a student practised, a row of weeks for each year, shaded by
 // the tests taken on each day. Every month of the report's period is drawn,
