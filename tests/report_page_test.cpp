@@ -450,7 +450,8 @@ std::vector<std::string> write_class_of_28(const std::filesystem::path& folder) 
 }
 
 // Printed on paper of the size given in inches: the pages' texts.
-std::vector<std::string> printed_pages(const std::filesystem::path& page, double width, double height) {
+std::vector<std::string> printed_pages(const std::filesystem::path& page, const std::string& paper, double width,
+                                       double height) {
     HeadlessBrowser browser;
     EXPECT_TRUE(browser.open(file_url(page.string()), WIDTH, 900));
     const nlohmann::json pdf =
@@ -460,7 +461,7 @@ std::vector<std::string> printed_pages(const std::filesystem::path& page, double
         ADD_FAILURE() << "Chromium printed nothing";
         return pages;
     }
-    const std::filesystem::path printed = page.parent_path() / ("page-" + std::to_string(width) + ".pdf");
+    const std::filesystem::path printed = page.parent_path() / ("page-" + paper + ".pdf");
     std::ofstream(printed, std::ios::binary) << from_base64(pdf["data"]);
     const std::string info = output_of("pdfinfo '" + printed.string() + "' 2>/dev/null");
     std::smatch count;
@@ -471,6 +472,9 @@ std::vector<std::string> printed_pages(const std::filesystem::path& page, double
     for (int number = 1; number <= std::stoi(count[1]); ++number) {
         pages.push_back(page_text(printed, number));
     }
+    // The class's page and the first student's, as pictures to look at.
+    output_of("pdftoppm -r 60 -png -f 1 -l 2 '" + printed.string() + "' '" +
+              (page.parent_path() / ("page-" + paper)).string() + "' 2>/dev/null");
     // Each word's box is its font's size and some: 8 points of text make a
     // box of more than 8.8.
     const std::string boxes = output_of("pdftotext -bbox '" + printed.string() + "' - 2>/dev/null");
@@ -494,9 +498,15 @@ TEST(ReportPagePrint, PrintsTheClassOnOnePageThenEachStudentOnOne) {
     const ReportRun made = run_report_with({"--format", "html", "--until", "2025-12-14", "-o",
                                             (folder / "page.html").string(), (folder / "records.txt").string()});
     ASSERT_EQ(made.status, 0) << made.errors;
-    for (const auto& [width, height] : {std::pair{8.5, 11.0}, std::pair{8.27, 11.69}}) {
-        const std::vector<std::string> pages = printed_pages(folder / "page.html", width, height);
-        ASSERT_EQ(pages.size(), names.size() + 1) << width << " inches wide";
+    const struct {
+        const char* name;
+        double width;
+        double height;
+    } papers[] = {{"letter", 8.5, 11.0}, {"a4", 8.27, 11.69}};
+    for (const auto& paper : papers) {
+        const std::vector<std::string> pages =
+            printed_pages(folder / "page.html", paper.name, paper.width, paper.height);
+        ASSERT_EQ(pages.size(), names.size() + 1) << paper.name;
         EXPECT_NE(pages[0].find("Class overview"), std::string::npos);
         EXPECT_NE(pages[0].find("Facts of the class"), std::string::npos);
         std::set<std::string> headed;
