@@ -75,11 +75,10 @@ TEST_F(ClassFacts, ShadeTheGridByTheShareOfTheClassUpToTheBoundMostPractise) {
     EXPECT_EQ(whole_class.find("<th scope=\"col\">11</th>"), std::string::npos);
     EXPECT_NE(whole_class.find(
                   "<td class=\"need-most\" tabindex=\"0\" title=\"7 * 9: 3 of 5 students to practise; 60% of answers "
-                  "wrong; asked 5, wrong 3"),
+                  "wrong (3 of 5 wrong"),
               std::string::npos)
         << whole_class;
-    EXPECT_NE(whole_class.find("title=\"6 * 8: 0 of 5 students to practise; 25% of answers wrong; asked 20, wrong "
-                               "5"),
+    EXPECT_NE(whole_class.find("title=\"6 * 8: 0 of 5 students to practise; 25% of answers wrong (5 of 20 wrong"),
               std::string::npos);
     EXPECT_NE(whole_class.find("<td class=\"need-some\" tabindex=\"0\" title=\"3 * 4: 1 of 5 students to practise"),
               std::string::npos);

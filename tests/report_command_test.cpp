@@ -341,9 +341,8 @@ TEST_F(ReportCommand, WritesEveryAcceptedValueWholeInEveryFormat) {
         << tests;
     EXPECT_NE(tests.find("Ann          1     20        20  100.0%           0   1e+300\n"), std::string::npos) << tests;
     const std::string page = run_report_with({"--format", "html"}).output;
-    EXPECT_NE(page.find("<td class=\"n\">1e+300"
-                        "</td><td>[-2147483647,2147483647]</td><td class=\"n\">20 of "
-                        "20</td><td class=\"n\">100%</td><td>A+</td><td class=\"n\">0</td></tr></tbody>"),
+    EXPECT_NE(page.find("<td>1e+300</td><td>[-2147483647,2147483647]</td><td>20 of 20</td><td>100%</td><td>A+</td><td>"
+                        "0</td></tr></tbody>"),
               std::string::npos);
     EXPECT_NE(run_report_with({"--format", "csv"}).output.find("," + seconds + ",2147483647,"), std::string::npos);
     EXPECT_NE(run_report_with({"--format", "jsonl"}).output.find(":" + seconds + ",\"factor_bound\":2147483647,"),
@@ -604,7 +603,7 @@ TEST_F(ReportCommand, ShowsTheSourceOfEachTestOnThePageOfSeveralFiles) {
     write_file("lab.txt", block());
     write_file("library.txt", later.text());
     const std::string two = run_report_with({"--format", "html", "lab.txt", "library.txt"}).output;
-    EXPECT_NE(two.find("<th class=\"n\">Score</th><th>Source</th></tr>"), std::string::npos);
+    EXPECT_NE(two.find("<th>Score</th><th>Source</th></tr>"), std::string::npos);
     const std::size_t first = two.find("<td class=\"name\">lab.txt</td></tr>");
     EXPECT_NE(first, std::string::npos);
     EXPECT_NE(two.find("<td class=\"name\">library.txt</td></tr>", first), std::string::npos);
@@ -1051,16 +1050,16 @@ TEST_F(ReportCommand, KeepsThePageOfManyTestsOpenable) {
     const std::string tests = page.substr(page.find("<table class=\"tests\">"));
     const std::string rows = tests.substr(0, tests.find("</table>"));
     // Of them the last few are printed.
-    EXPECT_EQ(occurrences(rows, "<tr class=\"older\"><td class=\"n\">"), 100U - TESTS_PRINTED);
-    EXPECT_EQ(occurrences(rows, "<tr><td class=\"n\">"), TESTS_PRINTED);
-    EXPECT_NE(tests.find("<td class=\"n\">3000</td>"), std::string::npos);
+    EXPECT_EQ(occurrences(rows, "<tr class=\"older\"><td>"), 100U - TESTS_PRINTED);
+    EXPECT_EQ(occurrences(rows, "<tr><td>"), TESTS_PRINTED);
+    EXPECT_NE(tests.find("<tr><td>3000</td>"), std::string::npos);
     const std::string chart = page.substr(page.find("<svg class=\"chart\""));
     const std::string line = chart.substr(chart.find("points=\"") + 8);
     const std::string points = line.substr(0, line.find('"'));
     const std::size_t corners = occurrences(points, ",");
     EXPECT_LT(corners, 1500U);
     // The one test with no right answer is still the line's lowest point.
-    EXPECT_NE(points.find(",176.0"), std::string::npos) << points.substr(0, 200);
+    EXPECT_NE(points.find(",176"), std::string::npos) << points.substr(0, 200);
     EXPECT_NE(chart.find("bound from 2 to 11, changed 2999 times"), std::string::npos);
 }
 

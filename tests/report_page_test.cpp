@@ -201,19 +201,16 @@ TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
         EXPECT_EQ(shown.size(), 1U) << colour;
     }
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').title"),
-              "8 * 7: missed: wrong in one of its last 3 answers; asked 2, wrong 1, sign slips 0, median 4.2 s");
+              "8 * 7: missed; 1 of 2 wrong, median 4.2 s");
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').textContent"), "✗");
     // What a parent asks first, in plain words.
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 p.plain').textContent"),
               "Practised on 2 days. Knows 31 facts well (fluent); 2 to practise.");
     // Without a mouse: a cell that takes the focus shows its figures.
-    EXPECT_EQ(
-        browser().evaluate("(() => { const cell = document.querySelector('#student-3 td[title^=\"8 * 7\"]'); "
-                           "cell.focus(); return [document.activeElement === cell, "
-                           "getComputedStyle(cell, '::after').content]; })()"),
-        nlohmann::json(
-            {true,
-             "\"8 * 7: missed: wrong in one of its last 3 answers; asked 2, wrong 1, sign slips 0, median 4.2 s\""}));
+    EXPECT_EQ(browser().evaluate("(() => { const cell = document.querySelector('#student-3 td[title^=\"8 * 7\"]'); "
+                                 "cell.focus(); return [document.activeElement === cell, "
+                                 "getComputedStyle(cell, '::after').content]; })()"),
+              nlohmann::json({true, "\"8 * 7: missed; 1 of 2 wrong, median 4.2 s\""}));
     // The class's cells show how many students have each fact to practise.
     const nlohmann::json class_cells = browser().evaluate(
         "[...document.querySelectorAll('section.class-facts table.grid td')].map(c => [c.textContent, c.title])");

@@ -41,34 +41,28 @@ std::string state_told(FactState state, std::int64_t fluent_tenths) {
     }
 }
 
+// The counts, short as a tooltip of every cell of a grid must be; sign
+// slips only where there are some.
 std::string counts_text(const FactRow& row) {
-    return "asked " + std::to_string(row.counts.asked) + ", wrong " + std::to_string(row.counts.wrong) +
-           ", sign slips " + std::to_string(row.counts.sign_slips) + ", median " +
-           seconds_to_a_tenth(row.counts.median_hundredths) + " s";
+    std::string text = std::to_string(row.counts.wrong) + " of " + std::to_string(row.counts.asked) + " wrong";
+    if (row.counts.sign_slips > 0) {
+        text += ", " + counted(row.counts.sign_slips, " sign slip", " sign slips");
+    }
+    return text + ", median " + seconds_to_a_tenth(row.counts.median_hundredths) + " s";
 }
 
-// What a fact needs: of a student, where it stands and why; of the class, how many
-// students have it to practise, and how often the class got it wrong. The
-// counts follow where `with_counts`.
-std::string need_text(const FactRow& row, const Diagnosis& diagnosis, bool of_a_student, bool with_counts,
-                      std::int64_t fluent_tenths) {
+// What a fact needs: of a student, where it stands, the grid's legend
+// telling what decided it; of the class, how many students have it to
+// practise, and how often the class got it wrong.
+std::string need_text(const FactRow& row, const Diagnosis& diagnosis, bool of_a_student) {
     if (of_a_student) {
-        // A list says the state in a word, its legend what decided it, and
-        // leaves the sign slips to a list of their own.
-        if (!with_counts) {
-            return std::string(state_word(row.state)) + "; wrong " + std::to_string(row.counts.wrong) + " of " +
-                   std::to_string(row.counts.asked) + ", median " + seconds_to_a_tenth(row.counts.median_hundredths) +
-                   " s";
-        }
-        return state_told(row.state, fluent_tenths) + "; " + counts_text(row);
+        return std::string(state_word(row.state)) + "; " + counts_text(row);
     }
     const std::int64_t asked = row.counts.asked;
     const std::int64_t percent = asked == 0 ? 0 : (100 * row.counts.wrong + asked / 2) / asked;
-    const std::string need = std::to_string(row.practising) + " of " + std::to_string(diagnosis.students) +
-                             (diagnosis.students == 1 ? " student" : " students") + " to practise; " +
-                             std::to_string(percent) + "% of answers wrong";
-    return with_counts ? need + "; " + counts_text(row)
-                       : need + " (" + std::to_string(row.counts.wrong) + " of " + std::to_string(asked) + ")";
+    return std::to_string(row.practising) + " of " + std::to_string(diagnosis.students) +
+           (diagnosis.students == 1 ? " student" : " students") + " to practise; " + std::to_string(percent) +
+           "% of answers wrong (" + counts_text(row) + ")";
 }
 
 // A class's cell is shaded by the share of its students who have the fact
@@ -116,7 +110,7 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
                 continue;
             }
             const FactRow& row = *found->second;
-            const std::string title = name + ": " + need_text(row, diagnosis, of_a_student, true, fluent_tenths);
+            const std::string title = name + ": " + need_text(row, diagnosis, of_a_student);
             if (of_a_student) {
                 const StateLook look = look_of(row.state);
                 page << "<td class=\"" << look.css_class << "\" tabindex=\"0\" title=\"" << title << "\">" << look.mark
@@ -155,7 +149,7 @@ void items_left_out(BufferedOutput& page, std::size_t count) {
 
 // A list of facts, of a `kind` that the page's printing tells apart.
 void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, const char* kind, const char* heading,
-               const char* none, const Diagnosis& diagnosis, bool of_a_student, std::int64_t fluent_tenths) {
+               const char* none, const Diagnosis& diagnosis, bool of_a_student) {
     page << "<div class=\"fact-list " << kind << "\"><h3>" << heading << "</h3>";
     if (rows.empty()) {
         page << "<p>" << none << "</p></div>";
@@ -171,7 +165,7 @@ void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, co
             page << item_opening(i) << "<span class=\"mark " << class_shade(row, diagnosis) << "\">"
                  << (row.practising == 0 ? std::string("✓") : std::to_string(row.practising)) << "</span> ";
         }
-        page << fact_text(row.fact) << ": " << need_text(row, diagnosis, of_a_student, false, fluent_tenths) << "</li>";
+        page << fact_text(row.fact) << ": " << need_text(row, diagnosis, of_a_student) << "</li>";
     }
     items_left_out(page, rows.size());
     page << "</ul></div>";
@@ -261,16 +255,15 @@ void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_s
     sort_by_need(beyond, of_a_student);
     page << "<div class=\"fact-lists\">";
     fact_list(page, practise, "practise", "To practise first", "None: every fact answered is fluent.", diagnosis,
-              of_a_student, fluent_tenths);
+              of_a_student);
     if (!beyond.empty()) {
         fact_list(page, beyond, "beyond",
                   ("Beyond the grid of " + std::to_string(side) + ", which most of the class practises within").c_str(),
-                  "", diagnosis, false, fluent_tenths);
+                  "", diagnosis, false);
     }
-    fact_list(page, division, "division", "Division facts", "No division was asked.", diagnosis, of_a_student,
-              fluent_tenths);
+    fact_list(page, division, "division", "Division facts", "No division was asked.", diagnosis, of_a_student);
     fact_list(page, slips, "slips", "Sign slips", "None: every wrong answer was wrong in its number.", diagnosis,
-              of_a_student, fluent_tenths);
+              of_a_student);
     if (of_a_student) {
         forgiven_list(page, diagnosis, fluent_tenths);
     }

@@ -35,6 +35,9 @@ svg text.count { font-size: 10px; fill: #fff; pointer-events: none; }
 svg text { font: 11px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-serif; fill: var(--muted); }
 table.tests { font-size: 13px; margin-top: 18px; }
 table.tests td, table.tests th { padding: 3px 8px; }
+/* The tests' numbers: number, seconds, right, percent and score. */
+table.tests :is(td, th):is(:nth-child(1), :nth-child(4), :nth-child(6), :nth-child(7), :nth-child(9)) {
+  text-align: right; }
 .empty { margin-top: 24px; font-size: 17px; }
 h3 { font-size: 16px; margin: 14px 0 4px; }
 .facts-beside { display: flex; flex-wrap: wrap; gap: 12px 28px; align-items: flex-start; }

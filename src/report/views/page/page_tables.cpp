@@ -88,20 +88,20 @@ void tests_table(BufferedOutput& page, const std::string& whose, const std::vect
              << std::to_string(points.size()) << " tests; every test is on the screen and in the spreadsheet.</p>";
     }
     page << "<div class=\"wide\" tabindex=\"0\" role=\"region\" aria-label=\"Tests of " << shown(whose)
-         << "\"><table class=\"tests\"><thead><tr><th class=\"n\">#</th><th>Day</th><th>Start</th><th "
-            "class=\"n\">Seconds</th><th>Range</th><th class=\"n\">Right</th><th "
-            "class=\"n\">Percent</th><th>Grade</th><th class=\"n\">Score</th>"
+         << "\"><table class=\"tests\"><thead><tr><th>#</th><th>Day</th><th>Start</th><th>Seconds</th><th>Range</th>"
+            "<th>Right</th><th>Percent</th><th>Grade</th><th>Score</th>"
          << (sources != nullptr ? "<th>Source</th>" : "") << "</tr></thead><tbody>";
     for (std::size_t i = first; i < points.size(); ++i) {
         const TestPoint& point = points[i];
         const std::string start = start_is_known(point.key) ? start_of(point).substr(11) : "&ndash;";
-        // Every value is written whole, however wide.
-        page << (i < printed_from ? "<tr class=\"older\">" : "<tr>") << cell(std::to_string(i + 1), true)
-             << cell(day_of(point)) << cell(start) << cell(seconds_shown(point.elapsed), true)
+        // Every value is written whole, however wide; the numbers' columns
+        // are aligned by the page's style rather than cell by cell.
+        page << (i < printed_from ? "<tr class=\"older\">" : "<tr>") << cell(std::to_string(i + 1))
+             << cell(day_of(point)) << cell(start) << cell(seconds_shown(point.elapsed))
              << cell(range_text(point.factor_low, point.factor_bound))
-             << cell(std::to_string(point.correct_count) + " of " + std::to_string(point.problems), true)
-             << cell(std::to_string(point.percent) + "%", true) << cell(shown(point.grade_text))
-             << cell(std::to_string(point.score), true);
+             << cell(std::to_string(point.correct_count) + " of " + std::to_string(point.problems))
+             << cell(std::to_string(point.percent) + "%") << cell(shown(point.grade_text))
+             << cell(std::to_string(point.score));
         if (sources != nullptr) {
             page << "<td class=\"name\">" << shown((*sources)[file_index_of(point.key.read_order)]) << "</td>";
         }

@@ -19,8 +19,11 @@ void append_tenths(double value, std::string& text) {
         tenths = -tenths;
     }
     append_number(tenths / 10, text);
-    text += '.';
-    text += static_cast<char>('0' + tenths % 10);
+    // A whole number needs no tenths, and a page of many drawings is smaller.
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
 }
 
 std::string tenths(double value) {

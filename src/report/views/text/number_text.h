@@ -7,7 +7,7 @@
 
 void append_number(std::int64_t value, std::string& text);
 
-// A coordinate to a tenth, as the page's drawings take it.
+// A coordinate to a tenth, as the page's drawings take it: 34, 34.5.
 void append_tenths(double value, std::string& text);
 std::string tenths(double value);
 
