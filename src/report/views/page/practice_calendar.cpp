@@ -20,9 +20,9 @@ constexpr double YEAR_HEIGHT = 7 * STEP + 44;
 constexpr double RUN_GAP = 2 * STEP;
 constexpr double RIGHT_MARGIN = 24;
 
-// Three levels, each at least 3:1 against the next, so that they differ
-// for eyes that see colour weakly; the count is written in the cell too.
-const char* calendar_colour(int tests) { return tests == 0 ? "#f4f5f7" : tests == 1 ? "#4f9a45" : "#1a4420"; }
+// A day's level of shading, which the page's style colours; the count is
+// written in the cell too.
+const char* level_of(int tests) { return tests == 0 ? "" : tests == 1 ? " class=\"t1\"" : " class=\"t2\""; }
 
 std::string count_text(int tests) { return tests > 9 ? "9+" : std::to_string(tests); }
 
@@ -93,13 +93,13 @@ std::string weekday_labels(double top) {
 
 std::string day_cell(std::int64_t day, double x, double y, int tests) {
     std::string svg = "<rect x=\"" + tenths(x) + "\" y=\"" + tenths(y) + "\" width=\"" + tenths(CELL) + "\" height=\"" +
-                      tenths(CELL) + "\" rx=\"2\" fill=\"" + calendar_colour(tests) + "\">";
+                      tenths(CELL) + "\" rx=\"2\"" + level_of(tests) + ">";
     if (tests == 0) {
         return svg + "</rect>";
     }
     svg += "<title>" + iso_date(day) + ": " + std::to_string(tests) + (tests == 1 ? " test" : " tests") +
            "</title></rect><text class=\"count\" x=\"" + tenths(x + CELL / 2) + "\" y=\"" + tenths(y + CELL - 3.5) +
-           "\" text-anchor=\"middle\">" + count_text(tests) + "</text>";
+           "\">" + count_text(tests) + "</text>";
     return svg;
 }
 
