@@ -42,7 +42,7 @@ constexpr int EXIT_TROUBLE = 1;
 // What was read, kept for what the format writes once every file is.
 struct ClassRead {
     StudentBook students;
-    std::unordered_map<std::string, std::int32_t> last_days;
+    LastDays last_days;
     FactBook facts;
     RecentAnswers recent;
 };
@@ -453,8 +453,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         }
         merge_books(read.students, std::move(gathered.students));
         for (const auto& [key, day] : gathered.last_days) {
-            const auto [last, added] = read.last_days.try_emplace(key, day);
-            last->second = added ? day : std::max(last->second, day);
+            keep_later_day(read.last_days, key, day);
         }
         merge_fact_books(read.facts, std::move(gathered.facts));
         read.recent.take(gathered.recent);

@@ -97,6 +97,11 @@ bool TestGatherer::is_reported(const std::optional<LocalTime>& start, const std:
     return (!since_day_ || day >= *since_day_) && (!until_day_ || day <= *until_day_);
 }
 
+void keep_later_day(LastDays& last_days, const std::string& key, std::int32_t day) {
+    const auto [last, added] = last_days.try_emplace(key, day);
+    last->second = added ? day : std::max(last->second, day);
+}
+
 void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const std::string& source,
                         PieceGathered& gathered) const {
     ++gathered.tests_read;
@@ -108,8 +113,7 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
     if (keep_summaries_ && (since_day_ || until_day_) && test.start_time && is_chosen(key)) {
         const auto day =
             static_cast<std::int32_t>(day_number(test.start_time->year, test.start_time->month, test.start_time->day));
-        const auto [last, added] = gathered.last_days.try_emplace(key, day);
-        last->second = added ? day : std::max(last->second, day);
+        keep_later_day(gathered.last_days, key, day);
     }
     if (!is_reported(test.start_time, key)) {
         return;

@@ -17,6 +17,11 @@
 #include "report/views/rows/test_rows.h"
 #include "report/views/sheet/sheet_cells.h"
 
+// Each student's last day of a test, by key.
+using LastDays = std::unordered_map<std::string, std::int32_t>;
+// Takes the day of one of a student's tests: the later stays.
+void keep_later_day(LastDays& last_days, const std::string& key, std::int32_t day);
+
 // What the report keeps of the tests or answers of one piece of a file.
 struct PieceGathered {
     std::string rows;
@@ -26,7 +31,7 @@ struct PieceGathered {
     StudentBook students;
     // Where tests are chosen by their day, the last day of each student's
     // tests, chosen or not, by key.
-    std::unordered_map<std::string, std::int32_t> last_days;
+    LastDays last_days;
     FactBook facts;
     // The name of the last answer taken, its key and its student, whom the
     // other answers of the test follow.
