@@ -133,19 +133,6 @@ void append_jsonl_row(const TestRecord& test, const RowName& name, const std::st
 
 std::string seconds_shown(const DecimalSeconds& elapsed) { return text_within(elapsed, SECONDS_COLUMN); }
 
-std::string tests_heading(const TestsLayout& layout) {
-    if (!layout.wide) {
-        return padded_right("Start", START_COLUMN) + "  " + padded_left("Seconds", SECONDS_COLUMN) + "  " +
-               padded_right("Range", NARROW_RANGE_COLUMN) + "  " + padded_left("Right", NARROW_RESULT_COLUMN) + "  " +
-               padded_left("%", PERCENT_COLUMN) + "  " + padded_right("Grade", GRADE_COLUMN) + "  " +
-               padded_left("Score", SCORE_COLUMN) + "  Student\n";
-    }
-    return padded_right("Start", START_COLUMN) + "  " + padded_right("End", START_COLUMN) + "  " +
-           padded_left("Seconds", SECONDS_COLUMN) + "  " + padded_right("Range", RANGE_COLUMN) + "  " +
-           padded_left("Right", RESULT_COLUMN) + "  " + padded_left("%", PERCENT_COLUMN) + "  " +
-           padded_right("Grade", GRADE_COLUMN) + "  " + padded_left("Score", SCORE_COLUMN) + "  Student\n";
-}
-
 namespace {
 
 // All but the name are ASCII, a column a character. A value wider than its
@@ -162,7 +149,27 @@ void append_right(std::string_view text, std::size_t width, std::string& rows) {
     rows += "  ";
 }
 
+// The columns a narrow layout makes narrower.
+std::size_t range_column(const TestsLayout& layout) { return layout.wide ? RANGE_COLUMN : NARROW_RANGE_COLUMN; }
+std::size_t result_column(const TestsLayout& layout) { return layout.wide ? RESULT_COLUMN : NARROW_RESULT_COLUMN; }
+
 }  // namespace
+
+// Headed by the same columns the rows fill.
+std::string tests_heading(const TestsLayout& layout) {
+    std::string heading;
+    append_left("Start", START_COLUMN, heading);
+    if (layout.wide) {
+        append_left("End", START_COLUMN, heading);
+    }
+    append_right("Seconds", SECONDS_COLUMN, heading);
+    append_left("Range", range_column(layout), heading);
+    append_right("Right", result_column(layout), heading);
+    append_right("%", PERCENT_COLUMN, heading);
+    append_left("Grade", GRADE_COLUMN, heading);
+    append_right("Score", SCORE_COLUMN, heading);
+    return heading + "Student\n";
+}
 
 void append_tests_row(const TestRecord& test, const RowName& name, const TestsLayout& layout, std::string& rows) {
     append_left(test.start_time ? iso_time(test.start_time, ' ') : "unknown", START_COLUMN, rows);
@@ -170,9 +177,8 @@ void append_tests_row(const TestRecord& test, const RowName& name, const TestsLa
         append_left(test.end_time ? iso_time(test.end_time, ' ') : "unknown", START_COLUMN, rows);
     }
     append_right(seconds_shown(test.elapsed), SECONDS_COLUMN, rows);
-    append_left(range_text(test.factor_low, test.factor_bound), layout.wide ? RANGE_COLUMN : NARROW_RANGE_COLUMN, rows);
-    append_right(std::to_string(test.correct_count) + "/" + std::to_string(test.problems),
-                 layout.wide ? RESULT_COLUMN : NARROW_RESULT_COLUMN, rows);
+    append_left(range_text(test.factor_low, test.factor_bound), range_column(layout), rows);
+    append_right(std::to_string(test.correct_count) + "/" + std::to_string(test.problems), result_column(layout), rows);
     append_right(std::to_string(test.percent), PERCENT_COLUMN, rows);
     append_left(test.grade_text, GRADE_COLUMN, rows);
     append_right(std::to_string(test.score), SCORE_COLUMN, rows);
