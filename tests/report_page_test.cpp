@@ -402,7 +402,8 @@ std::string stamp_at(std::time_t at) {
 }
 
 // A class of 28 as a term leaves it: three tests a week from September to
-// mid-December, with their answers, one student in seven often wrong.
+// mid-December, with their answers, one student in seven often wrong, one
+// practising factors up to 20.
 std::vector<std::string> write_class_of_28(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const char* first : {"Amelie", "Ben", "Chen", "Dara", "Eitan", "Fatima", "Grace"}) {
@@ -418,13 +419,15 @@ std::vector<std::string> write_class_of_28(const std::filesystem::path& folder) 
     for (int day = 0; day < 15 * 7; day += day % 7 == 4 ? 3 : 2) {
         for (std::size_t student = 0; student < names.size(); ++student) {
             const std::time_t start = term + day * 86400 + static_cast<std::time_t>(student) * 300;
+            // The longest name practises the largest grid.
+            const std::int32_t bound = student + 1 == names.size() ? 20 : 12;
             const std::string stamp = stamp_at(start);
             AnswerLine lines[20];
             int right = 0;
             for (int number = 0; number < 20; ++number) {
                 draw = draw * 1103515245U + 12345U;
-                const auto left = static_cast<std::int32_t>(draw >> 16) % 12 + 1;
-                const auto other = static_cast<std::int32_t>(draw >> 8) % 12 + 1;
+                const auto left = static_cast<std::int32_t>(draw >> 16) % bound + 1;
+                const auto other = static_cast<std::int32_t>(draw >> 8) % bound + 1;
                 const bool was_right = static_cast<std::size_t>(draw >> 24) % 100 >= (student % 7 == 0 ? 30U : 3U);
                 right += was_right ? 1 : 0;
                 lines[number] = {number + 1, left, '*', other, left * other, true, left * other + (was_right ? 0 : 1),
@@ -435,6 +438,7 @@ std::vector<std::string> write_class_of_28(const std::filesystem::path& folder) 
             block.start = "Starting time:  " + stamp;
             block.end = "Ending time:    " + stamp_at(start + 60);
             block.set_results(right, "60");
+            block.range = "Factor range [-" + std::to_string(bound) + "," + std::to_string(bound) + "]";
             records += block.text();
             char text[20 * ANSWER_LINE_CAPACITY];
             answers.append(text, format_answer_lines(names[student].c_str(), stamp.c_str(), lines, 20, text));
@@ -509,7 +513,7 @@ TEST(ReportPagePrint, PrintsTheClassOnOnePageThenEachStudentOnOne) {
         std::set<std::string> headed;
         for (std::size_t page = 1; page < pages.size(); ++page) {
             headed.insert(pages[page].substr(0, pages[page].find('\n')));
-            EXPECT_NE(pages[page].find("The last 5 of 45 tests"), std::string::npos) << pages[page];
+            EXPECT_NE(pages[page].find("The last 3 of 45 tests"), std::string::npos) << pages[page];
             EXPECT_NE(pages[page].find("Practised on 45 days."), std::string::npos) << pages[page];
             EXPECT_TRUE(std::regex_search(pages[page], std::regex(R"(Results (rising|steady|falling): \d+% in the)")))
                 << pages[page];

@@ -90,21 +90,24 @@ td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
   body { max-width: none; padding: 0; font-size: 10pt; line-height: 1.3; }
   h1 { font-size: 16pt; }
   h2 { font-size: 14pt; }
-  h3 { font-size: 10.5pt; margin: 6px 0 2px; }
+  h3 { font-size: 10.5pt; margin: 3px 0 1px; }
   section { margin-top: 12px; }
   th, td { padding: 0 6px; line-height: 1.15; }
   th, table, .legend, .facts, .plain, section.attention { font-size: 8.5pt; }
   p.plain { margin: 2px 0 0; }
   section.attention ul { columns: 2; column-gap: 24px; margin: 0; padding-left: 1.2em; }
   section.attention li { break-inside: avoid; }
-  table.grid th, table.grid td { width: 1.7em; height: 1.3em; }
+  table.grid th, table.grid td { width: 1.5em; height: 1.15em; }
+  .fact-lists { flex-basis: 220px; }
+  div.grid .legend { max-width: 32em; }
   .skip, .back, .on-screen, tr.older, figure.score, .fact-list.division, .fact-list.slips,
   .fact-list.beyond, .review, table.grid td:focus::after { display: none; }
   .on-paper { display: block; }
   li.on-paper { display: list-item; }
   section.student { break-before: page; break-inside: avoid; border-top: none; padding-top: 0; }
   figure, tr, div.grid, .fact-list li { break-inside: avoid; }
-  figure { margin-top: 4px; }
+  figure { margin-top: 0; }
+  figcaption { margin-bottom: 1px; }
   table.tests { margin-top: 6px; }
   footer { display: none; }
   /* A name breaks between its words only. */

@@ -14,7 +14,7 @@ void overview_table(BufferedOutput& page, const std::vector<const StudentSummary
 // of them all are in CSV, JSON lines and the spreadsheet.
 constexpr std::size_t TESTS_SHOWN = 100;
 // Of those, the last ones printed, so that a student prints on one page.
-constexpr std::size_t TESTS_PRINTED = 5;
+constexpr std::size_t TESTS_PRINTED = 3;
 // With sources, the file each test was read from, by the file's index; the
 // table's region is named for `whose` it is.
 void tests_table(BufferedOutput& page, const std::string& whose, const std::vector<TestPoint>& points,
