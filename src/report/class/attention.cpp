@@ -15,16 +15,24 @@ std::int64_t mean_of(const std::vector<std::pair<OrderKey, std::int32_t>>& recen
     return (sum + static_cast<std::int64_t>(to - from) / 2) / static_cast<std::int64_t>(to - from);
 }
 
+bool falls(const ResultsTrend& trend) { return trend.before - trend.now >= FALLING_POINTS; }
+
 std::optional<std::string> falling(const StudentSummary& student) {
     const std::optional<ResultsTrend> trend = results_trend(student);
-    if (!trend || trend->before - trend->now < FALLING_POINTS) {
+    if (!trend || !falls(*trend)) {
         return std::nullopt;
     }
-    return "results falling: " + std::to_string(trend->now) + "% in the last " + std::to_string(TESTS_COMPARED) +
-           " tests, " + std::to_string(trend->before) + "% in the " + std::to_string(TESTS_COMPARED) + " before";
+    return results_told(*trend);
 }
 
 }  // namespace
+
+std::string results_told(const ResultsTrend& trend) {
+    const char* way = falls(trend) ? "falling" : trend.now - trend.before >= FALLING_POINTS ? "rising" : "steady";
+    return "results " + std::string(way) + ": " + std::to_string(trend.now) + "% in the last " +
+           std::to_string(TESTS_COMPARED) + " tests, " + std::to_string(trend.before) + "% in the " +
+           std::to_string(TESTS_COMPARED) + " before";
+}
 
 std::optional<ResultsTrend> results_trend(const StudentSummary& student) {
     const auto& recent = student.recent;

@@ -31,6 +31,9 @@ struct ResultsTrend {
 
 // None for a student with too few tests to tell.
 std::optional<ResultsTrend> results_trend(const StudentSummary& student);
+// "results falling: 58% in the last 3 tests, 78% in the 3 before", rising
+// or steady, by FALLING_POINTS either way.
+std::string results_told(const ResultsTrend& trend);
 
 struct AttentionNeeded {
     const StudentSummary* student;

@@ -51,6 +51,11 @@ std::string counts_text(const FactRow& row) {
     return text + ", median " + seconds_to_a_tenth(row.counts.median_hundredths) + " s";
 }
 
+// A share as a whole percent, halves up; 0 of nothing.
+std::int64_t whole_percent(std::int64_t part, std::int64_t whole) {
+    return whole == 0 ? 0 : (100 * part + whole / 2) / whole;
+}
+
 // What a fact needs: of a student, where it stands, the grid's legend
 // telling what decided it; of the class, how many students have it to
 // practise, and how often the class got it wrong.
@@ -58,8 +63,7 @@ std::string need_text(const FactRow& row, const Diagnosis& diagnosis, bool of_a_
     if (of_a_student) {
         return std::string(state_word(row.state)) + "; " + counts_text(row);
     }
-    const std::int64_t asked = row.counts.asked;
-    const std::int64_t percent = asked == 0 ? 0 : (100 * row.counts.wrong + asked / 2) / asked;
+    const std::int64_t percent = whole_percent(row.counts.wrong, row.counts.asked);
     return std::to_string(row.practising) + " of " + std::to_string(diagnosis.students) +
            (diagnosis.students == 1 ? " student" : " students") + " to practise; " + std::to_string(percent) +
            "% of answers wrong (" + counts_text(row) + ")";
@@ -202,7 +206,7 @@ void review_table(BufferedOutput& page, const Diagnosis& diagnosis, const std::s
             "<th>Test</th><th class=\"n\">Reviewed</th><th class=\"n\">Right</th><th class=\"n\">Share</th>"
             "</tr></thead><tbody>";
     for (const ReviewedTest& test : diagnosis.reviewed_tests) {
-        const std::int64_t percent = test.asked == 0 ? 0 : (100 * test.right + test.asked / 2) / test.asked;
+        const std::int64_t percent = whole_percent(test.right, test.asked);
         page << "<tr><td>"
              << (start_is_known({test.start_seconds, 0}) ? iso_time(wall_clock_time(test.start_seconds), ' ')
                                                          : std::string("unknown"))

@@ -36,11 +36,9 @@ std::string in_plain_words(const StudentSummary& student, const Diagnosis* diagn
                  std::to_string(diagnosis->to_practise.size()) + " to practise.";
     }
     if (const std::optional<ResultsTrend> trend = results_trend(student)) {
-        const std::int64_t change = trend->now - trend->before;
-        const char* way = change >= FALLING_POINTS ? "rising" : change <= -FALLING_POINTS ? "falling" : "steady";
-        words += " Results " + std::string(way) + ": " + std::to_string(trend->now) + "% in the last " +
-                 std::to_string(TESTS_COMPARED) + " tests, " + std::to_string(trend->before) + "% in the " +
-                 std::to_string(TESTS_COMPARED) + " before.";
+        std::string told = results_told(*trend);
+        told[0] = 'R';  // it begins a sentence of its own
+        words += " " + told + ".";
     }
     return words;
 }

@@ -26,6 +26,8 @@ struct SheetCell {
 };
 
 using SheetRow = std::vector<SheetCell>;
+// How many ways a number may show: to the last of them.
+constexpr std::size_t NUMBER_SHOWINGS = static_cast<std::size_t>(SheetCell::Shown::to_a_hundredth) + 1;
 
 SheetCell text_cell(std::string text);
 SheetCell number_cell(double number, SheetCell::Shown shown = SheetCell::Shown::as_it_is);

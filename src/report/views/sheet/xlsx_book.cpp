@@ -35,6 +35,22 @@ std::size_t cell_width(const SheetCell& cell) {
     }
 }
 
+// How a number shows; the value stays as the CSV has it.
+const char* number_format_text(SheetCell::Shown shown) {
+    switch (shown) {
+        case SheetCell::Shown::percent:
+            return "0\"%\"";
+        case SheetCell::Shown::percent_to_a_tenth:
+            return "0.0\"%\"";
+        case SheetCell::Shown::to_a_tenth:
+            return "0.0";
+        case SheetCell::Shown::to_a_hundredth:
+            return "0.00";
+        default:
+            return "General";
+    }
+}
+
 }  // namespace
 
 struct XlsxBook::Sheet {
@@ -62,10 +78,10 @@ XlsxBook::XlsxBook(const std::string& path, const std::string& temporary_folder)
     format_set_num_format(date_time_, "yyyy-mm-dd hh:mm:ss");
     header_ = workbook_add_format(book_);
     format_set_bold(header_);
-    // The values stay as the CSV has them; only how they show differs.
-    for (const char* shown : {"0\"%\"", "0.0\"%\"", "0.0", "0.00"}) {
-        numbers_.push_back(workbook_add_format(book_));
-        format_set_num_format(numbers_.back(), shown);
+    // Past a number shown as it is, each way of showing one.
+    for (std::size_t shown = 1; shown < NUMBER_SHOWINGS; ++shown) {
+        numbers_[shown] = workbook_add_format(book_);
+        format_set_num_format(numbers_[shown], number_format_text(static_cast<SheetCell::Shown>(shown)));
     }
 }
 
@@ -163,9 +179,7 @@ void XlsxBook::write_row(std::size_t index, const SheetRow& row) {
     }
 }
 
-lxw_format* XlsxBook::number_format(SheetCell::Shown shown) const {
-    return shown == SheetCell::Shown::as_it_is ? nullptr : numbers_[static_cast<std::size_t>(shown) - 1];
-}
+lxw_format* XlsxBook::number_format(SheetCell::Shown shown) const { return numbers_[static_cast<std::size_t>(shown)]; }
 
 bool XlsxBook::finish() {
     if (book_ == nullptr) {

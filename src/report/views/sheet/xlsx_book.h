@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,8 @@ private:
     lxw_format* date_ = nullptr;
     lxw_format* date_time_ = nullptr;
     lxw_format* header_ = nullptr;
-    // By SheetCell::Shown, past as_it_is.
-    std::vector<lxw_format*> numbers_;
+    // By SheetCell::Shown; none for a number shown as it is.
+    std::array<lxw_format*, NUMBER_SHOWINGS> numbers_{};
     std::vector<std::unique_ptr<Sheet>> sheets_;
     // Of each part of each sheet, in the order the parts were added, the
     // rows it holds.
