@@ -130,6 +130,6 @@ std::string percent_chart(const std::vector<TestPoint>& points) {
     svg += line(LEFT, CHART_HEIGHT - BOTTOM, CHART_WIDTH - RIGHT, CHART_HEIGHT - BOTTOM, "stroke=\"#8a93a6\"");
     svg += bound_marks(points, plot);
     svg += series(points, plot, percent_of, "#1d4e9e");
-    svg += date_ticks(points, plot);
+    svg += date_ticks(plot);
     return svg + "</svg>";
 }

@@ -41,6 +41,6 @@ std::string score_chart(const std::vector<TestPoint>& points) {
     }
     svg += line(LEFT, CHART_HEIGHT - BOTTOM, CHART_WIDTH - RIGHT, CHART_HEIGHT - BOTTOM, "stroke=\"#8a93a6\"");
     svg += series(points, plot, score_of, "#2e7d4f");
-    svg += date_ticks(points, plot);
+    svg += date_ticks(plot);
     return svg + "</svg>";
 }

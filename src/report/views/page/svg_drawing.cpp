@@ -22,15 +22,15 @@ constexpr double UNKNOWN_ROOM = 24;
 
 Plot plot_of(const std::vector<TestPoint>& points, double low, double high) {
     Plot plot{low, high};
-    bool any_known = false;
     for (const TestPoint& point : points) {
         if (!start_is_known(point.key)) {
             plot.has_unknown = true;
             continue;
         }
-        plot.first_start = any_known ? std::min(plot.first_start, point.key.start_seconds) : point.key.start_seconds;
-        plot.last_start = any_known ? std::max(plot.last_start, point.key.start_seconds) : point.key.start_seconds;
-        any_known = true;
+        const std::int64_t start = point.key.start_seconds;
+        plot.first_start = plot.has_known ? std::min(plot.first_start, start) : start;
+        plot.last_start = plot.has_known ? std::max(plot.last_start, start) : start;
+        plot.has_known = true;
     }
     return plot;
 }
@@ -88,11 +88,9 @@ std::string day_of(const TestPoint& point) {
     return start_is_known(point.key) ? start_of(point).substr(0, 10) : std::string("unknown day");
 }
 
-std::string date_ticks(const std::vector<TestPoint>& points, const Plot& plot) {
+std::string date_ticks(const Plot& plot) {
     std::string svg;
-    const bool any_known =
-        std::any_of(points.begin(), points.end(), [](const TestPoint& point) { return start_is_known(point.key); });
-    if (!any_known) {
+    if (!plot.has_known) {
         return svg;
     }
     const std::int64_t span = plot.last_start - plot.first_start;

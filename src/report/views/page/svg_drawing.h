@@ -23,6 +23,7 @@ constexpr double BOTTOM = 34;
 struct Plot {
     double low;
     double high;
+    bool has_known = false;        // whether any test's start is known
     std::int64_t first_start = 0;  // of the tests whose start is known
     std::int64_t last_start = 0;
     bool has_unknown = false;
@@ -56,7 +57,7 @@ std::string day_of(const TestPoint& point);
 
 // Dates at a few evenly spread moments, so that a gap between tests shows
 // as a gap.
-std::string date_ticks(const std::vector<TestPoint>& points, const Plot& plot);
+std::string date_ticks(const Plot& plot);
 
 // A line through the tests' values, with a dot for each where there are
 // not too many.
