@@ -94,9 +94,10 @@ SheetRow class_cells(const StudentSummary& student, const AttentionNeeded* atten
                     number_cell(student.best_percent, SheetCell::Shown::percent),
                     number_cell(student.mean_percent(), SheetCell::Shown::percent_to_a_tenth),
                     number_cell(student.best_score), number_cell(student.last_factor_bound)});
-    } else {
-        row.resize(10);
     }
+    // A student without tests has no figures, and the note stands where
+    // theirs end.
+    row.resize(class_sheet_header().size() - 2);
     row.push_back(student.not_on_roster ? text_cell("not on the roster")
                   : student.tests == 0  ? text_cell("no tests")
                                         : SheetCell());
