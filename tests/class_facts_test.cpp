@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "records/name_folding.h"
 #include "records_text.h"
+#include "report/class/diagnosis.h"
+#include "report/report_options.h"
 #include "report_run.h"
 #include "scratch_directory.h"
 
@@ -90,6 +94,62 @@ TEST_F(ClassFacts, ShadeTheGridByTheShareOfTheClassUpToTheBoundMostPractise) {
     const std::size_t division = whole_class.find("<h3>Division facts</h3>");
     ASSERT_NE(division, std::string::npos);
     EXPECT_LT(whole_class.find("56 / 8:", division), whole_class.find("12 / 3:", division));
+}
+
+// A view that lists only the first few facts holds only theirs, and lists
+// what every fact's rows would: the same facts first, ties in the facts'
+// order, and the same counts of the rest.
+TEST(ClassDiagnosis, KeptToTheFirstListedAgreesWithEveryFactKept) {
+    std::mt19937 draw(7);
+    FactBook book;
+    FactHistory history(DEFAULT_FLUENT_TENTHS);
+    std::string history_key;
+    for (const char* name : {"ann", "ben", "cy", "dee", "eve", "fay"}) {
+        fold_name(name, history_key);
+        for (std::int32_t test = 0; test < 4; ++test) {
+            for (std::int32_t factor = 1; factor <= 40; ++factor) {
+                AnswerRecord answer;
+                answer.student_name = name;
+                // Facts of one or two answers each tie often.
+                answer.left = factor;
+                answer.right = 1 + static_cast<std::int32_t>(draw() % 40);
+                answer.operation = draw() % 4 == 0 ? '/' : '*';
+                answer.left *= answer.operation == '/' ? answer.right : 1;
+                answer.answer = answer.operation == '*' ? answer.left * answer.right : answer.left / answer.right;
+                answer.was_right = draw() % 3 != 0;
+                answer.given = answer.was_right ? answer.answer : draw() % 2 == 0 ? -answer.answer : answer.answer + 1;
+                answer.tenths = static_cast<std::int64_t>(5 + draw() % 60);
+                book[name].add(answer, name, 1000 * test);
+                history.add(history_key, {fact_of(answer), answer.was_right, answer.tenths, 1000 * test});
+            }
+        }
+    }
+    finish_fact_book(book);
+    const Diagnosis every = diagnose_class(book, history, StudentBook(), std::nullopt);
+    const Diagnosis first = diagnose_class(book, history, StudentBook(), 3);
+    ASSERT_GT(every.to_practise.size(), 4U);
+    ASSERT_GT(every.sign_slipped.size(), 4U);
+    EXPECT_LE(first.facts.size(), 8U);
+    EXPECT_EQ(first.to_practise_count, every.to_practise.size());
+    EXPECT_EQ(every.to_practise_count, every.to_practise.size());
+    const auto same_rows = [&](const std::vector<std::size_t>& kept, const std::vector<std::size_t>& all) {
+        ASSERT_GT(kept.size(), 3U);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const FactRow& a = first.facts[kept[i]];
+            const FactRow& b = every.facts[all[i]];
+            EXPECT_EQ(fact_text(a.fact), fact_text(b.fact)) << i;
+            EXPECT_EQ(a.practising, b.practising);
+            EXPECT_EQ(a.counts.wrong, b.counts.wrong);
+            EXPECT_EQ(a.counts.sign_slips, b.counts.sign_slips);
+            EXPECT_EQ(a.counts.median_hundredths, b.counts.median_hundredths);
+        }
+    };
+    same_rows(first.to_practise, every.to_practise);
+    same_rows(first.sign_slipped, every.sign_slipped);
+    EXPECT_EQ(first.multiplication.asked, every.multiplication.asked);
+    EXPECT_EQ(first.division.wrong, every.division.wrong);
+    EXPECT_EQ(first.division.median_hundredths, every.division.median_hundredths);
+    EXPECT_EQ(first.usual_bound, every.usual_bound);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
             std::string text;
             const PieceWriter append = [&](std::string_view piece) { text += piece; };
             BufferedOutput output(append);
-            const Diagnosis whole_class = diagnose_class(facts, history, students);
+            const Diagnosis whole_class = diagnose_class(facts, history, students, std::nullopt);
             write_facts_view(diagnoses, students, &whole_class, 0, output);
             write_csv_fact_rows(diagnoses, output);
             output.flush();

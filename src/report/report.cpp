@@ -93,11 +93,11 @@ AttentionList attention_of(const ReportOptions& options, const StudentBook& stud
 // The class's facts; none where students were chosen, as a report of them
 // tells nothing of their classmates.
 std::optional<Diagnosis> class_diagnosis(const ReportOptions& options, const ClassRead& read,
-                                         const FactHistory& history) {
+                                         const FactHistory& history, std::optional<std::size_t> first_listed) {
     if (!options.students.empty()) {
         return std::nullopt;
     }
-    return diagnose_class(read.facts, history, read.students);
+    return diagnose_class(read.facts, history, read.students, first_listed);
 }
 
 // What the format writes once every file has been read.
@@ -138,7 +138,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
         case ReportFormat::facts: {
             BufferedOutput buffered(write);
             write_attention(attention_of(options, students, diagnoses, true, clock), buffered);
-            const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history);
+            const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history, FACTS_SHOWN);
             write_facts_view(diagnoses, students, whole_class ? &*whole_class : nullptr, streams.output_columns,
                              buffered);
             break;
@@ -148,7 +148,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
                 entry.second.order_points();
             }
             {
-                const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history);
+                const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history, std::nullopt);
                 const std::vector<std::string> sources = sources_of(inputs);
                 const AttentionList attention = attention_of(options, students, diagnoses, true, clock);
                 write_html_page({students, diagnoses, whole_class ? &*whole_class : nullptr, options.files,
@@ -167,7 +167,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
 bool finish_sheets(const ReportOptions& options, const ClassRead& read, const FactHistory& history, Clock clock,
                    SpreadsheetReport& sheets) {
     const StudentDiagnoses diagnoses(read.facts, history, read.students);
-    const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history);
+    const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history, std::nullopt);
     return sheets.finish(read.students, diagnoses, attention_of(options, read.students, diagnoses, true, clock),
                          whole_class ? &*whole_class : nullptr);
 }

@@ -92,6 +92,7 @@ Diagnosis diagnose(const std::string& key, const StudentFacts* facts, const Stud
             diagnosis.to_practise.push_back(index);
         }
     }
+    diagnosis.to_practise_count = diagnosis.to_practise.size();
     return diagnosis;
 }
 
@@ -264,11 +265,60 @@ void for_each_class_fact(std::vector<ClassCursor>& cursors, OnFact on_fact) {
     }
 }
 
+// Of the rows offered, the first so many by an order, ties in the order of
+// the facts; so that a view that lists no more holds no more.
+template <typename Before>
+class FirstRows {
+public:
+    FirstRows(std::size_t most, Before before) : most_(most), before_(before) {}
+
+    void offer(const FactRow& row) {
+        rows_.push_back(row);
+        if (rows_.size() >= 2 * most_ + 1) {
+            keep_first();
+        }
+    }
+
+    std::vector<FactRow> taken() {
+        keep_first();
+        return std::move(rows_);
+    }
+
+private:
+    void keep_first() {
+        const auto order = [&](const FactRow& a, const FactRow& b) {
+            return before_(a, b) || (!before_(b, a) && comes_before(a.fact, b.fact));
+        };
+        if (rows_.size() > most_) {
+            std::nth_element(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(most_), rows_.end(), order);
+            rows_.resize(most_);
+        }
+    }
+
+    std::size_t most_;
+    Before before_;
+    std::vector<FactRow> rows_;
+};
+
+bool more_sign_slips(const FactRow& a, const FactRow& b) { return a.counts.sign_slips > b.counts.sign_slips; }
+
+// The rows of both lists, once each, in the order of the facts.
+std::vector<FactRow> rows_of_both(std::vector<FactRow> first, const std::vector<FactRow>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    std::sort(first.begin(), first.end(),
+              [](const FactRow& a, const FactRow& b) { return comes_before(a.fact, b.fact); });
+    first.erase(
+        std::unique(first.begin(), first.end(), [](const FactRow& a, const FactRow& b) { return a.fact == b.fact; }),
+        first.end());
+    return first;
+}
+
 }  // namespace
 
 // The students' tallies are merged as they lie, sorted, rather than copied
 // into a table of every fact, which a file of made-up facts would make large.
-Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, const StudentBook& students) {
+Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, const StudentBook& students,
+                         std::optional<std::size_t> first_listed) {
     Diagnosis diagnosis;
     static const std::vector<std::int64_t> NONE;
     for (const auto& [key, student] : facts) {
@@ -280,10 +330,16 @@ Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, cons
             tests_not_answered(summary, answered != facts.end() ? answered->second.tests_answered : NONE);
     }
     std::vector<ClassCursor> cursors = class_cursors(facts, history);
-    std::size_t fact_count = 0;
-    for_each_class_fact(cursors, [&](const Fact&, const std::vector<std::size_t>&) { ++fact_count; });
-    diagnosis.facts.reserve(fact_count);
-    cursors = class_cursors(facts, history);
+    if (!first_listed) {
+        std::size_t fact_count = 0;
+        for_each_class_fact(cursors, [&](const Fact&, const std::vector<std::size_t>&) { ++fact_count; });
+        diagnosis.facts.reserve(fact_count);
+        cursors = class_cursors(facts, history);
+    }
+    // One more than is listed, so that a view can tell there are more.
+    const std::size_t kept = first_listed.value_or(0) + 1;
+    FirstRows first_to_practise(kept, class_needs_more);
+    FirstRows first_slipped(kept, more_sign_slips);
     diagnosis.students = static_cast<std::int64_t>(cursors.size());
     OperationSums sums;
     // Of each student, the largest factor of a multiplication answered.
@@ -303,11 +359,27 @@ Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, cons
                 largest[i] = std::max(largest[i], fact.right);
             }
         }
-        diagnosis.facts.push_back({fact, state, tallies.counts(), practising});
+        const FactRow row{fact, state, tallies.counts(), practising};
+        diagnosis.to_practise_count += practising > 0 ? 1 : 0;
+        if (!first_listed) {
+            diagnosis.facts.push_back(row);
+            return;
+        }
         if (practising > 0) {
-            diagnosis.to_practise.push_back(diagnosis.facts.size() - 1);
+            first_to_practise.offer(row);
+        }
+        if (row.counts.sign_slips > 0) {
+            first_slipped.offer(row);
         }
     });
+    if (first_listed) {
+        diagnosis.facts = rows_of_both(first_to_practise.taken(), first_slipped.taken());
+    }
+    for (std::size_t i = 0; i < diagnosis.facts.size(); ++i) {
+        if (diagnosis.facts[i].practising > 0) {
+            diagnosis.to_practise.push_back(i);
+        }
+    }
     finish(diagnosis, sums);
     diagnosis.usual_bound = usual_bound(std::move(largest));
     std::stable_sort(diagnosis.to_practise.begin(), diagnosis.to_practise.end(), [&](std::size_t a, std::size_t b) {

@@ -44,6 +44,7 @@ struct Diagnosis {
     // Indices into facts: the review list today, as the drill draws from it;
     // for the class, those most of its students have to practise first.
     std::vector<std::size_t> to_practise;
+    std::size_t to_practise_count = 0;  // of the whole list, where the facts kept are fewer
     // Indices into facts: those with sign slips, most first.
     std::vector<std::size_t> sign_slipped;
     // Most recently forgiven first.
@@ -109,5 +110,8 @@ private:
 };
 
 // The class, from every student's answers and where each student stands,
-// fact by fact as the students' sorted tallies come.
-Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, const StudentBook& students);
+// fact by fact as the students' sorted tallies come. Where `first_listed`
+// is given, the facts kept are only those of the first so many, and one
+// more, of each list: what a view that lists no more needs.
+Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, const StudentBook& students,
+                         std::optional<std::size_t> first_listed);

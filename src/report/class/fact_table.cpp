@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr std::size_t FIRST_SLOTS = 64;
+constexpr std::size_t FIRST_SLOTS = 8;
+constexpr std::size_t LEAST_GROWTH = 4;
 
 }  // namespace
 
@@ -20,29 +21,61 @@ std::size_t FactTable::slot_of(const Fact& fact) const {
     return slot;
 }
 
-void FactTable::grow() {
-    slots_.assign(slots_.empty() ? FIRST_SLOTS : 2 * slots_.size(), 0);
+void FactTable::grow_slots() {
+    std::size_t size = slots_.empty() ? FIRST_SLOTS : 2 * slots_.size();
+    while (4 * (entries_.size() + 1) > 3 * size) {
+        size *= 2;
+    }
+    slots_.assign(size, 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         slots_[slot_of(entries_[i].first)] = static_cast<std::uint32_t>(i + 1);
     }
 }
 
+// The entries grow by an eighth rather than double, and at most three
+// quarters of the slots are taken, so that a table of a great many facts
+// holds little room it does not use.
+FactTally& FactTable::add_entry(std::size_t slot, const Fact& fact, FactTally&& tally) {
+    if (4 * (entries_.size() + 1) > 3 * slots_.size()) {
+        grow_slots();
+        slot = slot_of(fact);
+    }
+    if (entries_.size() == entries_.capacity()) {
+        entries_.reserve(entries_.capacity() + std::max(LEAST_GROWTH, entries_.capacity() / 8));
+    }
+    entries_.emplace_back(fact, std::move(tally));
+    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+    return entries_.back().second;
+}
+
 FactTally& FactTable::operator[](const Fact& fact) {
     if (slots_.empty()) {
-        grow();
+        grow_slots();
     }
-    std::size_t slot = slot_of(fact);
+    const std::size_t slot = slot_of(fact);
     if (slots_[slot] != 0) {
         return entries_[slots_[slot] - 1].second;
     }
-    // At most half the slots are taken, so that a search ends soon.
-    if (2 * (entries_.size() + 1) > slots_.size()) {
-        grow();
-        slot = slot_of(fact);
+    return add_entry(slot, fact, FactTally{});
+}
+
+void FactTable::merge(FactTable&& other) {
+    if (entries_.empty()) {
+        *this = std::move(other);
+        return;
     }
-    entries_.emplace_back(fact, FactTally{});
-    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
-    return entries_.back().second;
+    if (slots_.empty()) {
+        grow_slots();
+    }
+    for (auto& [fact, tally] : other.entries_) {
+        const std::size_t slot = slot_of(fact);
+        if (slots_[slot] != 0) {
+            entries_[slots_[slot] - 1].second.merge(tally);
+        } else {
+            add_entry(slot, fact, std::move(tally));
+        }
+    }
+    other = FactTable();
 }
 
 void FactTable::finish() {

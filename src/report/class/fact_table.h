@@ -12,6 +12,8 @@ class FactTable {
 public:
     // The fact's tally, a new one where the fact has none.
     FactTally& operator[](const Fact& fact);
+    // Another's tallies added to these, the other left empty.
+    void merge(FactTable&& other);
 
     const std::vector<std::pair<Fact, FactTally>>& entries() const { return entries_; }
 
@@ -21,7 +23,8 @@ public:
 
 private:
     std::size_t slot_of(const Fact& fact) const;
-    void grow();
+    void grow_slots();
+    FactTally& add_entry(std::size_t slot, const Fact& fact, FactTally&& tally);
 
     std::vector<std::pair<Fact, FactTally>> entries_;
     std::vector<std::uint32_t> slots_;  // an index into entries_ plus one, or 0 where free

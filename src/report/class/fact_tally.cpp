@@ -1,7 +1,7 @@
 #include "report/class/fact_tally.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -16,7 +16,96 @@ bool is_sign_slip(const AnswerRecord& answer) {
            static_cast<std::int64_t>(*answer.given) == -std::int64_t{answer.answer};
 }
 
-AnswerTimes::AnswerTimes(const AnswerTimes& other) : within_{} { *this = other; }
+// More times than are packed: listed, or counted by value once that takes
+// less room, and the long ones as they are.
+struct AnswerTimes::Apart {
+    std::vector<std::uint16_t> listed;
+    std::vector<std::uint32_t> counts;  // by tenths; where empty, the times are listed
+    std::uint64_t counted = 0;
+    std::vector<std::int64_t> long_times;
+
+    // A full list grows, or is counted by value where its longest time
+    // takes fewer counts than half its times.
+    void add(std::uint16_t tenths, std::uint32_t times) {
+        for (; times > 0 && counts.empty(); --times) {
+            if (listed.size() == listed.capacity() && listed.size() >= SHORTEST_COUNTED) {
+                const std::uint32_t longest = std::max(tenths, *std::max_element(listed.begin(), listed.end()));
+                if (2 * (longest + 1) <= listed.size()) {
+                    counts.assign(longest + 1, 0);
+                    for (const std::uint16_t listed_tenths : listed) {
+                        ++counts[listed_tenths];
+                    }
+                    counted = listed.size();
+                    listed = std::vector<std::uint16_t>();
+                    break;
+                }
+            }
+            listed.push_back(tenths);
+        }
+        if (times > 0) {
+            if (tenths >= counts.size()) {
+                counts.resize(
+                    std::min<std::size_t>(SHORT_TENTHS, std::max<std::size_t>(tenths + 1, 2 * counts.size())));
+            }
+            counts[tenths] += times;
+            counted += times;
+        }
+    }
+};
+
+namespace {
+
+constexpr std::uint32_t PACKED_MOST = 6;
+constexpr std::uint32_t PACKED_BITS = 10;
+
+}  // namespace
+
+std::uint16_t AnswerTimes::packed_time(std::uint32_t i) const {
+    return static_cast<std::uint16_t>(word() >> (4 + PACKED_BITS * i) & (SHORT_TENTHS - 1));
+}
+
+void AnswerTimes::set_word(std::uint64_t word) {
+    halves_[0] = static_cast<std::uint32_t>(word);
+    halves_[1] = static_cast<std::uint32_t>(word >> 32);
+}
+
+AnswerTimes::Apart& AnswerTimes::apart() const {
+    return *reinterpret_cast<Apart*>(static_cast<std::uintptr_t>(word()));
+}
+
+// The packed times move apart.
+AnswerTimes::Apart& AnswerTimes::set_apart() {
+    if (!packed()) {
+        return apart();
+    }
+    auto held = std::make_unique<Apart>();
+    for (std::uint32_t i = 0; i < packed_count(); ++i) {
+        held->listed.push_back(packed_time(i));
+    }
+    set_word(reinterpret_cast<std::uintptr_t>(held.release()));
+    return apart();
+}
+
+template <typename OnTimes>
+void AnswerTimes::for_each_short(OnTimes on_times) const {
+    if (packed()) {
+        for (std::uint32_t i = 0; i < packed_count(); ++i) {
+            on_times(packed_time(i), 1);
+        }
+        return;
+    }
+    for (const std::uint16_t tenths : apart().listed) {
+        on_times(tenths, 1);
+    }
+    const std::vector<std::uint32_t>& counts = apart().counts;
+    for (std::uint32_t tenths = 0; tenths < counts.size(); ++tenths) {
+        if (counts[tenths] > 0) {
+            on_times(static_cast<std::uint16_t>(tenths), counts[tenths]);
+        }
+    }
+}
+
+AnswerTimes::AnswerTimes(const AnswerTimes& other) { add(other); }
 
 AnswerTimes& AnswerTimes::operator=(const AnswerTimes& other) {
     if (this != &other) {
@@ -26,138 +115,82 @@ AnswerTimes& AnswerTimes::operator=(const AnswerTimes& other) {
     return *this;
 }
 
-AnswerTimes::AnswerTimes(AnswerTimes&& other) noexcept : within_{} { *this = std::move(other); }
+AnswerTimes::AnswerTimes(AnswerTimes&& other) noexcept {
+    set_word(other.word());
+    other.set_word(NONE);
+}
 
 AnswerTimes& AnswerTimes::operator=(AnswerTimes&& other) noexcept {
-    if (this == &other) {
-        return *this;
+    if (this != &other) {
+        release();
+        set_word(other.word());
+        other.set_word(NONE);
     }
-    release();
-    size_ = other.size_;
-    capacity_ = other.capacity_;
-    if (other.on_heap()) {
-        list_ = other.list_;
-    } else {
-        std::copy(other.within_, other.within_ + WITHIN, within_);
-    }
-    long_times_ = std::move(other.long_times_);
-    other.size_ = 0;
-    other.capacity_ = WITHIN;
     return *this;
 }
 
 AnswerTimes::~AnswerTimes() { release(); }
 
 void AnswerTimes::release() {
-    if (counted()) {
-        delete[] counts_;
-    } else if (on_heap()) {
-        delete[] list_;
+    if (!packed()) {
+        delete &apart();
     }
-    size_ = 0;
-    capacity_ = WITHIN;
-    long_times_.reset();
+    set_word(NONE);
 }
 
-void AnswerTimes::count(std::uint16_t tenths, std::uint32_t times) {
-    if (tenths >= slots()) {
-        const std::uint32_t grown =
-            std::min<std::uint32_t>(SHORT_TENTHS, std::max<std::uint32_t>(tenths + 1, 2 * slots()));
-        std::uint32_t* counts = new std::uint32_t[grown]();
-        std::copy(counts_, counts_ + slots(), counts);
-        delete[] counts_;
-        counts_ = counts;
-        capacity_ = grown | COUNTED;
-    }
-    counts_[tenths] += times;
-    size_ += times;
-}
-
-// A full list grows, or is counted by value where its longest time takes
-// fewer counts than half its times.
-void AnswerTimes::list(std::uint16_t tenths) {
-    if (size_ == slots()) {
-        const std::uint16_t* times = listed();
-        const std::uint32_t longest = std::max(tenths, *std::max_element(times, times + size_));
-        if (size_ >= SHORTEST_COUNTED && 2 * (longest + 1) <= size_) {
-            std::uint32_t* counts = new std::uint32_t[longest + 1]();
-            for (std::uint32_t i = 0; i < size_; ++i) {
-                ++counts[times[i]];
-            }
-            delete[] list_;
-            counts_ = counts;
-            capacity_ = (longest + 1) | COUNTED;
-            ++counts_[tenths];
-            ++size_;
-            return;
-        }
-        std::uint16_t* grown = new std::uint16_t[2 * slots()];
-        std::copy(times, times + size_, grown);
-        if (on_heap()) {
-            delete[] list_;
-        }
-        list_ = grown;
-        capacity_ = 2 * capacity_;
-    }
-    (on_heap() ? list_ : within_)[size_++] = tenths;
-}
-
-// A list may come to be counted by value while it takes the times.
 void AnswerTimes::add_short(std::uint16_t tenths, std::uint32_t times) {
-    for (; times > 0 && !counted(); --times) {
-        list(tenths);
+    for (; times > 0 && packed() && packed_count() < PACKED_MOST; --times) {
+        const std::uint32_t count = packed_count();
+        set_word((word() & ~std::uint64_t{0xE}) | std::uint64_t{count + 1} << 1 |
+                 std::uint64_t{tenths} << (4 + PACKED_BITS * count));
     }
     if (times > 0) {
-        count(tenths, times);
+        set_apart().add(tenths, times);
     }
 }
 
 void AnswerTimes::add(std::int64_t tenths) {
     if (tenths >= 0 && tenths < SHORT_TENTHS) {
         add_short(static_cast<std::uint16_t>(tenths), 1);
-        return;
+    } else {
+        set_apart().long_times.push_back(tenths);
     }
-    if (!long_times_) {
-        long_times_ = std::make_unique<std::vector<std::int64_t>>();
-    }
-    long_times_->push_back(tenths);
 }
 
+// Counts are added count by count, as pieces of a large file bring many.
 void AnswerTimes::add(const AnswerTimes& other) {
-    if (other.counted()) {
-        for (std::uint32_t tenths = 0; tenths < other.slots(); ++tenths) {
-            if (other.counts_[tenths] > 0) {
-                add_short(static_cast<std::uint16_t>(tenths), other.counts_[tenths]);
-            }
+    if (other.packed()) {
+        other.for_each_short([&](std::uint16_t tenths, std::uint32_t times) { add_short(tenths, times); });
+        return;
+    }
+    const Apart& theirs = other.apart();
+    Apart& mine = set_apart();
+    if (!theirs.counts.empty() && !mine.counts.empty()) {
+        if (mine.counts.size() < theirs.counts.size()) {
+            mine.counts.resize(theirs.counts.size());
         }
+        for (std::size_t tenths = 0; tenths < theirs.counts.size(); ++tenths) {
+            mine.counts[tenths] += theirs.counts[tenths];
+        }
+        mine.counted += theirs.counted;
     } else {
-        for (std::uint32_t i = 0; i < other.size_; ++i) {
-            add_short(other.listed()[i], 1);
-        }
+        other.for_each_short([&](std::uint16_t tenths, std::uint32_t times) { mine.add(tenths, times); });
     }
-    if (other.long_times_) {
-        for (const std::int64_t tenths : *other.long_times_) {
-            add(tenths);
-        }
-    }
+    mine.long_times.insert(mine.long_times.end(), theirs.long_times.begin(), theirs.long_times.end());
 }
 
 std::int64_t AnswerTimes::count() const {
-    return static_cast<std::int64_t>(size_) + (long_times_ ? static_cast<std::int64_t>(long_times_->size()) : 0);
+    if (packed()) {
+        return packed_count();
+    }
+    const Apart& held = apart();
+    return static_cast<std::int64_t>(held.listed.size() + held.counted + held.long_times.size());
 }
 
 void AnswerTimes::count_into(Counted& counted) const {
-    if (this->counted()) {
-        for (std::uint32_t tenths = 0; tenths < slots(); ++tenths) {
-            counted.short_counts[tenths] += counts_[tenths];
-        }
-    } else {
-        for (std::uint32_t i = 0; i < size_; ++i) {
-            ++counted.short_counts[listed()[i]];
-        }
-    }
-    if (long_times_) {
-        counted.long_times.insert(counted.long_times.end(), long_times_->begin(), long_times_->end());
+    for_each_short([&](std::uint16_t tenths, std::uint32_t times) { counted.short_counts[tenths] += times; });
+    if (!packed()) {
+        counted.long_times.insert(counted.long_times.end(), apart().long_times.begin(), apart().long_times.end());
     }
     counted.total += count();
 }
@@ -168,22 +201,30 @@ std::int64_t AnswerTimes::median_hundredths() const {
     if (total == 0) {
         return 0;
     }
-    std::vector<std::int64_t> long_times = long_times_ ? *long_times_ : std::vector<std::int64_t>();
-    std::sort(long_times.begin(), long_times.end());
-    std::vector<std::uint16_t> short_times;
-    if (!counted()) {
-        short_times.assign(listed(), listed() + size_);
-        std::sort(short_times.begin(), short_times.end());
-    }
-    const auto at = [&](std::int64_t index) -> std::int64_t {
-        if (index >= static_cast<std::int64_t>(size_)) {
-            return long_times[static_cast<std::size_t>(index - size_)];
+    if (packed()) {
+        std::uint16_t times[PACKED_MOST];
+        const std::uint32_t count = std::min(packed_count(), PACKED_MOST);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            times[i] = packed_time(i);
         }
-        if (!counted()) {
-            return short_times[static_cast<std::size_t>(index)];
+        std::sort(times, times + count);
+        return (times[(count - 1) / 2] + times[count / 2]) * 5;
+    }
+    const Apart& held = apart();
+    std::vector<std::uint16_t> listed = held.listed;
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::int64_t> long_times = held.long_times;
+    std::sort(long_times.begin(), long_times.end());
+    const auto short_count = static_cast<std::int64_t>(listed.size() + held.counted);
+    const auto at = [&](std::int64_t index) -> std::int64_t {
+        if (index >= short_count) {
+            return long_times[static_cast<std::size_t>(index - short_count)];
+        }
+        if (held.counts.empty()) {
+            return listed[static_cast<std::size_t>(index)];
         }
         for (std::uint32_t tenths = 0;; ++tenths) {
-            index -= counts_[tenths];
+            index -= held.counts[tenths];
             if (index < 0) {
                 return tenths;
             }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,12 @@
 bool is_sign_slip(const AnswerRecord& answer);
 
 // The times of a fact's answers, in tenths of a second, for an exact
-// median, in the least room: the first few within the object itself, so
-// that a fact answered once costs nothing more; more of them two bytes each;
-// and where they are many, counted by their value. A time from 102.4
-// seconds on, which few answers take, is kept apart as it is.
+// median, in the least room: up to six short ones packed in one word, so
+// that a fact answered a few times costs nothing more; more of them, or a
+// time from 102.4 seconds on, kept apart.
 class AnswerTimes {
 public:
-    AnswerTimes() : within_{} {}
+    AnswerTimes() = default;
     AnswerTimes(const AnswerTimes& other);
     AnswerTimes& operator=(const AnswerTimes& other);
     AnswerTimes(AnswerTimes&& other) noexcept;
@@ -44,27 +42,25 @@ public:
     void count_into(Counted& counted) const;
 
 private:
-    static constexpr std::uint32_t WITHIN = 4;
-    // In capacity_, where the times are counted by value.
-    static constexpr std::uint32_t COUNTED = 0x80000000U;
+    struct Apart;
 
-    bool counted() const { return (capacity_ & COUNTED) != 0; }
-    std::uint32_t slots() const { return capacity_ & ~COUNTED; }
-    bool on_heap() const { return counted() || slots() > WITHIN; }
-    const std::uint16_t* listed() const { return on_heap() ? list_ : within_; }
+    std::uint64_t word() const { return std::uint64_t{halves_[1]} << 32 | halves_[0]; }
+    void set_word(std::uint64_t word);
+    bool packed() const { return (halves_[0] & 1) != 0; }
+    std::uint32_t packed_count() const { return halves_[0] >> 1 & 7; }
+    std::uint16_t packed_time(std::uint32_t i) const;
+    Apart& apart() const;
+    Apart& set_apart();
+    template <typename OnTimes>
+    void for_each_short(OnTimes on_times) const;
     void add_short(std::uint16_t tenths, std::uint32_t times);
-    void list(std::uint16_t tenths);
-    void count(std::uint16_t tenths, std::uint32_t times);
     void release();
 
-    std::uint32_t size_ = 0;           // of the short times
-    std::uint32_t capacity_ = WITHIN;  // of the list, or of the counts
-    union {
-        std::uint16_t within_[WITHIN];
-        std::uint16_t* list_;
-        std::uint32_t* counts_;
-    };
-    std::unique_ptr<std::vector<std::int64_t>> long_times_;
+    // Packed where the low bit is set: the count in the next three bits,
+    // then the times, ten bits each; otherwise the address of what is apart.
+    // In halves, so that a tally beside its fact needs no padding.
+    static constexpr std::uint32_t NONE = 1;
+    std::uint32_t halves_[2] = {NONE, 0};
 };
 
 // One student's answers to one fact, or the class's, over every answer

@@ -23,13 +23,15 @@ void StudentFacts::merge(StudentFacts&& other) {
     if (other.answers == 0) {
         return;
     }
+    if (answers == 0) {
+        *this = std::move(other);
+        return;
+    }
     answers += other.answers;
     if (spellings.merge(other.spellings)) {
         name = spellings.most_used();
     }
-    for (const auto& [fact, tally] : other.facts.entries()) {
-        facts[fact].merge(tally);
-    }
+    facts.merge(std::move(other.facts));
     tests_answered.insert(tests_answered.end(), other.tests_answered.begin(), other.tests_answered.end());
     for (const auto& [start, counts] : other.review_by_test) {
         auto& [asked, right] = review_by_test[start];

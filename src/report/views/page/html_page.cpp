@@ -33,7 +33,7 @@ std::string in_plain_words(const StudentSummary& student, const Diagnosis* diagn
         const auto known = std::count_if(diagnosis->facts.begin(), diagnosis->facts.end(),
                                          [](const FactRow& row) { return row.state == FactState::fluent; });
         words += " Knows " + counted(known, " fact", " facts") + " well (fluent); " +
-                 std::to_string(diagnosis->to_practise.size()) + " to practise.";
+                 std::to_string(diagnosis->to_practise_count) + " to practise.";
     }
     if (const std::optional<ResultsTrend> trend = results_trend(student)) {
         std::string told = results_told(*trend);

@@ -13,9 +13,6 @@
 
 namespace {
 
-// More than this are left to the facts rows of CSV and JSON lines.
-constexpr std::size_t FACTS_SHOWN = 10;
-
 using Align = AlignedTable::Align;
 
 std::string percent_of(std::int64_t part, std::int64_t whole) {
@@ -106,8 +103,8 @@ std::string practise_table(const Diagnosis& diagnosis, bool of_a_student) {
         text += "    " + rows.substr(start, end - start + 1);
         start = end + 1;
     }
-    if (diagnosis.to_practise.size() > shown) {
-        text += "    and " + std::to_string(diagnosis.to_practise.size() - shown) + " more\n";
+    if (diagnosis.to_practise_count > shown) {
+        text += "    and " + std::to_string(diagnosis.to_practise_count - shown) + " more\n";
     }
     return text;
 }
@@ -148,7 +145,7 @@ std::string tests_line(const Diagnosis& diagnosis, bool of_a_student) {
 // A student's facts to practise are those the drill's review draws from.
 std::string section(const std::string& heading, const Diagnosis& diagnosis, bool of_a_student, std::size_t columns) {
     std::string text = heading + "\n" + tests_line(diagnosis, of_a_student);
-    if (diagnosis.facts.empty()) {
+    if (diagnosis.multiplication.asked + diagnosis.division.asked == 0) {
         return text;
     }
     return text + practise_table(diagnosis, of_a_student) +

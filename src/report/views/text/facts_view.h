@@ -10,5 +10,9 @@
 // division.
 // Students come in the table's order, and lines of lists are broken between
 // items to fit `columns`, 0 for a file or a pipe, which fits 80.
+// More facts than this in a list are left to the facts rows of CSV and JSON
+// lines.
+constexpr std::size_t FACTS_SHOWN = 10;
+
 void write_facts_view(const StudentDiagnoses& diagnoses, const StudentBook& students, const Diagnosis* whole_class,
                       std::size_t columns, BufferedOutput& output);
