@@ -1,6 +1,4 @@
 #pragma once
 
-// Settles the buffering of standard output before the first write: on a
-// console every write shows at once, so every prompt is on the screen before
-// the drill waits; to a file or a pipe, output goes out in blocks.
+// Buffers standard output so that each prompt shows on a console before the drill waits.
 void set_up_console();

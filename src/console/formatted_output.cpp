@@ -1,3 +1,7 @@
+// printf-style formatting straight into the stream's own buffer: each text
+// is formatted once, with its exact format literal, and nothing is
+// allocated.
+
 #include "console/formatted_output.h"
 
 #include <cstdarg>

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-// printf-style formatting straight into the stream's own buffer: each text
-// is formatted once, with its exact format literal, and nothing is
-// allocated.
+// printf-style formatting straight into the stream's own buffer, allocating nothing.
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif

@@ -19,6 +19,8 @@ std::string too_long_name(const Roster& roster) {
 
 }  // namespace
 
+// The class list in a roster file; none, with the trouble told as "PATH:
+// WHAT" or "PATH:LINE: WHAT", where it cannot be read or holds a fault.
 std::optional<ClassList> read_class_list(DiskInterface& disk, const char* path, std::string& trouble) {
     const TextFile file = read_text_file(disk, path, "a roster");
     if (!file.trouble.empty()) {

@@ -316,6 +316,10 @@ std::int32_t normalise_factor_bound(std::int32_t typed) {
     return bound > MAX_FACTOR_BOUND ? MAX_FACTOR_BOUND : bound;
 }
 
+// The whole dialogue, from the banner to the go-again prompt that is
+// declined or to the end of input, under the teacher's settings, with the
+// records kept on `disk`.
+// Returns the exit status, always 0.
 int run_drill(const DrillStreams& streams, const DrillClocks& clocks, DiskInterface& disk,
               const DrillSettings& settings) {
     const Clock clock = clocks.calendar;

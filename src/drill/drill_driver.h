@@ -29,9 +29,7 @@ struct DrillState {
     double elapsed_time = 0.0;
     // How each problem of the current test was answered.
     AnswerLine answers[MOST_PROBLEMS] = {};
-    // The student's facts to review, read once the name is given and learnt
-    // from each test; those of the current test; and of each of its
-    // problems, the one it reviews or -1.
+    // The student's facts to review, learnt from each test; of each problem, the one it reviews or -1.
     std::optional<StudentReview> review;
     std::vector<Fact> review_facts;
     std::int32_t reviewed_fact[MOST_PROBLEMS] = {};
@@ -40,24 +38,19 @@ struct DrillState {
 // Bound as typed, made positive and brought into MIN..MAX_FACTOR_BOUND.
 std::int32_t normalise_factor_bound(std::int32_t typed);
 
-// The drill's clocks: the time of day, for the stamps, and a monotonic one,
-// for how long each answer took. A test holds both still.
+// The drill's clocks: the time of day for the stamps, a monotonic one for the answers.
 struct DrillClocks {
     Clock calendar;
     MonotonicClock monotonic;
 };
 
-// What the drill reads and writes: the program passes its standard streams,
-// a test its own.
+// What the drill reads and writes: the program's standard streams, or a test's own.
 struct DrillStreams {
     std::FILE* input;
     std::FILE* output;
     std::FILE* errors;  // only for a test that could not be recorded
 };
 
-// The whole dialogue, from the banner to the go-again prompt that is
-// declined or to the end of input, under the teacher's settings, with the
-// records kept on `disk`.
-// Returns the exit status, always 0.
+// The whole dialogue, from the banner to the last go-again prompt; returns the exit status, 0.
 int run_drill(const DrillStreams& streams, const DrillClocks& clocks, DiskInterface& disk,
               const DrillSettings& settings);

@@ -1,3 +1,8 @@
+// What a teacher sets for the tests: read from the settings files, then
+// from the command line, which wins. Kept in fixed buffers, as the
+// rest of the drill is, so that reading them costs the drill nothing of the
+// C++ library's heavier parts.
+
 #include "drill/drill_settings.h"
 
 #include <algorithm>
@@ -450,6 +455,12 @@ std::int32_t smallest_table(const DrillSettings& settings) {
     return 1;
 }
 
+// The settings to run with, in `settings`, and true; or false, with the
+// exit status, after the help or the version was shown, or after a wrong
+// setting was named on `errors`. They are read from the lab's settings file,
+// then from the working folder's or the one --settings names, each where it
+// is there, then from the options. A settings file is a regular file of
+// UTF-8 text of at most 1 MiB, read from `disk`.
 bool read_drill_settings(int argc, const char* const* argv, const SettingsStreams& streams, DiskInterface& disk,
                          const char* lab_settings_path, DrillSettings& settings, int& exit_status) {
     std::FILE* const output = streams.output;

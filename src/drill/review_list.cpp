@@ -40,6 +40,8 @@ private:
 
 }  // namespace
 
+// The answers recorded under any of `spellings`, named alike whatever the
+// case, the blanks and the composition of letters, are the student's.
 StudentReview::StudentReview(const std::vector<std::string>& spellings, std::int32_t fluent_tenths)
     : history_(fluent_tenths) {
     for (const std::string& spelling : spellings) {
@@ -48,6 +50,10 @@ StudentReview::StudentReview(const std::vector<std::string>& spellings, std::int
     }
 }
 
+// Adds the student's answers in `text`, an answers file, or its end where
+// not `from_start`, whose first line is then passed over as one the cut
+// may have begun within; a last line without its line feed, and lines
+// that are not answers, are passed over too.
 void StudentReview::read_answers(std::string_view text, bool from_start) {
     StudentAnswers answers(keys_, history_);
     std::int64_t first = 0;
@@ -72,4 +78,6 @@ void StudentReview::learn(const AnswerLine* answers, std::int32_t count) {
     }
 }
 
+// The facts that one of the last three answers got wrong or answered
+// slower than the fluency limit: most often wrong first.
 std::vector<Fact> StudentReview::facts() const { return history_.review_list(STUDENT); }

@@ -46,6 +46,10 @@ char answers_text[MOST_PROBLEMS * ANSWER_LINE_CAPACITY + append_room(MOST_PROBLE
 
 }  // namespace
 
+// Writes the end-of-test summary to the console and appends the same
+// figures as one nine-line block to the records file, then the test's
+// answers to the answers file, under the same lock. The console is the
+// same whether or not they reached the disk.
 void write_test_report(const ReportPlace& place, const FinishedTest& finished) {
     // Each stamp is kept before the next one overwrites the shared buffer.
     char end_stamp[TIME_STAMP_LENGTH + 1];

@@ -9,9 +9,7 @@
 
 constexpr int NAME_CAPACITY = 256;
 
-// Where a test's report goes: the summary to the console, the block to the
-// records file on a disk, and a line to `errors` when the block could not
-// be put on the disk.
+// Where a test's report goes: the console, the records and answers files, and `errors`.
 struct ReportPlace {
     std::FILE* console;
     std::FILE* errors;
@@ -20,8 +18,7 @@ struct ReportPlace {
     const char* answers_path;  // null where no answers are kept
 };
 
-// A finished test, as the driver hands it over. The name holds at most
-// NAME_CAPACITY - 1 characters.
+// A finished test, as the driver hands it over.
 struct FinishedTest {
     const char* student_name;
     std::int32_t problems;
@@ -34,8 +31,5 @@ struct FinishedTest {
     const AnswerLine* answers;  // one for each problem
 };
 
-// Writes the end-of-test summary to the console and appends the same
-// figures as one nine-line block to the records file, then the test's
-// answers to the answers file, under the same lock. The console is the
-// same whether or not they reached the disk.
+// Shows the end-of-test summary, then writes the test down in the records and answers files.
 void write_test_report(const ReportPlace& place, const FinishedTest& test);

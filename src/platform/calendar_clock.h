@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <ctime>
 
-// Whole seconds since 1970-01-01 00:00:00 UTC; 64 bits keep stamps and
-// elapsed times right after 2038.
+// Whole seconds since 1970-01-01 00:00:00 UTC, in 64 bits.
 using CalendarTime = std::int64_t;
 
-// The programs take their clock from the caller, so a test can hold time
-// still.
+// The time of day, which the programs take from their caller.
 using Clock = CalendarTime (*)();
 
 // The time of day from the system, in whole seconds.

@@ -1,3 +1,6 @@
+// How the programs' standard streams meet the console they may run on;
+// nothing else in the programs needs to know which platform that is.
+
 #include "platform/console_mode.h"
 
 #include <algorithm>
@@ -30,6 +33,8 @@ bool standard_output_is_console() {
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
+// The columns of the console standard output is written to, or 0 where that
+// is not known.
 std::size_t console_columns() {
     CONSOLE_SCREEN_BUFFER_INFO screen{};
     if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &screen) == 0) {
@@ -38,6 +43,8 @@ std::size_t console_columns() {
     return static_cast<std::size_t>(screen.srWindow.Right - screen.srWindow.Left + 1);
 }
 
+// Line ends and Ctrl-Z are translated by the drill itself, so standard input
+// must reach it byte for byte everywhere.
 void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
 
 void write_standard_output_as_bytes() { _setmode(_fileno(stdout), _O_BINARY); }
@@ -115,6 +122,13 @@ std::size_t read_console_input(char* bytes, std::size_t capacity, std::FILE* pen
 
 }  // namespace
 
+// Reads at most `capacity` bytes of a stream only this thread reads, read by
+// nothing else; 0 at its end or on an error. Where nothing is at hand, so
+// that the read waits, what waits in `pending` is written out first, so
+// that a prompt is seen before the program waits for its reply; input that
+// is there already costs no such write. At a Windows console, standard
+// input is read as the console's UTF-16 and handed on as UTF-8, so that
+// names come through whatever the console's code page.
 std::size_t read_input(std::FILE* input, char* bytes, std::size_t capacity, std::FILE* pending) {
     static const bool from_console = is_console(STD_INPUT_HANDLE);
     if (input == stdin && from_console) {
@@ -128,6 +142,9 @@ std::size_t read_input(std::FILE* input, char* bytes, std::size_t capacity, std:
     return read > 0 ? static_cast<std::size_t>(read) : 0;
 }
 
+// At a Windows console, writes UTF-8 text to standard output as the
+// console's UTF-16 and returns true; false, with nothing written, for any
+// other stream or platform, where the bytes go out as they are.
 bool write_to_console(std::FILE* output, const char* text, std::size_t length) {
     static const bool to_console = is_console(STD_OUTPUT_HANDLE);
     if (output != stdout || !to_console) {
@@ -152,6 +169,8 @@ void restore_console_code_page() { SetConsoleOutputCP(console_code_page_before);
 
 }  // namespace
 
+// At a terminal or console, waits for one key to be pressed; elsewhere
+// returns at once.
 void wait_for_a_key() {
     if (is_console(STD_INPUT_HANDLE)) {
         _getch();

@@ -1,3 +1,18 @@
+// The file system as the programs need it: one interface, so that tests can
+// put in its place a disk that fails the way real ones seldom do on cue.
+// Names are UTF-8. Errors are errno numbers on every platform, or one of
+// the two below.
+//
+// Opens a file, made where missing, for appending at the operating
+// system's level, so that every write lands at the end even when others
+// append too; without waiting, as a pipe or a device would have it wait.
+// What is no regular file is refused, NOT_A_REGULAR_FILE, here or by
+// ending_of.
+//
+// One byte far past any records, the same on every platform: locks are
+// mandatory on Windows and over SMB, so a lock on the records themselves
+// would refuse the write of a drill that gave up waiting.
+
 #include "platform/disk_interface.h"
 
 #include <cerrno>

@@ -5,10 +5,7 @@
 #include <optional>
 #include <string>
 
-// The file system as the programs need it: one interface, so that tests can
-// put in its place a disk that fails the way real ones seldom do on cue.
-// Names are UTF-8. Errors are errno numbers on every platform, or one of
-// the two below.
+// The file system as the programs need it, behind one interface that tests replace.
 
 using DiskFile = std::intptr_t;
 constexpr DiskFile NO_DISK_FILE = -1;
@@ -18,8 +15,7 @@ constexpr int NOT_A_REGULAR_FILE = -1;
 // A file larger than its reader takes.
 constexpr int FILE_TOO_LONG = -2;
 
-// What tells one file from another whatever names lead to it: the device
-// and inode, or on Windows the volume and file index.
+// What tells one file from another, whatever names lead to it.
 struct FileIdentity {
     std::uint64_t device;
     std::uint64_t index;
@@ -31,8 +27,7 @@ const char* disk_error_text(int error);
 
 enum class LockAttempt { granted, busy, unsupported };
 
-// What one write call took: a count of bytes, which may fall short of what
-// was asked, or an error (EINTR for a call to be made again).
+// What one write call took: a count of bytes, maybe short, or an error (EINTR: call again).
 struct DiskWrite {
     std::size_t count;
     int error;
@@ -54,8 +49,7 @@ struct FileEnding {
     bool torn;            // its last byte is there to be read and is no line feed
 };
 
-// The end of a file read into a buffer: how many bytes, and whether they
-// begin the file.
+// The end of a file read into a buffer: how many bytes, and whether they begin the file.
 struct FileEnd {
     std::size_t length;
     bool from_start;
@@ -63,20 +57,14 @@ struct FileEnd {
 
 class DiskInterface {
 public:
-    // Opens a file, made where missing, for appending at the operating
-    // system's level, so that every write lands at the end even when others
-    // append too; without waiting, as a pipe or a device would have it wait.
-    // What is no regular file is refused, NOT_A_REGULAR_FILE, here or by
-    // ending_of.
+    // Opens a regular file, made where missing, for appending without waiting; else an error.
     virtual DiskFile open_for_appending(const char* path, int& error) = 0;
-    // One try at the exclusive lock on LOCK_BYTE, the byte that drills
-    // sharing the file take turns on.
+    // One try at the exclusive lock on LOCK_BYTE, which drills sharing the file take turns on.
     virtual LockAttempt try_lock(DiskFile file) = 0;
     virtual void unlock(DiskFile file) = 0;
     // The file's length in bytes, or -1 where it cannot be told.
     virtual std::int64_t length_of(DiskFile file) = 0;
-    // Where a file opened for appending ends, and whether it is no regular
-    // file after all.
+    // Where a file opened for appending ends, and whether it is no regular file after all.
     virtual FileEnding ending_of(DiskFile file) = 0;
     virtual DiskWrite write(DiskFile file, const char* data, std::size_t length) = 0;
     // Waits until what was written is on the disk; 0 or the error.
@@ -84,37 +72,29 @@ public:
     // Cuts the file back to `length` bytes; 0 or the error.
     virtual int cut_to(DiskFile file, std::int64_t length) = 0;
     virtual void close(DiskFile file) = 0;
-    // False, at once, where the waiting must end early: the system is about
-    // to end the program.
+    // Pauses; false, at once, where the system is about to end the program.
     virtual bool pause_milliseconds(int milliseconds) = 0;
-    // Reads at most `capacity` bytes from the end of a regular file; none
-    // where it is missing, cannot be read or is no regular file.
+    // Reads at most `capacity` bytes from the end of a regular file; none where it cannot.
     virtual std::optional<FileEnd> read_end(const char* path, char* buffer, std::size_t capacity) = 0;
     // Reads a whole regular file of at most `limit` bytes; 0 or the error.
     virtual int read_whole(const char* path, std::size_t limit, std::string& contents) = 0;
 
-    // Opens a file to be read as the report reads one: a regular file, or a
-    // pipe or device named as one, which may wait for its writer.
+    // Opens a file to be read: a regular file, or a pipe or device named as one.
     virtual DiskFile open_for_reading(const char* path, int& error) = 0;
-    // Whether the file's bytes can be read at any offset, and its length
-    // told.
+    // Whether the file's bytes can be read at any offset, and its length told.
     virtual bool is_regular(DiskFile file) = 0;
-    // Reads at most `length` bytes at `offset`, or where the file stands at
-    // NEXT_BYTES.
+    // Reads at most `length` bytes at `offset`, or where the file stands at NEXT_BYTES.
     virtual DiskRead read(DiskFile file, std::int64_t offset, char* buffer, std::size_t length) = 0;
     // Which file a path leads to; none where there is none.
     virtual std::optional<FileIdentity> identity_of(const char* path) = 0;
-    // Whether a path leads to a pipe, a device or the like, whose bytes are
-    // gone once read and which may not open again as it did.
+    // Whether a path leads to a pipe, a device or the like, whose bytes are gone once read.
     virtual bool names_a_stream(const char* path) = 0;
 
 protected:
     ~DiskInterface() = default;
 };
 
-// One byte far past any records, the same on every platform: locks are
-// mandatory on Windows and over SMB, so a lock on the records themselves
-// would refuse the write of a drill that gave up waiting.
+// One byte far past any records, where the drills take turns: a lock on the records would refuse writes.
 constexpr std::int64_t LOCK_BYTE = std::int64_t{1} << 62;
 
 #ifdef _WIN32

@@ -34,6 +34,8 @@ std::wstring wide_mode(const char* mode) { return std::wstring(mode, mode + std:
 
 }  // namespace
 
+// fopen with a UTF-8 name; on Windows through the wide-character API, so
+// that names outside the code page open too.
 OpenedFile open_file(const std::string& name, const char* mode) {
     return OpenedFile(_wfopen(windows_file_name(name.c_str()).c_str(), wide_mode(mode).c_str()));
 }

@@ -15,8 +15,7 @@ struct ClosingFile {
 };
 using OpenedFile = std::unique_ptr<std::FILE, ClosingFile>;
 
-// fopen with a UTF-8 name; on Windows through the wide-character API, so
-// that names outside the code page open too.
+// fopen with a UTF-8 name, on every platform.
 OpenedFile open_file(const std::string& name, const char* mode);
 
 // Moves a stream to a byte offset, also past 2 GiB.

@@ -1,3 +1,7 @@
+// A file written whole beside the one it replaces, then put in its place in
+// one step, so that nobody finds it half written and a writer that fails
+// leaves the old file as it was. Names are UTF-8.
+
 #include "platform/file_in_place.h"
 
 #include <cerrno>
@@ -65,6 +69,8 @@ int errno_of_last_error() {
 
 }  // namespace
 
+// A new empty file in the folder of the one `path` names (of its target,
+// for a link), named after it; none, with errno set, where none can be made.
 std::optional<std::string> new_file_beside(const std::string& path) {
     for (int attempt = 0; attempt < NAMES_TRIED; ++attempt) {
         const std::string name = candidate_beside(path, attempt);

@@ -1,3 +1,7 @@
+// File names are UTF-8 text in both programs, on every platform. Windows
+// is handed them as UTF-16 through its wide calls alone, since its narrow
+// calls would see them in a code page that may lack their letters.
+
 #include "platform/file_names.h"
 
 #ifdef _WIN32
@@ -25,6 +29,8 @@ bool has_long_path_form(const std::wstring& name) { return name.rfind(L"\\\\?\\"
 
 }  // namespace
 
+// The name for the system's wide calls. A name too long for the 260
+// characters of a plain path is made absolute in the long-path form.
 std::wstring windows_file_name(const char* name) {
     std::wstring wide = wide_of(name);
     if (wide.size() < LONGEST_PLAIN_NAME || has_long_path_form(wide)) {
@@ -44,6 +50,10 @@ std::wstring windows_file_name(const char* name) {
     return L"\\\\?\\" + full;
 }
 
+// A name of an existing file or folder that a library opening files with
+// the C library's narrow calls can open: on Windows, where the name is not
+// ASCII or too long, the system's short name of it, all ASCII; elsewhere,
+// the name itself.
 std::string name_for_narrow_calls(const std::string& name) {
     const auto ascii = [](const std::string& text) {
         return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

@@ -15,6 +15,11 @@
 
 #ifdef _WIN32
 
+// Where the lab's settings file is, the one read before the working
+// folder's: in the configuration folder of the install the program runs
+// from (/etc/quorvil.ini for a program in /usr/games, PREFIX/etc/quorvil.ini
+// for one in PREFIX/games); on Windows, in the folder for every user's
+// program data.
 std::string lab_settings_path() {
     // The known folder, not the environment, which a student can change.
     wchar_t* folder = nullptr;

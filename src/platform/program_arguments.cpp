@@ -9,6 +9,9 @@
 
 #include "platform/file_names.h"
 
+// The words of the command line in UTF-8. On Windows argv holds them in the
+// code page, which may not have the letters of a file name such as
+// C:\Users\Zoë, so they are read again from the system's UTF-16.
 std::vector<std::string> program_arguments(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);

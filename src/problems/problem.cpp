@@ -26,6 +26,8 @@ bool is_odd(std::int32_t value) { return value % 2 != 0; }
 
 }  // namespace
 
+// Draws the first problem at once. Each range must be ordered and hold a
+// nonzero value, or drawing never ends.
 Problem::Problem(std::int32_t first_low, std::int32_t first_high, std::int32_t second_low, std::int32_t second_high,
                  std::int32_t swap_weight)
     : prompt_text_{},

@@ -4,12 +4,10 @@
 
 constexpr int PROBLEM_TEXT_CAPACITY = 20;
 
-// One multiplication or exact division of two nonzero factors drawn from
-// their ranges, with the question as shown and the result as text.
+// One multiplication or exact division of two nonzero factors, with its question and result as text.
 class Problem {
 public:
-    // Draws the first problem at once. Each range must be ordered and hold a
-    // nonzero value, or drawing never ends.
+    // Draws the first problem at once; each range must be ordered and hold a nonzero value.
     Problem(std::int32_t first_low, std::int32_t first_high, std::int32_t second_low, std::int32_t second_high,
             std::int32_t swap_weight);
 

@@ -4,9 +4,7 @@
 
 #include "platform/calendar_clock.h"
 
-// The process-wide generator behind every draw: a 32-bit linear congruential
-// state whose draws are bits 16 to 30, so that a seed fixes the whole
-// sequence of problems.
+// The process-wide generator behind every draw, so that a seed fixes the whole sequence.
 class RandomSource {
 public:
     static constexpr std::int32_t MAX_DRAW = 32767;

@@ -6,8 +6,7 @@
 
 #include "records/answers_reader.h"
 
-// A fact: the magnitudes of a product's factors, smaller first, or of a
-// quotient's dividend and divisor. -7 * 8, 8 * 7 and 7 * -8 are one fact.
+// A fact: the magnitudes of a product's factors, smaller first, or of a quotient's terms.
 struct Fact {
     char operation;  // '*' or '/'
     std::uint32_t left;

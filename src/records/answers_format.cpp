@@ -1,3 +1,16 @@
+// The answers file, beside the records file: one line per problem of each
+// finished test, standing alone, with tab-separated fields:
+//
+//   name  start  number  question  answer  given  right|wrong  seconds
+//
+// The name and the starting stamp are those of the test's records block, so
+// that a line joins its block; the name is escaped (\t, \n, \r, \\) so that
+// no byte of it can split or forge a line. The question is the two numbers
+// and the sign between them (11 * -4, -96 / -8), `given` the integer read
+// from the answer or empty where it held none, and the seconds, from the
+// question shown to the answer read, are to a tenth. A problem drawn from
+// the facts the student was to review has a ninth field, `review`.
+
 #include "records/answers_format.h"
 
 #include <algorithm>

@@ -3,21 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// The answers file, beside the records file: one line per problem of each
-// finished test, standing alone, with tab-separated fields:
-//
-//   name  start  number  question  answer  given  right|wrong  seconds
-//
-// The name and the starting stamp are those of the test's records block, so
-// that a line joins its block; the name is escaped (\t, \n, \r, \\) so that
-// no byte of it can split or forge a line. The question is the two numbers
-// and the sign between them (11 * -4, -96 / -8), `given` the integer read
-// from the answer or empty where it held none, and the seconds, from the
-// question shown to the answer read, are to a tenth. A problem drawn from
-// the facts the student was to review has a ninth field, `review`.
+// The answers file, beside the records file: one line per problem of each finished test.
 
-// The fields of a line as printf writes them; the lines are written digit
-// by digit, held to this by a test.
+// The fields of an answers line as printf would write them, held to the writer by a test.
 constexpr char ANSWER_LINE_FORMAT[] = "%s\t%.24s\t%d\t%d %c %d\t%d\t%s\t%s\t%lld.%lld\n";
 constexpr const char* RIGHT_TEXT = "right";
 constexpr const char* WRONG_TEXT = "wrong";
@@ -44,7 +32,6 @@ struct AnswerLine {
 // The name with tab, line feed, carriage return and backslash escaped.
 void escape_name(const char* name, char (&escaped)[ESCAPED_NAME_CAPACITY]);
 
-// Writes the lines of a test into text, which must hold `count` lines of
-// ANSWER_LINE_CAPACITY; returns their length.
+// Writes the lines of a test into text, `count` lines of ANSWER_LINE_CAPACITY; returns their length.
 std::size_t format_answer_lines(const char* student_name, const char* start_stamp, const AnswerLine* lines,
                                 std::size_t count, char* text);

@@ -7,8 +7,7 @@
 #include "records/text_encoding.h"
 #include "records/text_parser.h"
 
-// A last line without its line end: one being written, or cut short by a
-// copy made while it was.
+// A last line without its line end: one being written, or cut short by a copy.
 constexpr const char* UNFINISHED_ANSWER_LINE = "unfinished answer line at end of file";
 
 // Receives what the parser finds, in the order of the file.
@@ -21,8 +20,7 @@ protected:
     ~AnswersSink() = default;
 };
 
-// Splits the bytes of an answers file into lines, each an answer or skipped
-// alone. It may be given a piece of a file that begins at a line.
+// Splits the bytes of an answers file, or of a piece that begins at a line, into answers.
 class AnswersParser : public TextParser {
 public:
     AnswersParser(AnswersSink& sink, std::int64_t first_offset);

@@ -89,11 +89,15 @@ bool take_review_mark(std::string_view& line) {
 
 }  // namespace
 
+// Whether a line, without its line end, has the fields of an answers line:
+// what tells an answers file from a records file.
 bool has_answer_fields(std::string_view line) {
     take_review_mark(line);
     return std::count(line.begin(), line.end(), '\t') == FIELD_COUNT - 1;
 }
 
+// Reads a line without its line end into record; none when it is what the
+// drill writes, else what is wrong with it: "malformed question".
 const char* read_answer_line(std::string_view line, AnswerRecord& record) {
     record.for_review = take_review_mark(line);
     std::string_view fields[FIELD_COUNT];

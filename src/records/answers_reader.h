@@ -20,15 +20,12 @@ struct AnswerRecord {
     bool was_right = false;
     std::int64_t tenths = 0;  // of a second
     bool for_review = false;  // drawn from the facts the student was to review
-    // The stamp last read into start_time: a test's lines come together, so
-    // a record read again into this one need not read it again.
+    // The stamp last read into start_time, so that the next line's need not be read again.
     std::string stamp_text;
 };
 
-// Whether a line, without its line end, has the fields of an answers line:
-// what tells an answers file from a records file.
+// Whether a line has the fields of an answers line: what tells an answers file from a records file.
 bool has_answer_fields(std::string_view line);
 
-// Reads a line without its line end into record; none when it is what the
-// drill writes, else what is wrong with it: "malformed question".
+// Reads an answers line into record; none when it is what the drill writes, else the fault.
 const char* read_answer_line(std::string_view line, AnswerRecord& record);

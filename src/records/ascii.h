@@ -1,7 +1,6 @@
 #pragma once
 
-// Characters of the records' own texts, which are ASCII whatever the names
-// around them are.
+// Characters of the records' own texts, which are ASCII whatever the names are.
 
 inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 

@@ -2,9 +2,7 @@
 
 #include "records/joined_format.h"
 
-// The nine lines of a test's block in the records file. The drill writes
-// them and the report reads them back, both from these texts, so the two
-// cannot drift apart. A time stamp brings its own line end.
+// The nine lines of a test's block in the records file, which the drill writes and the report reads.
 
 constexpr char SEPARATOR_FORMAT[] = "-------- quorvil.exe freeware from %s---------\n";
 constexpr char STUDENT_FORMAT[] = "Test results for %s:\n";
@@ -18,9 +16,7 @@ constexpr char RATING_FORMAT[] = "Time/performance rating: %d\n";
 
 constexpr int BLOCK_LINES = 9;
 
-// Takes the address, the name, the ending and starting stamps, the elapsed
-// time, the problems, the range's two ends, the right answers, the problems
-// again, the percentage, the grade and the rating.
+// The block's nine lines, to be formatted from its figures in one call.
 constexpr auto BLOCK_FORMAT =
     join_formats(SEPARATOR_FORMAT, STUDENT_FORMAT, END_TIME_FORMAT, START_TIME_FORMAT, ELAPSED_FORMAT,
                  DESCRIPTION_FORMAT, RANGE_FORMAT, RESULT_FORMAT, RATING_FORMAT);

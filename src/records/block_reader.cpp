@@ -161,6 +161,8 @@ bool read_rating(std::string_view line, TestRecord& record) {
 
 }  // namespace
 
+// A line as read up to its line feed, without the carriage return of a
+// CR LF line end.
 std::string_view without_carriage_return(std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
@@ -174,6 +176,8 @@ bool begins_like_separator(std::string_view text) {
     return compared > 0 && text.substr(0, compared) == opening.substr(0, compared);
 }
 
+// Where the separator begins in a line without its line end (after other
+// text, if the line holds some), or nothing when the line is no separator.
 std::optional<std::size_t> find_separator(std::string_view line) {
     const std::string_view opening = SEPARATOR_LINE.opening();
     const std::string_view closing = SEPARATOR_LINE.closing();
@@ -190,6 +194,8 @@ std::optional<std::size_t> find_separator(std::string_view line) {
     return start;
 }
 
+// Reads line `number` (2 to 9) of a block, without its line end, into
+// record. False when the line is not what the drill writes there.
 bool read_block_line(int number, std::string_view line, TestRecord& record) {
     switch (number) {
         case 2:
@@ -213,6 +219,8 @@ bool read_block_line(int number, std::string_view line, TestRecord& record) {
     }
 }
 
+// What is wrong with a block whose line `number` (2 to 9) is not what the
+// drill writes there: "malformed elapsed time".
 const char* block_line_fault(int number) {
     constexpr const char* FAULTS[] = {"malformed student",      "malformed ending time", "malformed starting time",
                                       "malformed elapsed time", "malformed description", "malformed factor range",

@@ -24,21 +24,17 @@ struct TestRecord {
     std::int32_t score = 0;
 };
 
-// A line as read up to its line feed, without the carriage return of a
-// CR LF line end.
+// A line as read up to its line feed, without the carriage return of a CR LF line end.
 std::string_view without_carriage_return(std::string_view line);
 
-// Where the separator begins in a line without its line end (after other
-// text, if the line holds some), or nothing when the line is no separator.
+// Where the separator begins in a line, or nothing when the line is no separator.
 std::optional<std::size_t> find_separator(std::string_view line);
 
 // Whether text could be the start of a separator line still being written.
 bool begins_like_separator(std::string_view text);
 
-// Reads line `number` (2 to 9) of a block, without its line end, into
-// record. False when the line is not what the drill writes there.
+// Reads line `number` (2 to 9) of a block into record; false when it is not what the drill writes.
 bool read_block_line(int number, std::string_view line, TestRecord& record);
 
-// What is wrong with a block whose line `number` (2 to 9) is not what the
-// drill writes there: "malformed elapsed time".
+// What is wrong with a block whose line `number` (2 to 9) is not what the drill writes.
 const char* block_line_fault(int number);

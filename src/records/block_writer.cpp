@@ -5,6 +5,8 @@
 #include "build_config.h"
 #include "records/block_format.h"
 
+// Writes the nine lines into text, terminated, and returns their length;
+// none, with nothing to be written, where they do not fit.
 std::optional<std::size_t> format_records_block(const RecordsBlock& block, char* text, std::size_t capacity) {
     const int length =
         std::snprintf(text, capacity, BLOCK_FORMAT.data(), PUBLISHER_ADDRESS, block.student_name, block.end_stamp,

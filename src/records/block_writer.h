@@ -26,6 +26,5 @@ constexpr std::size_t records_block_capacity(std::size_t name_length) {
     return 512 + sizeof PUBLISHER_ADDRESS + name_length;
 }
 
-// Writes the nine lines into text, terminated, and returns their length;
-// none, with nothing to be written, where they do not fit.
+// Writes the nine lines into text and returns their length; none where they do not fit.
 std::optional<std::size_t> format_records_block(const RecordsBlock& block, char* text, std::size_t capacity);

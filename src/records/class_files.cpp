@@ -16,8 +16,12 @@ std::string beside(const std::string& path, const std::string& name) {
     return (folder_end == std::string::npos ? std::string() : path.substr(0, folder_end + 1)) + name;
 }
 
+// Where the answers of a records file go, and are looked for: answers.txt
+// in the same folder.
 std::string answers_beside(const std::string& records_path) { return beside(records_path, ANSWERS_FILE_NAME); }
 
+// A path written in the file at `file`, taken from that file's folder where
+// it is relative.
 std::string taken_from_folder_of(const std::string& file, const std::string& path) {
 #ifdef _WIN32
     const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));

@@ -1,3 +1,8 @@
+// An elapsed time as its block writes it, %g's decimal text of at most six
+// significant digits, kept exactly: digits times a power of ten. Sums of
+// such times are exact too, so that they come out the same whatever order
+// or pieces the tests are read in.
+
 #include "records/decimal_seconds.h"
 
 #include <algorithm>
@@ -92,6 +97,8 @@ std::string written_digits(const std::vector<int>& row, int lowest) {
 
 }  // namespace
 
+// Half a unit of the sixth significant digit: how far from the text the
+// time that %g rounded to it may have been.
 double DecimalSeconds::rounding() const {
     if (digits == 0) {
         return 0.0;
@@ -268,6 +275,9 @@ std::string rounded_digits(std::string digits, std::int64_t& leading_power) {
 
 }  // namespace
 
+// A number in plain decimal, such as 190.00001, as %g writes a double: six
+// significant digits, the sixth rounded half to even, and the exponent form
+// below 0.0001 and from 1000000.
 std::string g_form(std::string_view plain) {
     const bool negative = !plain.empty() && plain[0] == '-';
     const std::string_view unsigned_text = plain.substr(negative ? 1 : 0);

@@ -8,21 +8,16 @@
 #include <utility>
 #include <vector>
 
-// An elapsed time as its block writes it, %g's decimal text of at most six
-// significant digits, kept exactly: digits times a power of ten. Sums of
-// such times are exact too, so that they come out the same whatever order
-// or pieces the tests are read in.
+// An elapsed time as its block writes it, kept exactly: digits times a power of ten.
 struct DecimalSeconds {
     std::int64_t digits = 0;
     int exponent = 0;
 
-    // Half a unit of the sixth significant digit: how far from the text the
-    // time that %g rounded to it may have been.
+    // How far from the text the time that %g rounded to it may have been.
     double rounding() const;
 };
 
-// The time written exactly as %g writes it, or none; `value` is the time
-// as a double.
+// The time written exactly as %g writes it, or none; `value` is the time as a double.
 std::optional<DecimalSeconds> read_decimal_seconds(std::string_view text, double& value);
 
 // A sum of times.
@@ -32,8 +27,7 @@ public:
     void add(const DecimalSum& other);
     // In plain decimal, never in exponent form: 400, 0.3.
     std::string text() const;
-    // The same where it takes at most `columns`, else as short as %g
-    // writes a time: 1.5e+07.
+    // The time in plain decimal within `columns`, else as short as %g writes it.
     std::string text_within(std::size_t columns) const;
 
 private:
@@ -47,11 +41,8 @@ private:
 // A time in plain decimal.
 std::string plain_text(const DecimalSeconds& seconds);
 
-// A time in plain decimal where that takes at most `columns`, else as it
-// was recorded, in %g's exponent form: 1e+308.
+// A time in plain decimal within `columns`, else as it was recorded.
 std::string text_within(const DecimalSeconds& seconds, std::size_t columns);
 
-// A number in plain decimal, such as 190.00001, as %g writes a double: six
-// significant digits, the sixth rounded half to even, and the exponent form
-// below 0.0001 and from 1000000.
+// A number in plain decimal, such as 190.00001, as %g writes a double.
 std::string g_form(std::string_view plain);

@@ -1,3 +1,15 @@
+// What each student's recent answers say of each fact: whether it is to be
+// reviewed, and when it was forgiven. The drill draws its review from it,
+// and the report shows it as the review list today, so that the two agree.
+//
+// The most of an answers file read for it, from its end: the recent answers
+// of a class, some hundred tests of each of 30 students, read in a few
+// milliseconds however large the file grew. A line this cuts is not read.
+//
+// Answers are added in the order that makes the last ones last: within a
+// file, the order written, whatever the seat's clock said, as appends come
+// one after another; across files, by start.
+
 #include "records/fact_history.h"
 
 #include <algorithm>
@@ -76,6 +88,8 @@ std::vector<Fact> FactHistory::review_list(const std::string& student) const {
     return list;
 }
 
+// The student's facts in the order first answered; none for a student
+// without answers.
 const std::vector<FactStanding>* FactHistory::facts_of(const std::string& student) const {
     const auto found = students_.find(student);
     return found == students_.end() ? nullptr : &found->second.facts;

@@ -10,20 +10,14 @@
 
 #include "records/answer_fact.h"
 
-// What each student's recent answers say of each fact: whether it is to be
-// reviewed, and when it was forgiven. The drill draws its review from it,
-// and the report shows it as the review list today, so that the two agree.
+// What each student's recent answers say of each fact, for the drill's review and the report alike.
 
-// The most of an answers file read for it, from its end: the recent answers
-// of a class, some hundred tests of each of 30 students, read in a few
-// milliseconds however large the file grew. A line this cuts is not read.
+// The most of an answers file read for it, from its end.
 constexpr std::size_t REVIEW_READ_LIMIT = 8 * 1024 * 1024;
-// Of an answers file `length` bytes long, the lines that begin past this
-// offset are those read for it; -1 where every line is.
+// Of an answers file `length` bytes long, the offset past which its lines are read; -1 for all.
 std::int64_t review_lines_begin_after(std::int64_t length);
 
-// The most facts of one student kept, so that a file of made-up facts
-// cannot make the list grow without end; the first ones answered are kept.
+// The most facts of one student kept; the first ones answered are kept.
 constexpr std::size_t REVIEW_FACTS_LIMIT = 4096;
 // How many of a fact's last answers tell whether it is fluent.
 constexpr std::size_t RECENT_ANSWERS = 3;
@@ -36,9 +30,7 @@ struct HistoryAnswer {
     std::int64_t start_seconds;  // of its test
 };
 
-// Where a fact stands: a wrong answer among its last ones, or right in all
-// of them but not always within the fluency limit, or right within it every
-// time.
+// Where a fact stands by its last answers: one wrong, all right but one slow, or all fluent.
 enum class FactState { missed, slow, fluent };
 
 struct FactStanding {
@@ -48,8 +40,7 @@ struct FactStanding {
     std::array<bool, RECENT_ANSWERS> right{};
     std::array<bool, RECENT_ANSWERS> fluent{};
     std::size_t recent = 0;
-    // After the last answer that was not fluent, how many were; the third
-    // of them forgave the fact, in the test that started then.
+    // After the last answer that was not fluent, how many were; the third forgave the fact.
     bool ever_not_fluent = false;
     std::size_t fluent_since = 0;
     std::optional<std::int64_t> forgiven_at;
@@ -57,9 +48,7 @@ struct FactStanding {
     FactState state() const;
 };
 
-// Answers are added in the order that makes the last ones last: within a
-// file, the order written, whatever the seat's clock said, as appends come
-// one after another; across files, by start.
+// The standing of every student's facts, their answers added so that the last ones come last.
 class FactHistory {
 public:
     explicit FactHistory(std::int64_t fluent_tenths) : fluent_tenths_(fluent_tenths) {}
@@ -69,8 +58,7 @@ public:
 
     // The facts to review, most often wrong first, then by fact.
     std::vector<Fact> review_list(const std::string& student) const;
-    // The student's facts in the order first answered; none for a student
-    // without answers.
+    // The student's facts in the order first answered; none for a student without answers.
     const std::vector<FactStanding>* facts_of(const std::string& student) const;
 
 private:

@@ -1,3 +1,6 @@
+// Whether a block's figures agree with each other as the drill's own
+// grading makes them, so that a hand-edited block cannot pass for a test.
+
 #include "records/figures_check.h"
 
 #include "records/grading.h"

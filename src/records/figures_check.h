@@ -4,8 +4,7 @@
 
 #include "records/block_reader.h"
 
-// Whether a block's figures agree with each other as the drill's own
-// grading makes them, so that a hand-edited block cannot pass for a test.
+// Whether a block's figures agree with each other as the drill's grading makes them.
 
 // What is wrong, and the line of the block (1 to 9) that shows it.
 struct FiguresFault {

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-// The marks of a test, worked out from its figures: the drill writes them
-// and the report checks them by the same rules.
+// The marks of a test from its figures, by the rules the drill writes and the report checks.
 
 constexpr int GRADE_TEXT_CAPACITY = 3;
 // The longest test there is.
@@ -12,10 +11,8 @@ constexpr std::int32_t MOST_PROBLEMS = 100;
 // Right answers times 100 per problem, cut to a whole number.
 std::int32_t percent_right(std::int32_t correct_count, std::int32_t problems);
 
-// Writes the grade for percent into grade_text and returns grade_text, so
-// the call can stand as an argument of a formatted print.
+// Writes the grade for percent into grade_text and returns it, to stand as a print's argument.
 const char* letter_grade(std::int32_t percent, char (&grade_text)[GRADE_TEXT_CAPACITY]);
 
-// Rewards accuracy and speed together: right answers times percentage per
-// second, where anything under one second counts as one.
+// Right answers times percentage per second, anything under one second counting as one.
 std::int32_t timed_score(std::int32_t correct_count, std::int32_t percent, double elapsed_time);

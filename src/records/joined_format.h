@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-// Format texts joined end to end at compile time, so that texts kept apart
-// for their meaning can still be written in one formatted call.
+// Format texts joined end to end at compile time.
 template <std::size_t... LENGTHS>
 constexpr std::array<char, (LENGTHS + ...) - sizeof...(LENGTHS) + 1> join_formats(const char (&... parts)[LENGTHS]) {
     std::array<char, (LENGTHS + ...) - sizeof...(LENGTHS) + 1> joined{};

@@ -75,6 +75,8 @@ std::int64_t day_number(std::int32_t year, int month, int day) {
     return era * 146097 + day_of_era - 719468;
 }
 
+// Seconds from 1970-01-01 00:00:00 to a local time, read as if it were UTC:
+// a number that orders times, not a moment.
 std::int64_t wall_clock_seconds(const LocalTime& time) {
     return day_number(time.year, time.month, time.day) * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
 }
@@ -107,6 +109,8 @@ bool is_valid_date(std::int32_t year, int month, int day) {
     return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month);
 }
 
+// Reads a stamp without its line end: true with a time, or with none for the
+// unknown stamp; false for any other text.
 bool read_time_stamp(std::string_view text, std::optional<LocalTime>& time) {
     if (text.size() != STAMP_TEXT_LENGTH) {
         return false;
@@ -130,6 +134,8 @@ bool read_time_stamp(std::string_view text, std::optional<LocalTime>& time) {
     return true;
 }
 
+// The stamp of a time read back, with its line end, as the drill writes it;
+// the unknown stamp for none.
 void write_time_stamp(const std::optional<LocalTime>& time, char (&text)[TIME_STAMP_LENGTH + 1]) {
     std::tm local{};
     if (time) {

@@ -19,8 +19,7 @@ struct LocalTime {
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
 std::int64_t day_number(std::int32_t year, int month, int day);
 
-// Seconds from 1970-01-01 00:00:00 to a local time, read as if it were UTC:
-// a number that orders times, not a moment.
+// Seconds from 1970 to a local time read as if it were UTC: a number that orders times.
 std::int64_t wall_clock_seconds(const LocalTime& time);
 
 // The day number of a time given as wall_clock_seconds gives it.
@@ -31,10 +30,8 @@ LocalTime wall_clock_time(std::int64_t seconds);
 
 bool is_valid_date(std::int32_t year, int month, int day);
 
-// Reads a stamp without its line end: true with a time, or with none for the
-// unknown stamp; false for any other text.
+// Reads a stamp: true with a time, or with none for the unknown stamp; false for other text.
 bool read_time_stamp(std::string_view text, std::optional<LocalTime>& time);
 
-// The stamp of a time read back, with its line end, as the drill writes it;
-// the unknown stamp for none.
+// The stamp of a time read back, with its line end; the unknown stamp for none.
 void write_time_stamp(const std::optional<LocalTime>& time, char (&text)[TIME_STAMP_LENGTH + 1]);

@@ -1,3 +1,7 @@
+// Names as people write them: the same letters composed or decomposed, in
+// either case, with blanks at the ends or doubled. Bytes that are not valid
+// UTF-8 are left as they are, and are then never equal to a valid name.
+
 #include "records/name_folding.h"
 
 #include <utf8proc.h>
@@ -59,6 +63,8 @@ bool mapped(std::string_view name, utf8proc_option_t options, std::string& into)
 
 }  // namespace
 
+// The name with its letters composed (NFC), so that é typed as one
+// character or as e and an accent is the same name.
 void compose_name(std::string_view recorded, std::string& composed) {
     if (is_ascii(recorded) ||
         !mapped(recorded, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE), composed)) {
@@ -66,6 +72,8 @@ void compose_name(std::string_view recorded, std::string& composed) {
     }
 }
 
+// The name composed, with case folded over the whole of Unicode, blanks at
+// the ends dropped and each run of blanks made one space.
 void fold_name(std::string_view recorded, std::string& folded) {
     thread_local std::string case_folded;
     if (is_ascii(recorded) ||

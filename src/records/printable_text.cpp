@@ -1,3 +1,7 @@
+// Bytes from a file or a keyboard, such as a recorded name or a line of a
+// settings file, are in no known encoding; these make text of them that a
+// page, a terminal or a JSON reader can show.
+
 #include "records/printable_text.h"
 
 namespace {
@@ -69,6 +73,11 @@ bool is_control(char32_t code) {
            (code >= 0x2066 && code <= 0x2069) || code == 0x2028 || code == 0x2029;
 }
 
+// The text as UTF-8, each byte sequence that is not valid UTF-8 replaced by
+// U+FFFD.
 std::string valid_utf8(std::string_view bytes) { return replaced(bytes, false); }
 
+// The same, with control characters, bidirectional controls and line
+// separators also replaced by U+FFFD, so that the text can neither move a
+// terminal's cursor, reorder its row nor break a page.
 std::string printable_text(std::string_view bytes) { return replaced(bytes, true); }

@@ -4,12 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Bytes from a file or a keyboard, such as a recorded name or a line of a
-// settings file, are in no known encoding; these make text of them that a
-// page, a terminal or a JSON reader can show.
+// Text that a page, a terminal or a JSON reader can show, made of bytes in no known encoding.
 
-// One character of UTF-8 text, by the Unicode rule of the longest valid
-// prefix, so that a bad sequence counts as exactly one U+FFFD.
+// One character of UTF-8 text, a bad sequence counting as one U+FFFD.
 struct Utf8Character {
     char32_t code;
     std::size_t length;  // bytes taken
@@ -18,13 +15,10 @@ struct Utf8Character {
 
 Utf8Character character_at(std::string_view text, std::size_t at);
 
-// The text as UTF-8, each byte sequence that is not valid UTF-8 replaced by
-// U+FFFD.
+// The text as UTF-8, each invalid sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view bytes);
 
-// The same, with control characters, bidirectional controls and line
-// separators also replaced by U+FFFD, so that the text can neither move a
-// terminal's cursor, reorder its row nor break a page.
+// The same, with controls, bidirectional controls and line separators replaced by U+FFFD too.
 std::string printable_text(std::string_view bytes);
 
 // Whether a character is one printable_text replaces.

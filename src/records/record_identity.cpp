@@ -1,3 +1,10 @@
+// What tells a record from every other, so that one read again from another
+// file, as from a copy made later of a growing file, counts once: a 128-bit
+// hash of all it holds. A test is known by all its figures; a test's
+// answers by its name, its start and every one of its lines, together, as
+// two tests of one name may start in one second on two computers and draw
+// the same problems.
+
 #include "records/record_identity.h"
 
 namespace {

@@ -10,12 +10,7 @@
 #include "records/answers_reader.h"
 #include "records/block_reader.h"
 
-// What tells a record from every other, so that one read again from another
-// file, as from a copy made later of a growing file, counts once: a 128-bit
-// hash of all it holds. A test is known by all its figures; a test's
-// answers by its name, its start and every one of its lines, together, as
-// two tests of one name may start in one second on two computers and draw
-// the same problems.
+// What tells a record from every other, so that one read again from another file counts once.
 
 struct Fingerprint {
     std::uint64_t high;
@@ -30,8 +25,7 @@ struct FingerprintHash {
 
 Fingerprint fingerprint_of(const TestRecord& test);
 
-// The answers of one test, line by line, as they follow each other in a
-// file: the lines of one name and one start.
+// The answers of one test, line by line: the lines of one name and one start.
 class AnswersGroup {
 public:
     // Whether an answer belongs to the group begun, or begins another.

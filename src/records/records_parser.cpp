@@ -1,3 +1,7 @@
+// Splits the bytes of a records file into lines and the lines into blocks.
+// It may be given a whole file or a piece of one that begins at a separator
+// line; pieces parsed apart give what the whole file gives.
+
 #include "records/records_parser.h"
 
 #include <cstring>
@@ -65,6 +69,8 @@ void RecordsParser::feed_text(const char* data, std::size_t size) {
     }
 }
 
+// Elsewhere than at the end of the file the text parsed ends before a
+// separator.
 void RecordsParser::finish(bool at_end_of_file) {
     if (offset_ == 0 && !start_.told()) {
         feed_text(start_.held().data(), start_.held().size());

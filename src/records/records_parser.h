@@ -12,9 +12,7 @@
 class RecordsSink {
 public:
     virtual void take_test(const TestRecord& test, const TextPlace& place) = 0;
-    // What was skipped from `place` on; `wrong_line`, where it is not 0, is
-    // the line that showed it, counted like place.line, and `detail`, where
-    // it is not null, what that line showed.
+    // What was skipped from `place` on, with the line that showed it and what it showed.
     virtual void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line,
                               const char* detail) = 0;
 
@@ -22,16 +20,13 @@ protected:
     ~RecordsSink() = default;
 };
 
-// Splits the bytes of a records file into lines and the lines into blocks.
-// It may be given a whole file or a piece of one that begins at a separator
-// line; pieces parsed apart give what the whole file gives.
+// Splits the bytes of a records file, or of a piece that begins at a separator, into blocks.
 class RecordsParser : public TextParser {
 public:
     RecordsParser(RecordsSink& sink, std::int64_t first_offset);
 
     void feed(const char* data, std::size_t size) override;
-    // Elsewhere than at the end of the file the text parsed ends before a
-    // separator.
+    // Elsewhere than at the end of the file, the text parsed ends before a separator.
     void finish(bool at_end_of_file) override;
     std::int64_t line_ends() const override { return line_ends_; }
 
@@ -51,12 +46,10 @@ private:
     std::int64_t partial_line_offset_ = 0;
     bool partial_line_cut_ = false;
 
-    // The block being read: its first line, and how many of its lines have
-    // been read; none while between blocks.
+    // The block being read: its first line, and how many of its lines are read.
     TextPlace block_start_{0, 0};
     int block_lines_ = 0;
-    // Text that is no record is skipped until the next separator, with one
-    // warning for the whole stretch.
+    // Text that is no record is skipped to the next separator, with one warning for the stretch.
     bool skipping_ = false;
     TextPlace line_start_{0, 0};
     TestRecord record_;

@@ -1,3 +1,7 @@
+// The roster a file's text gives: one student per line, the name, then
+// optionally " = " and other spellings separated by commas; "#" begins a
+// comment. A fault is told as "LINE: WHAT".
+
 #include "records/roster.h"
 
 #include "records/name_folding.h"

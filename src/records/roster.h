@@ -9,8 +9,7 @@
 
 #include "records/name_folding.h"
 
-// A class's students as the teacher names them, with the other spellings
-// their names were typed in.
+// A student as the teacher names them, with the other spellings of the name.
 struct RosterStudent {
     std::string name;
     std::vector<std::string> other_spellings;
@@ -21,9 +20,7 @@ struct Roster {
     std::vector<RosterStudent> students;
 };
 
-// The roster a file's text gives: one student per line, the name, then
-// optionally " = " and other spellings separated by commas; "#" begins a
-// comment. A fault is told as "LINE: WHAT".
+// The roster a file's text gives, or the fault, "LINE: WHAT".
 struct RosterReading {
     std::optional<Roster> roster;
     std::string fault;
@@ -31,8 +28,7 @@ struct RosterReading {
 
 RosterReading read_roster(std::string_view text);
 
-// The names' keys as `key_of` makes them: of each spelling, the place of its
-// student on the roster. A fault where two students share a spelling.
+// The names' keys as `key_of` makes them, each with its student's place on the roster.
 struct RosterKeys {
     std::unordered_map<std::string, std::size_t> place_of;
     std::vector<std::string> student_keys;  // of each student's name, in the roster's order

@@ -1,3 +1,7 @@
+// The class's settings files, as both programs read them: lines of
+// `key = value`, blanks around either dropped; a line that begins with "#"
+// or ";" is a comment.
+
 #include "records/settings_file.h"
 
 #include <cerrno>
@@ -22,6 +26,8 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
+// A file that is not there gives no settings, and trouble only where it
+// `must_exist`. A file is read as the class's other text files are.
 SettingsFile read_settings_file(DiskInterface& disk, const char* path, bool must_exist) {
     SettingsFile file;
     const TextFile text_file = read_text_file(disk, path, "a settings file");
@@ -55,6 +61,8 @@ SettingsFile read_settings_file(DiskInterface& disk, const char* path, bool must
     return file;
 }
 
+// A whole number from low to high, written with digits alone, blanks around
+// it allowed.
 std::optional<std::int32_t> whole_number_in(std::string_view text, std::int32_t low, std::int32_t high) {
     text = trimmed(text);
     if (text.empty() || text.size() > 9) {
@@ -70,6 +78,8 @@ std::optional<std::int32_t> whole_number_in(std::string_view text, std::int32_t 
     return value >= low && value <= high ? std::optional<std::int32_t>(value) : std::nullopt;
 }
 
+// The fluency limit: seconds to a tenth, such as 3 or 2.5, from 0.1 to
+// 3600, in tenths.
 std::optional<std::int32_t> fluent_tenths_in(std::string_view text) {
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos) {

@@ -1,3 +1,7 @@
+// Text files as people save them: Notepad begins UTF-8 with a mark that
+// says so, and may save UTF-16, which the programs do not read. Every text
+// file the programs read passes here first.
+
 #include "records/text_encoding.h"
 
 #include <cstddef>
@@ -13,6 +17,8 @@ bool saved_as_utf16(std::string_view text) {
     return first == "\xFF\xFE" || first == "\xFE\xFF";
 }
 
+// Takes a piece; once the start is told, the text to parse, without the
+// mark, whose length goes to `mark`.
 std::optional<std::string_view> MarkedStart::take(std::string_view piece, std::size_t& mark) {
     held_.append(piece);
     const std::string_view held = held_;

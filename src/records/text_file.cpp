@@ -1,3 +1,7 @@
+// One of the class's text files read whole: the settings, the roster. Each
+// is a regular file of UTF-8 text of at most TEXT_FILE_LIMIT bytes, a
+// leading byte-order mark left out.
+
 #include "records/text_file.h"
 
 #include "records/text_encoding.h"

@@ -4,9 +4,7 @@
 
 #include "platform/disk_interface.h"
 
-// One of the class's text files read whole: the settings, the roster. Each
-// is a regular file of UTF-8 text of at most TEXT_FILE_LIMIT bytes, a
-// leading byte-order mark left out.
+// The most a class's text file read whole, the settings or the roster, may hold.
 constexpr std::size_t TEXT_FILE_LIMIT = 1024 * 1024;
 
 struct TextFile {

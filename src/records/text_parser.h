@@ -3,9 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where a test, an answer, or text that was skipped, begins: its line,
-// counted from 1 at the start of the text parsed, and its byte offset in
-// the file.
+// Where a test, an answer or skipped text begins: its line, and its byte offset in the file.
 struct TextPlace {
     std::int64_t line;
     std::int64_t offset;
@@ -17,8 +15,7 @@ public:
     virtual ~TextParser() = default;
 
     virtual void feed(const char* data, std::size_t size) = 0;
-    // At the end of the file, a last line without its line end is one still
-    // being written; elsewhere the text parsed ends where a piece ends.
+    // At the end of the file, a last line without its line end is one still being written.
     virtual void finish(bool at_end_of_file) = 0;
     // The line ends seen so far.
     virtual std::int64_t line_ends() const = 0;

@@ -1,3 +1,6 @@
+// The local-time text that the console and the records show for a clock
+// reading.
+
 #include "records/time_stamp.h"
 
 #include <cstring>
@@ -47,6 +50,8 @@ bool format_time_stamp(const std::tm& local, char (&text)[TIME_STAMP_LENGTH + 1]
     return true;
 }
 
+// Local-time text of t, 25 characters ending in a line feed. The text lives
+// in one buffer that the next call overwrites.
 const char* time_stamp(CalendarTime t) {
     std::tm local{};
     if (!to_local_time(t, local) || !format_time_stamp(local, stamp_buffer)) {
@@ -55,6 +60,8 @@ const char* time_stamp(CalendarTime t) {
     return stamp_buffer;
 }
 
+// Whole seconds from `start` to `end`, readings in milliseconds of a clock
+// that only goes forward; never below 0.
 double elapsed_seconds(std::int64_t end, std::int64_t start) {
     return end > start ? static_cast<double>((end - start) / 1000) : 0.0;
 }

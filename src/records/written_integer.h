@@ -6,9 +6,7 @@
 
 #include "records/ascii.h"
 
-// A whole number as the programs write it with %d or %lld, for both readers
-// of the class's files: no plus, no leading zero, no -0. Read by hand, as
-// millions of lines are read at once.
+// A whole number as the programs write it with %d or %lld: no plus, no leading zero, no -0.
 template <typename Integer>
 bool read_written_integer(std::string_view text, Integer& value) {
     const bool negative = !text.empty() && text[0] == '-';

@@ -10,6 +10,10 @@ const char* kind_text(FileKind kind) { return kind == FileKind::answers ? "an an
 
 }  // namespace
 
+// What -o must never write over: a file the report reads, the roster among
+// them, the answers beside a records file it reads, and any file that holds
+// records or answers, by what it holds; a report written before may be.
+// What it would write over, such as "the roster it reads", or none.
 std::optional<std::string> class_file_under(DiskInterface& disk, const std::string& output_path,
                                             const std::vector<InputFile>& inputs, const std::string& roster_path,
                                             std::FILE* standard_input) {

@@ -372,6 +372,10 @@ FirstReading read_first(DiskInterface& disk, const ReportOptions& options, const
 
 }  // namespace
 
+// The whole report from the command line to the exit status: 0 when every
+// file was read, 1 when one could not be read or the report not written (or,
+// with --strict, when anything was skipped), 2 for a usage error. The class's
+// text files are read through `disk`.
 int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock, DiskInterface& disk,
                const std::string& lab_settings_path) {
     CommandLine command = read_command_line(argc, argv, streams.output, streams.errors, lab_settings_path);

@@ -6,8 +6,7 @@
 #include "platform/calendar_clock.h"
 #include "platform/disk_interface.h"
 
-// The streams a report reads and writes; the program passes its standard
-// ones, a test its own.
+// The streams a report reads and writes; the program passes its standard ones, a test its own.
 struct ReportStreams {
     std::FILE* input;
     std::FILE* output;
@@ -16,9 +15,6 @@ struct ReportStreams {
     std::size_t output_columns = 0;  // of the terminal written to; 0 for a file or a pipe
 };
 
-// The whole report from the command line to the exit status: 0 when every
-// file was read, 1 when one could not be read or the report not written (or,
-// with --strict, when anything was skipped), 2 for a usage error. The class's
-// text files are read through `disk`.
+// The whole report from the command line to the exit status: 0, 1 where something was not read, 2.
 int run_report(int argc, const char* const* argv, const ReportStreams& streams, Clock clock, DiskInterface& disk,
                const std::string& lab_settings_path);

@@ -29,8 +29,7 @@ struct ReportOptions {
     std::optional<std::int64_t> until_day;
     bool fold_names = false;
     bool byte_order_mark = false;
-    // Not an option: the columns of the terminal written to, 0 for a file or
-    // a pipe.
+    // Not an option: the columns of the terminal written to, 0 for a file or a pipe.
     std::size_t output_columns = 0;  // before CSV, for spreadsheets that guess the encoding
     bool strict = false;
     bool quiet = false;
@@ -42,15 +41,13 @@ bool shows_answers(const ReportOptions& options);
 constexpr int EXIT_USAGE = 2;
 constexpr const char* USAGE_LINE = "Usage: quorvil-report [OPTIONS] [FILE...]\n";
 
-// The options to run with; or none, with the exit status, after the help or
-// the version was shown or a usage error reported.
+// The options to run with; or none, with the exit status, after help or a usage error.
 struct CommandLine {
     std::optional<ReportOptions> options;
     int exit_status = 0;
 };
 
-// The help names the lab's settings file, which --roster and --fluent
-// stand in for.
+// The options of the command line; the help names the lab's settings file.
 CommandLine read_command_line(int argc, const char* const* argv, std::FILE* output, std::FILE* errors,
                               const std::string& lab_settings_path);
 

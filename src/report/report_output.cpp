@@ -1,3 +1,9 @@
+// Where a report goes: standard output, or the file -o names. A regular
+// file, or one not there yet, is written as a new file beside it, which
+// takes its place only once the report is whole, so that a report that
+// fails leaves the old one as it was; a pipe, a terminal or a device is
+// written as the report goes.
+
 #include "report/report_output.h"
 
 #include <cerrno>
@@ -12,6 +18,8 @@ const std::string STANDARD_OUTPUT = "standard output";
 
 }  // namespace
 
+// To standard output where `path` is empty. A file for `its_own_writer`
+// is written by another, the spreadsheet's library, by its name.
 ReportOutput::ReportOutput(const std::string& path, std::FILE* standard_output, bool its_own_writer)
     : path_(path), stream_(path.empty() ? standard_output : nullptr), its_own_writer_(its_own_writer) {}
 
@@ -48,6 +56,9 @@ void ReportOutput::write(std::string_view text) const { std::fwrite(text.data(),
 
 const std::string& ReportOutput::name() const { return path_.empty() ? STANDARD_OUTPUT : path_; }
 
+// Puts the report in its place where it is `whole`; otherwise, or where
+// something was not written, leaves what was there as it was. False,
+// with the trouble told, where the report did not reach its place.
 bool ReportOutput::finish(bool whole, std::FILE* errors) {
     bool written = true;
     if (stream_ != nullptr) {

@@ -7,15 +7,10 @@
 
 #include "platform/file_access.h"
 
-// Where a report goes: standard output, or the file -o names. A regular
-// file, or one not there yet, is written as a new file beside it, which
-// takes its place only once the report is whole, so that a report that
-// fails leaves the old one as it was; a pipe, a terminal or a device is
-// written as the report goes.
+// Where a report goes: standard output, or the file -o names, put in place once whole.
 class ReportOutput {
 public:
-    // To standard output where `path` is empty. A file for `its_own_writer`
-    // is written by another, the spreadsheet's library, by its name.
+    // To standard output where `path` is empty; `its_own_writer` writes a file by its name.
     ReportOutput(const std::string& path, std::FILE* standard_output, bool its_own_writer = false);
 
     // False, with the trouble told, where the output cannot be opened.
@@ -25,9 +20,7 @@ public:
     // The name of the file that its own writer is to write.
     const std::string& file_to_write() const { return written_; }
 
-    // Puts the report in its place where it is `whole`; otherwise, or where
-    // something was not written, leaves what was there as it was. False,
-    // with the trouble told, where the report did not reach its place.
+    // Puts the report in its place where it is `whole`; false, with the trouble told, where it could not.
     bool finish(bool whole, std::FILE* errors);
     // Leaves what was there as it was, where the trouble was told already.
     void abandon();

@@ -1,3 +1,6 @@
+// Who needs the teacher's attention first, and why: one rule, with its
+// thresholds here, as the manual tells them.
+
 #include "report/class/attention.h"
 
 #include <algorithm>
@@ -27,6 +30,8 @@ std::optional<std::string> falling(const StudentSummary& student) {
 
 }  // namespace
 
+// "results falling: 58% in the last 3 tests, 78% in the 3 before", rising
+// or steady, by FALLING_POINTS either way.
 std::string results_told(const ResultsTrend& trend) {
     const char* way = falls(trend) ? "falling" : trend.now - trend.before >= FALLING_POINTS ? "rising" : "steady";
     return "results " + std::string(way) + ": " + std::to_string(trend.now) + "% in the last " +
@@ -63,6 +68,10 @@ void keep_first(std::vector<AttentionNeeded>& needed, std::size_t count) {
 
 }  // namespace
 
+// The students, as the views list them, who need attention, most reasons
+// first, then the longest away, then in the views' order. `today` is a day number, where known. `told` gives, of
+// each student, what the answers tell; it is empty where answers are not
+// read.
 AttentionList needs_attention(const std::vector<const StudentSummary*>& students, std::optional<std::int64_t> today,
                               const std::vector<std::optional<AnswersTold>>& told) {
     std::vector<AttentionNeeded> needed;

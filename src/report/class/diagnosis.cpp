@@ -1,3 +1,8 @@
+// Every student who has tests or answers, by name, each diagnosed when
+// asked for, so that only one student's facts are held at a time; where
+// each fact stands is the history's, which knows a student by the key
+// folded.
+
 #include "report/class/diagnosis.h"
 
 #include <algorithm>
@@ -119,6 +124,8 @@ std::uint32_t usual_bound(std::vector<std::uint32_t> largest) {
 
 }  // namespace
 
+// Which of two facts a class needs more: more students to practise it, then
+// a larger share of wrong answers, then more of them.
 bool class_needs_more(const FactRow& a, const FactRow& b) {
     if (a.practising != b.practising) {
         return a.practising > b.practising;
@@ -132,6 +139,8 @@ bool class_needs_more(const FactRow& a, const FactRow& b) {
     return a.counts.wrong > b.counts.wrong;
 }
 
+// Which of two facts a student needs more: missed before slow before
+// fluent, then more wrong answers.
 bool student_needs_more(const FactRow& a, const FactRow& b) {
     if (need_rank(a.state) != need_rank(b.state)) {
         return need_rank(a.state) > need_rank(b.state);
@@ -176,6 +185,8 @@ std::optional<Diagnosis> StudentDiagnoses::diagnose_named(const std::string& nam
     return diagnose(static_cast<std::size_t>(student - students_.data()));
 }
 
+// What the answers of the one shown by `name` tell, without the whole
+// diagnosis; none where the student has no answers.
 std::optional<AnswersTold> StudentDiagnoses::told_of(const std::string& name) const {
     const Student* student = named(name);
     if (student == nullptr || student->facts == nullptr) {
@@ -388,6 +399,11 @@ Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, cons
     return diagnosis;
 }
 
+// A fact as a student, or the class, answered it: over every answer, and
+// where it stands now, as the review list today has it. For the class, the
+// state is that of the student who stands worst, and what it needs is told
+// by how many students have it to practise.
+// The word every view uses for a state: missed, slow or fluent.
 const char* state_word(FactState state) {
     switch (state) {
         case FactState::missed:

@@ -16,13 +16,10 @@ struct ReviewedTest {
     std::int64_t right;
 };
 
-// A fact as a student, or the class, answered it: over every answer, and
-// where it stands now, as the review list today has it. For the class, the
-// state is that of the student who stands worst, and what it needs is told
-// by how many students have it to practise.
 // The word every view uses for a state: missed, slow or fluent.
 const char* state_word(FactState state);
 
+// A fact as a student, or the class, answered it, and where it stands now.
 struct FactRow {
     Fact fact;
     FactState state;
@@ -30,8 +27,7 @@ struct FactRow {
     std::int64_t practising = 0;  // students with it on their review list
 };
 
-// A fact that needed review and was forgiven since, in the test that
-// started then.
+// A fact that needed review and was forgiven since, in the test that started then.
 struct ForgivenFact {
     std::size_t fact;  // an index into the facts
     std::int64_t start_seconds;
@@ -41,8 +37,7 @@ struct ForgivenFact {
 struct Diagnosis {
     std::string name;            // as most recently recorded; empty for the class
     std::vector<FactRow> facts;  // every fact answered, multiplication first
-    // Indices into facts: the review list today, as the drill draws from it;
-    // for the class, those most of its students have to practise first.
+    // Indices into facts: the review list today; for the class, those most students have to practise.
     std::vector<std::size_t> to_practise;
     std::size_t to_practise_count = 0;  // of the whole list, where the facts kept are fewer
     // Indices into facts: those with sign slips, most first.
@@ -55,33 +50,26 @@ struct Diagnosis {
     FactCounts division;
     std::int64_t tests_answered = 0;
     std::int64_t tests_not_diagnosed = 0;  // recorded before answers were kept
-    // For the class: the students with answers, and the largest factor most
-    // of them practise, as far as a grid of the class is drawn.
+    // For the class: the students with answers, and the largest factor most of them practise.
     std::int64_t students = 0;
     std::uint32_t usual_bound = 0;
 };
 
-// Which of two facts a class needs more: more students to practise it, then
-// a larger share of wrong answers, then more of them.
+// Which of two facts a class needs more: more students to practise it, then more often wrong.
 bool class_needs_more(const FactRow& a, const FactRow& b);
-// Which of two facts a student needs more: missed before slow before
-// fluent, then more wrong answers.
+// Which of two facts a student needs more: missed, then slow, then more wrong answers.
 bool student_needs_more(const FactRow& a, const FactRow& b);
 // Facts in the order of need, of a student's or of the class's.
 void sort_by_need(std::vector<const FactRow*>& rows, bool of_a_student);
 
-// What a student's answers tell at a glance: wrong answers and sign slips
-// over all, and facts to practise now.
+// What a student's answers tell at a glance: wrong answers, sign slips, facts to practise.
 struct AnswersTold {
     std::int64_t wrong = 0;
     std::int64_t sign_slips = 0;
     std::size_t to_practise = 0;
 };
 
-// Every student who has tests or answers, by name, each diagnosed when
-// asked for, so that only one student's facts are held at a time; where
-// each fact stands is the history's, which knows a student by the key
-// folded.
+// Every student who has tests or answers, by name, each diagnosed only when asked for.
 class StudentDiagnoses {
 public:
     StudentDiagnoses(const FactBook& facts, const FactHistory& history, const StudentBook& students);
@@ -92,8 +80,7 @@ public:
     Diagnosis diagnose(std::size_t index) const;
     // The one shown by `name`; none where no student is.
     std::optional<Diagnosis> diagnose_named(const std::string& name) const;
-    // What the answers of the one shown by `name` tell, without the whole
-    // diagnosis; none where the student has no answers.
+    // What the answers of the one shown by `name` tell; none where the student has no answers.
     std::optional<AnswersTold> told_of(const std::string& name) const;
 
 private:
@@ -109,9 +96,6 @@ private:
     const FactHistory& history_;
 };
 
-// The class, from every student's answers and where each student stands,
-// fact by fact as the students' sorted tallies come. Where `first_listed`
-// is given, the facts kept are only those of the first so many, and one
-// more, of each list: what a view that lists no more needs.
+// The class, from its students' tallies; with `first_listed`, only the facts each list shows first.
 Diagnosis diagnose_class(const FactBook& facts, const FactHistory& history, const StudentBook& students,
                          std::optional<std::size_t> first_listed);

@@ -78,6 +78,8 @@ void FactTable::merge(FactTable&& other) {
     other = FactTable();
 }
 
+// Once every answer is added: the tallies sorted by fact, in no more room
+// than they take, and no facts to find.
 void FactTable::finish() {
     std::sort(entries_.begin(), entries_.end(),
               [](const auto& a, const auto& b) { return comes_before(a.first, b.first); });

@@ -6,8 +6,7 @@
 
 #include "report/class/fact_tally.h"
 
-// Tallies by fact, side by side in one array and found through a table of
-// slots, as every answer of a large file looks up its fact here.
+// Tallies by fact in one array, found through a table of slots.
 class FactTable {
 public:
     // The fact's tally, a new one where the fact has none.
@@ -17,8 +16,7 @@ public:
 
     const std::vector<std::pair<Fact, FactTally>>& entries() const { return entries_; }
 
-    // Once every answer is added: the tallies sorted by fact, in no more room
-    // than they take, and no facts to find.
+    // Once every answer is added: the tallies sorted by fact, in no more room than they take.
     void finish();
 
 private:

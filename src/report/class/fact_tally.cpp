@@ -1,3 +1,8 @@
+// The times of a fact's answers, in tenths of a second, for an exact
+// median, in the least room: up to six short ones packed in one word, so
+// that a fact answered a few times costs nothing more; more of them, or a
+// time from 102.4 seconds on, kept apart.
+
 #include "report/class/fact_tally.h"
 
 #include <algorithm>

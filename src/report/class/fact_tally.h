@@ -10,10 +10,7 @@
 // A wrong answer of the right magnitude.
 bool is_sign_slip(const AnswerRecord& answer);
 
-// The times of a fact's answers, in tenths of a second, for an exact
-// median, in the least room: up to six short ones packed in one word, so
-// that a fact answered a few times costs nothing more; more of them, or a
-// time from 102.4 seconds on, kept apart.
+// The times of a fact's answers, in tenths of a second, for an exact median, in the least room.
 class AnswerTimes {
 public:
     AnswerTimes() = default;
@@ -26,12 +23,10 @@ public:
     void add(std::int64_t tenths);
     void add(const AnswerTimes& other);
     std::int64_t count() const;
-    // In hundredths of a second, the mean of the middle two of an even
-    // count; 0 when empty.
+    // In hundredths of a second, the mean of the middle two of an even count; 0 when empty.
     std::int64_t median_hundredths() const;
 
-    // Counts of the times of several, by tenths below SHORT_TENTHS, and the
-    // longer times, whose median is then found.
+    // The times of several counted by tenths below SHORT_TENTHS, and the longer times as they are.
     static constexpr std::uint32_t SHORT_TENTHS = 1024;
     struct Counted {
         std::vector<std::uint64_t> short_counts = std::vector<std::uint64_t>(SHORT_TENTHS);
@@ -56,15 +51,12 @@ private:
     void add_short(std::uint16_t tenths, std::uint32_t times);
     void release();
 
-    // Packed where the low bit is set: the count in the next three bits,
-    // then the times, ten bits each; otherwise the address of what is apart.
-    // In halves, so that a tally beside its fact needs no padding.
+    // Up to six short times packed with their count, the low bit set; else the address of Apart.
     static constexpr std::uint32_t NONE = 1;
     std::uint32_t halves_[2] = {NONE, 0};
 };
 
-// One student's answers to one fact, or the class's, over every answer
-// read; where the fact stands now is the history's.
+// One student's answers to one fact, or the class's, over every answer read.
 struct FactTally {
     std::uint32_t wrong = 0;
     std::uint32_t sign_slips = 0;

@@ -1,3 +1,7 @@
+// What is gathered: what the format needs; or only the spellings of each
+// student's name, read first where rows must show the name a student is
+// shown by; or nothing, where a first reading tells only the files' order.
+
 #include "report/class/gathering.h"
 
 #include "records/local_time.h"
@@ -33,6 +37,8 @@ AnswerRowWriter answer_row_writer_for(const ReportOptions& options) {
 
 }  // namespace
 
+// A roster, where given, makes each of its spellings its student's;
+// rows show names as `shown` has them, where given.
 TestGatherer::TestGatherer(const ReportOptions& options, const RosterKeys* roster, const ShownNames* shown,
                            Gathering gathering)
     : write_row_(row_writer_for(options)),
@@ -57,6 +63,9 @@ TestGatherer::TestGatherer(const ReportOptions& options, const RosterKeys* roste
     }
 }
 
+// The key a name is told apart by: the name composed, or with
+// --fold-names also folded; that of its student's name where a roster
+// has it.
 void TestGatherer::student_key(std::string_view name, std::string& key) const {
     key_of_(name, key);
     if (roster_ != nullptr) {
@@ -75,6 +84,9 @@ RowName TestGatherer::row_name(std::string_view recorded, const std::string& key
     return {found != shown_->end() ? std::string_view(found->second) : recorded, true};
 }
 
+// The spelling a name counts as, of those the student is shown by:
+// composed, so that what looks alike counts alike, and trimmed where
+// names are folded. Valid until the next call on the thread.
 std::string_view TestGatherer::spelling_of(std::string_view name) const {
     thread_local std::string spelling;
     compose_name(fold_names_ ? trimmed_name(name) : name, spelling);

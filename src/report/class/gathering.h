@@ -29,12 +29,10 @@ struct PieceGathered {
     std::vector<SheetRow> test_cells;
     std::vector<SheetRow> answer_cells;
     StudentBook students;
-    // Where tests are chosen by their day, the last day of each student's
-    // tests, chosen or not, by key.
+    // Where tests are chosen by their day, the last day of each student's tests, by key.
     LastDays last_days;
     FactBook facts;
-    // The name of the last answer taken, its key and its student, whom the
-    // other answers of the test follow.
+    // The name of the last answer taken, its key and its student, whom the test's other answers follow.
     std::string last_name;
     bool has_last_name = false;
     std::string last_key;
@@ -49,18 +47,13 @@ struct PieceGathered {
 // The name each student is shown by, by key.
 using ShownNames = std::unordered_map<std::string, std::string>;
 
-// What is gathered: what the format needs; or only the spellings of each
-// student's name, read first where rows must show the name a student is
-// shown by; or nothing, where a first reading tells only the files' order.
+// What is gathered: what the format needs, only the names' spellings, or only the files' order.
 enum class Gathering { for_format, spellings_only, order_only };
 
-// Takes each test read: leaves out those the options leave out, and keeps
-// of the others what the format needs. Pieces of files may be gathered at
-// once on several threads.
+// Takes each test read, keeping of those the options choose what the format needs.
 class TestGatherer {
 public:
-    // A roster, where given, makes each of its spellings its student's;
-    // rows show names as `shown` has them, where given.
+    // A roster makes each of its spellings its student's; rows show names as `shown` has them.
     TestGatherer(const ReportOptions& options, const RosterKeys* roster = nullptr, const ShownNames* shown = nullptr,
                  Gathering gathering = Gathering::for_format);
 
@@ -71,15 +64,11 @@ public:
     void take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source, bool near_the_end,
                      PieceGathered& gathered) const;
 
-    // The key a name is told apart by: the name composed, or with
-    // --fold-names also folded; that of its student's name where a roster
-    // has it.
+    // The key a name is told apart by, that of its student's name where a roster has it.
     void student_key(std::string_view name, std::string& key) const;
 
 private:
-    // The spelling a name counts as, of those the student is shown by:
-    // composed, so that what looks alike counts alike, and trimmed where
-    // names are folded. Valid until the next call on the thread.
+    // The spelling a name counts as, valid until the next call on the thread.
     std::string_view spelling_of(std::string_view name) const;
     bool is_reported(const std::optional<LocalTime>& start, const std::string& key) const;
     bool is_chosen(const std::string& key) const;

@@ -1,3 +1,7 @@
+// The review list today: the answers at the end of each answers file, as
+// the drill reads them, added to the history the drill draws its review
+// from, in the order that makes the last ones last.
+
 #include "report/class/review_today.h"
 
 #include <algorithm>
@@ -22,6 +26,8 @@ struct Turn {
 
 }  // namespace
 
+// Takes the answers of one piece of a file after another, each file's
+// in the order of the file; of a stream, only its end is kept.
 void RecentAnswers::take(std::vector<RecentAnswer>& answers) {
     for (RecentAnswer& answer : answers) {
         const std::size_t file = file_index_of(answer.read_order);
@@ -39,6 +45,9 @@ void RecentAnswers::take(std::vector<RecentAnswer>& answers) {
     answers.clear();
 }
 
+// The history of those the drill reads: past the first line within the
+// last REVIEW_READ_LIMIT bytes of each file, whose `lengths` are by
+// file index.
 FactHistory RecentAnswers::history(const std::vector<std::int64_t>& lengths, std::int64_t fluent_tenths) const {
     std::vector<Turn> turns;
     for (std::size_t file = 0; file < by_file_.size(); ++file) {

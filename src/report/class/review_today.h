@@ -7,9 +7,7 @@
 
 #include "records/fact_history.h"
 
-// The review list today: the answers at the end of each answers file, as
-// the drill reads them, added to the history the drill draws its review
-// from, in the order that makes the last ones last.
+// The review list today, from the answers at the end of each answers file, as the drill reads them.
 
 // An answer read near the end of its file.
 struct RecentAnswer {
@@ -20,12 +18,9 @@ struct RecentAnswer {
 
 class RecentAnswers {
 public:
-    // Takes the answers of one piece of a file after another, each file's
-    // in the order of the file; of a stream, only its end is kept.
+    // Takes the answers of one piece of a file after another; of a stream, only its end is kept.
     void take(std::vector<RecentAnswer>& answers);
-    // The history of those the drill reads: past the first line within the
-    // last REVIEW_READ_LIMIT bytes of each file, whose `lengths` are by
-    // file index.
+    // The history of the answers the drill reads, of files whose `lengths` are by file index.
     FactHistory history(const std::vector<std::int64_t>& lengths, std::int64_t fluent_tenths) const;
 
 private:

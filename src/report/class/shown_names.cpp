@@ -32,6 +32,8 @@ const Spellings* spellings_in(const Book& book, const std::string& key) {
 
 }  // namespace
 
+// The roster's name of each of its students, and the most used spelling of
+// every other student's name, of tests and answers together.
 ShownNames shown_names(const StudentBook& students, const FactBook& facts, const Roster* roster,
                        const RosterKeys* keys) {
     ShownNames names;

@@ -6,8 +6,7 @@
 #include <utility>
 #include <vector>
 
-// The spellings one student's name was recorded in, each with how often;
-// those of pieces of the files merge in any order to the same.
+// The spellings one student's name was recorded in, each with how often.
 class Spellings {
 public:
     // Each tells whether the most used spelling changed.

@@ -9,8 +9,7 @@
 #include "report/class/fact_table.h"
 #include "report/class/spellings.h"
 
-// A student's answers, fact by fact; those of pieces of the files merge into
-// the same in any order.
+// A student's answers, fact by fact, merged from pieces of the files in any order.
 struct StudentFacts {
     std::string name;  // the one shown
     Spellings spellings;
@@ -19,8 +18,7 @@ struct StudentFacts {
     // The starts of the tests answered, sorted and each once when finished.
     std::vector<std::int64_t> tests_answered;
 
-    // Of each test with problems drawn for review, by its start: how many,
-    // and how many were answered right.
+    // Of each test with problems drawn for review, by its start: how many, and how many right.
     std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> review_by_test;
 
     // `start_seconds` is the start of the answer's test.

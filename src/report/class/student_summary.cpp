@@ -32,6 +32,8 @@ void keep_latest(std::optional<std::int32_t>& kept, const std::optional<std::int
 
 }  // namespace
 
+// Names sorted as a class list has them: letters A to Z alike in either
+// case, then by the bytes.
 bool name_comes_before(const std::string& a, const std::string& b) {
     const auto fold_less = [](char x, char y) {
         return static_cast<unsigned char>(ascii_lower(x)) < static_cast<unsigned char>(ascii_lower(y));
@@ -45,6 +47,9 @@ bool name_comes_before(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+// Where a test or an answer was read: the file's index among those read, in
+// the top 16 bits, and its offset in the file below, so that it orders them
+// as they were read.
 std::uint64_t read_order_at(std::size_t file_index, std::int64_t offset) {
     return static_cast<std::uint64_t>(file_index) << 48 | static_cast<std::uint64_t>(offset);
 }
@@ -172,6 +177,8 @@ void merge_books(StudentBook& into, StudentBook&& from) {
     }
 }
 
+// The summaries in the roster's order, then the others sorted by name:
+// letters A to Z alike in either case, then by the bytes.
 std::vector<const StudentSummary*> by_name(const StudentBook& book) {
     std::vector<const StudentSummary*> sorted;
     sorted.reserve(book.size());

@@ -11,14 +11,11 @@
 #include "records/grading.h"
 #include "report/class/spellings.h"
 
-// Where a test or an answer was read: the file's index among those read, in
-// the top 16 bits, and its offset in the file below, so that it orders them
-// as they were read.
+// Where a test or an answer was read, ordered as read: the file's index, then the offset.
 std::uint64_t read_order_at(std::size_t file_index, std::int64_t offset);
 std::size_t file_index_of(std::uint64_t read_order);
 
-// Orders tests by their starting time, those without one first, and tests
-// that started in the same second by where they were read.
+// Orders tests by their start, those without one first, then by where they were read.
 struct OrderKey {
     std::int64_t start_seconds;
     std::uint64_t read_order;
@@ -49,8 +46,7 @@ struct TestPoint {
 constexpr std::size_t TREND_LENGTH = 10;
 constexpr std::size_t NOT_ON_ROSTER = static_cast<std::size_t>(-1);
 
-// One student's tests, summed up as they are read; summaries of pieces of
-// the files merge into the same summary in any order.
+// One student's tests, summed up as they are read, merged from pieces in any order.
 struct StudentSummary {
     std::string name;  // the one shown
     Spellings spellings;
@@ -60,8 +56,7 @@ struct StudentSummary {
     // Day numbers, of known starts, whose years have four digits.
     std::optional<std::int32_t> first_day;
     std::optional<std::int32_t> last_day;
-    // Where tests are chosen by their day, the last day of any test in the
-    // record, so that who stopped practising is still seen.
+    // Where tests are chosen by their day, the last day of any test in the record.
     std::optional<std::int32_t> last_day_in_record;
     OrderKey last_key{};
     std::int32_t last_percent = 0;
@@ -73,12 +68,10 @@ struct StudentSummary {
     std::int64_t correct_sum = 0;
     std::int64_t problems_sum = 0;
     DecimalSum elapsed_sum;
-    // The last TREND_LENGTH percentages, oldest first; as many as there
-    // are, for a class of a million students of a test each.
+    // The last TREND_LENGTH percentages, oldest first.
     std::vector<std::pair<OrderKey, std::int32_t>> recent;
     std::vector<TestPoint> points;  // only where the page is made
-    // Each test's start_seconds, only where answers are diagnosed without
-    // the points.
+    // Each test's start_seconds, only where answers are diagnosed without the points.
     std::vector<std::int64_t> starts;
 
     void add(const TestRecord& test, std::string_view spelling, const OrderKey& key, bool keep_point);
@@ -96,10 +89,8 @@ using StudentBook = std::unordered_map<std::string, StudentSummary>;
 
 void merge_books(StudentBook& into, StudentBook&& from);
 
-// Names sorted as a class list has them: letters A to Z alike in either
-// case, then by the bytes.
+// Names sorted as a class list has them: A to Z alike in either case, then by the bytes.
 bool name_comes_before(const std::string& a, const std::string& b);
 
-// The summaries in the roster's order, then the others sorted by name:
-// letters A to Z alike in either case, then by the bytes.
+// The summaries in the roster's order, then the others sorted by name.
 std::vector<const StudentSummary*> by_name(const StudentBook& book);

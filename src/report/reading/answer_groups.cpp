@@ -41,6 +41,8 @@ const AnswerRecord& HeldAnswers::record(std::size_t line) {
     return record_;
 }
 
+// How many of the first lines a file other than `file` held before,
+// counted in `repeats` by that file; the others are read first here.
 std::size_t HeldAnswers::lines_read_before(const RecordsSeen& seen, std::size_t file,
                                            std::map<std::size_t, std::int64_t>& repeats) const {
     if (const std::optional<std::size_t> first = seen.file_with(identity_.print(), true); first && *first != file) {
@@ -64,6 +66,8 @@ std::optional<HeldAnswers> AnswerGrouper::take(const AnswerRecord& answer, std::
     return ended;
 }
 
+// The test being read at the end of what was parsed; cut where the
+// file ended within a line.
 std::optional<HeldAnswers> AnswerGrouper::finish(bool cut) {
     if (held_ && cut) {
         held_->mark_cut();

@@ -11,8 +11,7 @@
 #include "records/record_identity.h"
 #include "report/reading/records_seen.h"
 
-// A test's answers as read from a file, held until the lines of its name
-// and start end, so that they are told read before or not as one.
+// A test's answers as read from a file, held until the test's lines end.
 class HeldAnswers {
 public:
     explicit HeldAnswers(const AnswerRecord& first);
@@ -26,8 +25,7 @@ public:
     bool cut() const { return cut_; }
     void mark_cut() { cut_ = true; }
 
-    // How many of the first lines a file other than `file` held before,
-    // counted in `repeats` by that file; the others are read first here.
+    // How many of the first lines another file held before; the others are read first here.
     std::size_t lines_read_before(const RecordsSeen& seen, std::size_t file,
                                   std::map<std::size_t, std::int64_t>& repeats) const;
 
@@ -44,8 +42,7 @@ class AnswerGrouper {
 public:
     // The test that this answer ends, where it begins another.
     std::optional<HeldAnswers> take(const AnswerRecord& answer, std::int64_t offset);
-    // The test being read at the end of what was parsed; cut where the
-    // file ended within a line.
+    // The test being read at the end of what was parsed; cut where the file ended within a line.
     std::optional<HeldAnswers> finish(bool cut);
 
 private:

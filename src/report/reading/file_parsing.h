@@ -15,10 +15,8 @@
 std::unique_ptr<TextParser> parser_for(FileKind kind, RecordsSink& records, AnswersSink& answers,
                                        std::int64_t first_offset);
 
-// Why a file whose first bytes these are is not read, as UTF-16 is not;
-// null for one that is read.
+// Why a file whose first bytes these are is not read, as UTF-16 is not; null for one that is read.
 const char* refused_text(std::string_view first_bytes);
 
-// What a warning says was skipped: "incomplete block at line 7: malformed
-// score", with `wrong_line` counted in the file, where it is not 0.
+// What a warning says was skipped: "incomplete block at line 7: malformed score".
 std::string skipped_text(const char* what, std::int64_t wrong_line, const char* detail);

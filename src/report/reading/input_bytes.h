@@ -7,8 +7,7 @@
 
 #include "platform/disk_interface.h"
 
-// The bytes of a file the report reads: opened through the disk by its
-// name, or a stream the report holds (standard input, a copy of a pipe).
+// The bytes of a file the report reads: through the disk by its name, or a stream it holds.
 class InputBytes {
 public:
     InputBytes(DiskInterface& disk, const std::string& name);
@@ -23,8 +22,7 @@ public:
     std::optional<std::int64_t> size() const { return size_; }
     // The next bytes; a count of 0 at the end.
     DiskRead read(char* buffer, std::size_t length);
-    // The bytes at `offset` of a regular file, as many as there are up to
-    // `length`.
+    // The bytes at `offset` of a regular file, as many as there are up to `length`.
     DiskRead read_at(std::int64_t offset, char* buffer, std::size_t length);
 
 private:

@@ -25,6 +25,8 @@ FileKind kind_of_file(DiskInterface& disk, const std::string& name) {
 
 }  // namespace
 
+// A file as messages and rows name it: as named, and standard input as
+// "(standard input)".
 std::string shown_file_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
 
 std::vector<std::string> sources_of(const std::vector<InputFile>& files) {
@@ -35,6 +37,9 @@ std::vector<std::string> sources_of(const std::vector<InputFile>& files) {
     return sources;
 }
 
+// The kind of file whose text begins with `first_bytes`, by what its first
+// line is: a records block's separator, or an answers line; none for any
+// other text.
 std::optional<FileKind> class_file_kind(std::string_view first_bytes) {
     const std::string_view text = without_byte_order_mark(first_bytes);
     const std::string_view first_line = without_carriage_return(text.substr(0, text.find('\n')));
@@ -44,6 +49,8 @@ std::optional<FileKind> class_file_kind(std::string_view first_bytes) {
     return has_answer_fields(first_line) ? std::optional<FileKind>(FileKind::answers) : std::nullopt;
 }
 
+// The kind to read a file whose text begins with `first_bytes` as: records
+// where it shows no other.
 FileKind kind_of_text(std::string_view first_bytes) { return class_file_kind(first_bytes).value_or(FileKind::records); }
 
 std::optional<FileKind> class_file_kind_of(DiskInterface& disk, const std::string& name) {
@@ -56,6 +63,9 @@ std::optional<FileKind> class_file_kind_of(DiskInterface& disk, const std::strin
     return class_file_kind(first);
 }
 
+// The files named, each with its kind, and with `with_answers` after each
+// records file the answers.txt beside it, where there is one that is not
+// read already.
 std::vector<InputFile> input_files(DiskInterface& disk, const std::vector<std::string>& named, bool with_answers) {
     std::vector<InputFile> files;
     std::vector<FileIdentity> read;

@@ -1,3 +1,8 @@
+// Runs jobs 0 to count - 1 on worker threads and hands them back in order,
+// never starting a job more than `window` ahead of the one waited for, so
+// that what the jobs keep stays bounded however many there are. A job puts
+// its result where the caller can take it once the job is handed back.
+
 #include "report/reading/ordered_pool.h"
 
 OrderedPool::OrderedPool(std::size_t count, unsigned threads, std::size_t window, std::function<void(std::size_t)> job)

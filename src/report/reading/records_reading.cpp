@@ -1,3 +1,7 @@
+// How a large file is split up: pieces of about piece_size bytes, read on
+// up to `threads` threads at once. Pieces of answers are larger, so that
+// each adds up many answers to every fact before it is merged.
+
 #include "report/reading/records_reading.h"
 
 #include <algorithm>
@@ -423,6 +427,9 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
 
 }  // namespace
 
+// Reads the files in order through the disk, "-" being standard input; a
+// file that cannot be opened or read is reported and the others are read all
+// the same. A test or an answer read again from a later file counts once.
 ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFile>& files, std::FILE* standard_input,
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
                                  const ReadingPlan& plan) {

@@ -26,27 +26,21 @@ struct ReadingTotals {
     std::int64_t answers_read = 0;
     std::int64_t answers_skipped = 0;
     bool every_file_read = true;
-    // Of each file, whether it holds its tests, or answers, in the order of
-    // their starts, those without a known start first; and its length.
+    // Of each file, whether it holds its records in the order of their starts; and its length.
     std::vector<bool> in_start_order;
     std::vector<std::int64_t> lengths;
 };
 
-// How a large file is split up: pieces of about piece_size bytes, read on
-// up to `threads` threads at once. Pieces of answers are larger, so that
-// each adds up many answers to every fact before it is merged.
+// How a large file is split up: into pieces read on several threads at once.
 struct ReadingPlan {
     std::int64_t piece_size = 512 * 1024;
     unsigned threads = 0;  // 0: as many as the machine has cores, up to 8
     std::int64_t answers_piece_size = 2 * 1024 * 1024;
-    // Whether a test read again from another file counts once: not where
-    // only the files' order is wanted.
+    // Whether a record read again from another file counts once: not where only the order is wanted.
     bool counts_repeats_once = true;
 };
 
-// Reads the files in order through the disk, "-" being standard input; a
-// file that cannot be opened or read is reported and the others are read all
-// the same. A test or an answer read again from a later file counts once.
+// Reads the files in order, "-" being standard input, each record counted once.
 ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFile>& files, std::FILE* standard_input,
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
                                  const ReadingPlan& plan = {});

@@ -1,3 +1,8 @@
+// The records of the files read before, so that one read again from another
+// file counts once, as in the file read first; within one file every
+// record counts. Tests are only ever met again among tests, and answers
+// among answers, so each kind is kept apart.
+
 #include "report/reading/records_seen.h"
 
 #include <algorithm>
@@ -10,6 +15,8 @@ bool comes_before(const Fingerprint& a, const Fingerprint& b) {
 
 }  // namespace
 
+// The file that held the record first, if any, of the files of tests or
+// of `answers`.
 std::optional<std::size_t> RecordsSeen::file_with(const Fingerprint& print, bool answers) const {
     const KindSeen& kind = kinds_[answers ? 1 : 0];
     for (const auto& [file, prints] : kind.files) {
@@ -21,6 +28,8 @@ std::optional<std::size_t> RecordsSeen::file_with(const Fingerprint& print, bool
     return found != kind.each.end() ? std::optional<std::size_t>(found->second) : std::nullopt;
 }
 
+// Keeps the record as the file's, unless a file held it before: one at
+// a time, as files read in step are.
 void RecordsSeen::keep(const Fingerprint& print, std::size_t file, bool answers) {
     kinds_[answers ? 1 : 0].each.try_emplace(print, file);
 }
@@ -31,6 +40,9 @@ void RecordsSeen::keep_file(std::vector<Fingerprint> prints, std::size_t file, b
     kinds_[answers ? 1 : 0].files.emplace_back(file, std::move(prints));
 }
 
+// A test's answers cut short at the end of a file, as in a copy made
+// while they were written: a later group of the same name and start
+// that begins with the same lines holds them again.
 void RecordsSeen::keep_cut(const AnswersGroup& group, std::size_t file) {
     cut_.push_back({group.test(), group.print(), group.lines(), file});
 }

@@ -9,27 +9,19 @@
 #include "records/answers_format.h"
 #include "records/record_identity.h"
 
-// The records of the files read before, so that one read again from another
-// file counts once, as in the file read first; within one file every
-// record counts. Tests are only ever met again among tests, and answers
-// among answers, so each kind is kept apart.
+// The records of the files read before, so that one read again from another file counts once.
 class RecordsSeen {
 public:
-    // The file that held the record first, if any, of the files of tests or
-    // of `answers`.
+    // The file that held the record first, if any, of the files of tests or of `answers`.
     std::optional<std::size_t> file_with(const Fingerprint& print, bool answers) const;
-    // Keeps the record as the file's, unless a file held it before: one at
-    // a time, as files read in step are.
+    // Keeps the record as the file's, unless a file held it before.
     void keep(const Fingerprint& print, std::size_t file, bool answers);
     // Keeps a file's records, read whole, in a flat table of 16 bytes each.
     void keep_file(std::vector<Fingerprint> prints, std::size_t file, bool answers);
 
-    // A test's answers cut short at the end of a file, as in a copy made
-    // while they were written: a later group of the same name and start
-    // that begins with the same lines holds them again.
+    // A test's answers cut short at the end of a file, as a later group may hold them again.
     void keep_cut(const AnswersGroup& group, std::size_t file);
-    // Of a group, how many of its first lines a file held cut short, and
-    // which file; none where none did.
+    // Of a group, how many of its first lines a file held cut short, and which file.
     struct CutLines {
         std::size_t lines;
         std::size_t file;
@@ -47,8 +39,7 @@ private:
         std::size_t file;
     };
 
-    // Of each kind, tests first: the files kept whole, each sorted, in the
-    // order read; and the records kept one at a time.
+    // Of each kind: the files kept whole, each sorted, and the records kept one at a time.
     struct KindSeen {
         std::vector<std::pair<std::size_t, std::vector<Fingerprint>>> files;
         std::unordered_map<Fingerprint, std::size_t, FingerprintHash> each;

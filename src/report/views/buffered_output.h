@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Where a view's text goes, piece by piece as it is made, so that a large
-// class's view is never held whole.
+// Where a view's text goes, piece by piece as it is made.
 using PieceWriter = std::function<void(std::string_view piece)>;
 
 // Text gathered into pieces of a useful size for a PieceWriter.

@@ -218,6 +218,13 @@ void review_table(BufferedOutput& page, const Diagnosis& diagnosis, const std::s
 
 }  // namespace
 
+// The page's part for what a student's answers, or the class's, tell: a
+// grid of the multiplication facts up to the largest factor practised, and
+// beside it the facts to practise, the division facts and the sign slips.
+// Of a student, also the facts forgiven and how the reviews went; a class's
+// facts are no student's to review.
+// A fact's state is told in words, by its last answers and the fluency
+// limit, `fluent_tenths`; the regions are named for `whose` they are.
 void facts_section(BufferedOutput& page, const Diagnosis& diagnosis, bool of_a_student, std::int64_t fluent_tenths,
                    const std::string& whose) {
     page << "<div class=\"diagnosis\"><p class=\"facts\">" << std::to_string(diagnosis.tests_answered)

@@ -1,3 +1,8 @@
+// The whole report as one page that needs nothing else: inline styles and
+// SVG charts, no script, nothing fetched, fit for printing with one student
+// to a page. Every recorded text is escaped.
+// The page is handed to `write` piece by piece.
+
 #include "report/views/page/html_page.h"
 
 #include <algorithm>

@@ -9,17 +9,13 @@
 #include "report/class/student_summary.h"
 #include "report/views/buffered_output.h"
 
-// The whole report as one page that needs nothing else: inline styles and
-// SVG charts, no script, nothing fetched, fit for printing with one student
-// to a page. Every recorded text is escaped.
-// The page is handed to `write` piece by piece.
+// What the page shows: the whole report as one page that needs nothing else.
 struct PageContent {
     const StudentBook& students;
     const StudentDiagnoses& diagnoses;
     const Diagnosis* whole_class;  // none where students were chosen
     const std::vector<std::string>& files;
-    // Each file read, by its index; shown by each test where several files
-    // held tests.
+    // Each file read, by its index; shown by each test where several files held tests.
     const std::vector<std::string>* sources;
     const std::string& title;   // the teacher's, or empty
     const std::string& chosen;  // the tests the filters chose, as chosen_tests says

@@ -31,4 +31,6 @@ std::string escaped(std::string_view text) {
 
 std::string shown(std::string_view recorded) { return escaped(printable_text(recorded)); }
 
+// A recorded name, isolated so that its writing direction cannot reorder
+// the text around it.
 std::string shown_name(std::string_view recorded) { return "<bdi>" + shown(recorded) + "</bdi>"; }

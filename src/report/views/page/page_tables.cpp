@@ -1,3 +1,7 @@
+// The most recent tests a student's table shows: every test of a term's
+// practice, and a page that opens however many tests a class took; the rows
+// of them all are in CSV, JSON lines and the spreadsheet.
+
 #include "report/views/page/page_tables.h"
 
 #include <algorithm>
@@ -45,6 +49,8 @@ std::string day_text(const std::optional<std::int64_t>& day) { return day ? iso_
 
 }  // namespace
 
+// The page's tables: the class overview, a row per student with a link to
+// the student's section, and a student's tests.
 void overview_table(BufferedOutput& page, const std::vector<const StudentSummary*>& students) {
     // On a phone the overview keeps the name, the last day, the last result
     // and the trend; the columns marked "more" wait for a wider screen.
@@ -74,6 +80,8 @@ void overview_table(BufferedOutput& page, const std::vector<const StudentSummary
     page << "</tbody></table></div></section>";
 }
 
+// With sources, the file each test was read from, by the file's index; the
+// table's region is named for `whose` it is.
 void tests_table(BufferedOutput& page, const std::string& whose, const std::vector<TestPoint>& points,
                  const std::vector<std::string>* sources) {
     const std::size_t first = points.size() > TESTS_SHOWN ? points.size() - TESTS_SHOWN : 0;

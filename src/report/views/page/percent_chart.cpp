@@ -98,6 +98,8 @@ std::string bound_marks(const std::vector<TestPoint>& points, const Plot& plot) 
 
 }  // namespace
 
+// The percentage of each test over the grade bands, with the bound marked
+// where it changed.
 std::string percent_chart(const std::vector<TestPoint>& points) {
     Plot plot = plot_of(points, 0, 100);
     // The F band no taller than the others, so that the grades above it are

@@ -5,6 +5,5 @@
 
 #include "report/class/student_summary.h"
 
-// The percentage of each test over the grade bands, with the bound marked
-// where it changed.
+// The percentage of each test over the grade bands, the bound marked where it changed.
 std::string percent_chart(const std::vector<TestPoint>& points);

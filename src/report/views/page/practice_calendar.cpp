@@ -134,6 +134,11 @@ TestsOnDay tests_on_days(const std::vector<TestPoint>& points) {
     return tests_on;
 }
 
+// The days a student practised, a row of weeks for each year, shaded by
+// the tests taken on each day. Every month of the report's period is drawn,
+// so that a gap shows as a gap; a period longer than two years draws only
+// the months practised, runs of them side by side, so that the drawing
+// grows with the tests and not with the years between them.
 std::string practice_calendar(const std::vector<TestPoint>& points, const std::optional<DayPeriod>& period) {
     const TestsOnDay tests_on = tests_on_days(points);
     if (tests_on.empty()) {

@@ -18,9 +18,5 @@ struct DayPeriod {
 using TestsOnDay = std::map<std::int64_t, int>;
 TestsOnDay tests_on_days(const std::vector<TestPoint>& points);
 
-// The days a student practised, a row of weeks for each year, shaded by
-// the tests taken on each day. Every month of the report's period is drawn,
-// so that a gap shows as a gap; a period longer than two years draws only
-// the months practised, runs of them side by side, so that the drawing
-// grows with the tests and not with the years between them.
+// The days a student practised, a row of weeks for each year, shaded by the tests taken.
 std::string practice_calendar(const std::vector<TestPoint>& points, const std::optional<DayPeriod>& period);

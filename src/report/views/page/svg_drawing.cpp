@@ -1,3 +1,6 @@
+// What the page's drawings are made of: SVG elements, and the frame in
+// which a chart plots a student's tests on a time axis.
+
 #include "report/views/page/svg_drawing.h"
 
 #include <algorithm>
@@ -70,6 +73,8 @@ std::string text_at(double x, double y, const std::string& text, const char* anc
     return "<text x=\"" + tenths(x) + "\" y=\"" + tenths(y) + "\" text-anchor=\"" + anchor + "\">" + text + "</text>";
 }
 
+// How wide a label of the charts' font may be drawn, at most, so that labels
+// spaced by it do not overlap.
 double label_width(const std::string& text) {
     // 11-pixel digits and letters are at most about 7 pixels wide.
     return 7.2 * static_cast<double>(text.size()) + 6;
@@ -88,6 +93,8 @@ std::string day_of(const TestPoint& point) {
     return start_is_known(point.key) ? start_of(point).substr(0, 10) : std::string("unknown day");
 }
 
+// Dates at a few evenly spread moments, so that a gap between tests shows
+// as a gap.
 std::string date_ticks(const Plot& plot) {
     std::string svg;
     if (!plot.has_known) {
@@ -152,6 +159,8 @@ std::vector<std::size_t> corners(const std::vector<TestPoint>& points, const Plo
 
 }  // namespace
 
+// A line through the tests' values, with a dot for each where there are
+// not too many.
 std::string series(const std::vector<TestPoint>& points, const Plot& plot, double (*value)(const TestPoint&),
                    const char* colour) {
     std::string path;

@@ -7,8 +7,7 @@
 
 #include "report/class/student_summary.h"
 
-// What the page's drawings are made of: SVG elements, and the frame in
-// which a chart plots a student's tests on a time axis.
+// What the page's drawings are made of: SVG elements, and the frame of a chart on a time axis.
 
 constexpr double CHART_WIDTH = 940;
 constexpr double CHART_HEIGHT = 210;
@@ -18,8 +17,7 @@ constexpr double RIGHT = 34;
 constexpr double TOP = 40;
 constexpr double BOTTOM = 34;
 
-// Where a chart puts a test, by when it started, and a value. Tests whose
-// start is not known stand at the left, before the others.
+// Where a chart puts a test, by when it started, and a value.
 struct Plot {
     double low;
     double high;
@@ -27,9 +25,7 @@ struct Plot {
     std::int64_t first_start = 0;  // of the tests whose start is known
     std::int64_t last_start = 0;
     bool has_unknown = false;
-    // Values under `squeezed_below` take only the height that
-    // `squeezed_height` of those above it take, as the F band takes a
-    // grade's; 0: none are squeezed.
+    // Values under `squeezed_below` take only `squeezed_height` of the height; 0: none are squeezed.
     double squeezed_below = 0;
     double squeezed_height = 0;
 
@@ -45,8 +41,7 @@ std::string svg_open(const std::string& label, double width = CHART_WIDTH, doubl
                      const char* kind = "chart");
 std::string text_at(double x, double y, const std::string& text, const char* anchor = "start");
 
-// How wide a label of the charts' font may be drawn, at most, so that labels
-// spaced by it do not overlap.
+// The most a label of the charts' font may take across.
 double label_width(const std::string& text);
 std::string line(double x1, double y1, double x2, double y2, const char* style);
 
@@ -55,11 +50,9 @@ std::string start_of(const TestPoint& point);
 // A test's day, or "unknown day".
 std::string day_of(const TestPoint& point);
 
-// Dates at a few evenly spread moments, so that a gap between tests shows
-// as a gap.
+// Dates at a few evenly spread moments, so that a gap between tests shows as a gap.
 std::string date_ticks(const Plot& plot);
 
-// A line through the tests' values, with a dot for each where there are
-// not too many.
+// A line through the tests' values, with a dot for each where there are not too many.
 std::string series(const std::vector<TestPoint>& points, const Plot& plot, double (*value)(const TestPoint&),
                    const char* colour);

@@ -66,6 +66,8 @@ void append_jsonl_answer_row(const AnswerRecord& answer, const RowName& name, co
     append_jsonl_recorded(name, answer.student_name, rows);
 }
 
+// A row per student and fact, students by name, facts multiplication
+// first; the CSV without its header.
 void write_csv_fact_rows(const StudentDiagnoses& students, BufferedOutput& output) {
     std::string rows;
     for (std::size_t i = 0; i < students.size(); ++i) {

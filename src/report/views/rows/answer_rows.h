@@ -25,7 +25,6 @@ void append_csv_answer_row(const AnswerRecord& answer, const RowName& name, cons
 void append_jsonl_answer_row(const AnswerRecord& answer, const RowName& name, const std::string& source,
                              std::string& rows);
 
-// A row per student and fact, students by name, facts multiplication
-// first; the CSV without its header.
+// A row per student and fact, the CSV without its header.
 void write_csv_fact_rows(const StudentDiagnoses& students, BufferedOutput& output);
 void write_jsonl_fact_rows(const StudentDiagnoses& students, BufferedOutput& output);

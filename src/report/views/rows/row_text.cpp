@@ -22,6 +22,8 @@ void append_two_digits(int value, std::string& rows) {
 
 }  // namespace
 
+// A text field as RFC 4180 has it, kept byte for byte, with a quote before
+// text a spreadsheet would run as a formula.
 void append_csv_text(std::string_view text, std::string& rows) {
     const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
     if (quoted) {

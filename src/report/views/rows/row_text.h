@@ -8,16 +8,13 @@
 
 // The fields of CSV and JSON rows, appended to rows.
 
-// A text field as RFC 4180 has it, kept byte for byte, with a quote before
-// text a spreadsheet would run as a formula.
+// A text field as RFC 4180 has it, guarded where a spreadsheet would run it as a formula.
 void append_csv_text(std::string_view text, std::string& rows);
 
 // 2024-03-04T09:05:07, or with another character between day and time.
 void append_iso_time(const LocalTime& time, char between, std::string& rows);
 
-// Text as a JSON string, exact: bytes that are not UTF-8 become U+FFFD, and
-// every character that could drive a terminal, a control, DEL, the C1
-// controls, bidirectional controls and line separators, a \u escape.
+// Text as an exact JSON string that cannot drive a terminal.
 void append_json_text(std::string_view text, std::string& rows);
 
 // The time as a JSON string, or null for a time not known.

@@ -1,3 +1,11 @@
+// The name a row shows as its student; where that may differ from the
+// spelling recorded (names folded, or a roster), rows of CSV and JSON lines
+// end with the recorded spelling too.
+//
+// How the tests view fits its width: with each test's end, and the name
+// whole, where the width holds them; else without the end, the range in
+// less room, and the name shortened to what is left.
+
 #include "report/views/rows/test_rows.h"
 
 #include <algorithm>
@@ -35,6 +43,8 @@ constexpr std::size_t SHORTEST_NAME = 10;
 
 }  // namespace
 
+// Of a view `columns` wide: a terminal's width, or 0 for a file or a pipe,
+// which fits 80 columns.
 TestsLayout tests_layout(std::size_t columns) {
     const std::size_t width = columns == 0 ? FILE_COLUMNS : columns;
     if (width >= WIDE_COLUMNS + WIDE_NAMES) {
@@ -43,6 +53,8 @@ TestsLayout tests_layout(std::size_t columns) {
     return {false, std::max(SHORTEST_NAME, width > NARROW_COLUMNS ? width - NARROW_COLUMNS : 0)};
 }
 
+// 2024-03-04T09:05:07, or with another character between day and time; an
+// empty text for a time not known.
 std::string iso_time(const std::optional<LocalTime>& time, char between) {
     std::string text;
     if (time) {
@@ -51,6 +63,8 @@ std::string iso_time(const std::optional<LocalTime>& time, char between) {
     return text;
 }
 
+// A factor range as the records write it: [-12,12], or [1,9] for positive
+// factors.
 std::string range_text(std::int32_t low, std::int32_t high) {
     return "[" + std::to_string(low) + "," + std::to_string(high) + "]";
 }
@@ -65,6 +79,8 @@ std::string day_of_start(std::int64_t start_seconds) {
 // terminal a CSV is printed on nor make a reader refuse the file.
 std::string csv_header_end(bool with_recorded) { return with_recorded ? ",recorded_name\r\n" : "\r\n"; }
 
+// End a row of CSV or JSON lines with the recorded spelling where it is
+// asked for.
 void append_csv_recorded(const RowName& name, std::string_view recorded, std::string& rows) {
     if (name.with_recorded) {
         rows += ',';
@@ -131,6 +147,9 @@ void append_jsonl_row(const TestRecord& test, const RowName& name, const std::st
     append_jsonl_recorded(name, test.student_name, rows);
 }
 
+// A test's seconds where the views show them in a column: in plain decimal
+// where that fits, else as recorded, so that no extreme time widens the
+// column of every row.
 std::string seconds_shown(const DecimalSeconds& elapsed) { return text_within(elapsed, SECONDS_COLUMN); }
 
 namespace {

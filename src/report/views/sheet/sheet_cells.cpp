@@ -37,6 +37,9 @@ SheetCell time_cell(const std::optional<LocalTime>& time) {
     return time ? SheetCell{SheetCell::Kind::date_time, {}, {}, 0.0, *time} : SheetCell();
 }
 
+// The headers and rows of the sheets, with the columns of CSV in their
+// order, headed in words: texts as they are, never guarded, which a text
+// cell needs not.
 std::vector<std::string> tests_sheet_header(bool with_recorded) {
     return with_recorded_column({"Student", "Start", "End", "Elapsed seconds", "Factor bound", "Right", "Problems",
                                  "Percent", "Grade", "Timed score", "Source"},
@@ -80,6 +83,8 @@ SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std
     return row;
 }
 
+// The class table's columns, why a student needs attention where they do,
+// and the facts rows with their states, each as a row.
 std::vector<std::string> class_sheet_header() {
     return {"Student",      "Tests",        "First day",        "Last day",   "Last percent", "Last grade",
             "Best percent", "Mean percent", "Best timed score", "Last bound", "Note",         "Needs attention"};

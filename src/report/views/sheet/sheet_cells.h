@@ -12,8 +12,7 @@
 #include "report/class/student_summary.h"
 #include "report/views/rows/test_rows.h"
 
-// A spreadsheet's cell: text, a number, a date, a date and time, true or
-// false, or nothing; a number shown as it is, as a percent or to a tenth.
+// A spreadsheet's cell: text, a number, a date, a date and time, true or false, or nothing.
 struct SheetCell {
     enum class Kind { blank, text, number, date, date_time, boolean };
     enum class Shown { as_it_is, percent, percent_to_a_tenth, to_a_tenth, to_a_hundredth };
@@ -33,16 +32,13 @@ SheetCell text_cell(std::string text);
 SheetCell number_cell(double number, SheetCell::Shown shown = SheetCell::Shown::as_it_is);
 SheetCell time_cell(const std::optional<LocalTime>& time);
 
-// The headers and rows of the sheets, with the columns of CSV in their
-// order, headed in words: texts as they are, never guarded, which a text
-// cell needs not.
+// The headers and rows of the sheets, with the columns of CSV in their order, headed in words.
 std::vector<std::string> tests_sheet_header(bool with_recorded);
 SheetRow test_cells(const TestRecord& test, const RowName& name, const std::string& source);
 std::vector<std::string> answers_sheet_header(bool with_recorded);
 SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std::string& source);
 
-// The class table's columns, why a student needs attention where they do,
-// and the facts rows with their states, each as a row.
+// The class table's columns, with why a student needs attention, and the facts rows.
 std::vector<std::string> class_sheet_header();
 SheetRow class_cells(const StudentSummary& student, const AttentionNeeded* attention);
 std::vector<std::string> facts_sheet_header();

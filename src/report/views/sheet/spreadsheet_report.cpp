@@ -1,3 +1,7 @@
+// The spreadsheet view: sheets of the class, of the tests, and where answers
+// were read of the answers, the facts and the class's facts. Tests and
+// answers are written as they are read; the rest once every file is.
+
 #include "report/views/sheet/spreadsheet_report.h"
 
 #include <filesystem>
@@ -39,6 +43,8 @@ void SpreadsheetReport::take(const PieceGathered& gathered) {
     }
 }
 
+// True when the whole file was written.
+// `whole_class` is none where students were chosen.
 bool SpreadsheetReport::finish(const StudentBook& students, const StudentDiagnoses& diagnoses,
                                const AttentionList& attention, const Diagnosis* whole_class) {
     std::unordered_map<const StudentSummary*, const AttentionNeeded*> needing;

@@ -10,17 +10,14 @@
 #include "report/class/student_summary.h"
 #include "report/views/sheet/xlsx_book.h"
 
-// The spreadsheet view: sheets of the class, of the tests, and where answers
-// were read of the answers, the facts and the class's facts. Tests and
-// answers are written as they are read; the rest once every file is.
+// The spreadsheet view: sheets of the class, the tests, and of answers where they were read.
 class SpreadsheetReport {
 public:
     SpreadsheetReport(const std::string& path, bool with_recorded);
 
     bool opened() const { return book_.opened(); }
     void take(const PieceGathered& gathered);
-    // True when the whole file was written.
-    // `whole_class` is none where students were chosen.
+    // True when the whole file was written; `whole_class` is none where students were chosen.
     bool finish(const StudentBook& students, const StudentDiagnoses& diagnoses, const AttentionList& attention,
                 const Diagnosis* whole_class);
     // The sheet given more rows than a sheet holds, or empty.

@@ -1,3 +1,9 @@
+// A spreadsheet file being written with libxlsxwriter, row by row in
+// constant memory, sheet by sheet in any order. Each sheet's header is
+// frozen with a filter on it, its columns sized to what they hold, and it
+// prints across the page, the header and the first column on every page.
+// Rows beyond those a sheet can hold are not written, and the sheet is told.
+
 #include "report/views/sheet/xlsx_book.h"
 
 #include <xlsxwriter.h>

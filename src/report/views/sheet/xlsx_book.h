@@ -13,11 +13,7 @@ struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 
-// A spreadsheet file being written with libxlsxwriter, row by row in
-// constant memory, sheet by sheet in any order. Each sheet's header is
-// frozen with a filter on it, its columns sized to what they hold, and it
-// prints across the page, the header and the first column on every page.
-// Rows beyond those a sheet can hold are not written, and the sheet is told.
+// A spreadsheet file written with libxlsxwriter, row by row in constant memory.
 class XlsxBook {
 public:
     // Temporary files go to `temporary_folder`, one that can be written.
@@ -50,8 +46,7 @@ private:
     // By SheetCell::Shown; none for a number shown as it is.
     std::array<lxw_format*, NUMBER_SHOWINGS> numbers_{};
     std::vector<std::unique_ptr<Sheet>> sheets_;
-    // Of each part of each sheet, in the order the parts were added, the
-    // rows it holds.
+    // Of each part of each sheet, in the order the parts were added, the rows it holds.
     std::vector<std::uint32_t> rows_of_parts_;
     std::string path_;
     std::string temporary_folder_;

@@ -72,6 +72,11 @@ std::size_t sheet_number(std::string_view name) {
 
 }  // namespace
 
+// Whether a spreadsheet file was written whole: its library does not see a
+// write to its own temporary files fail, and would zip up what was left of
+// them. Every part must read back to its end with its checksum right, and
+// each sheet, in the order added, must end as a sheet does and hold the
+// rows written to it.
 bool spreadsheet_is_whole(const std::string& path, const std::vector<std::uint32_t>& rows_of_sheets) {
     const std::unique_ptr<void, ClosingZip> zip(unzOpen64(path.c_str()));
     if (!zip || unzGoToFirstFile(zip.get()) != UNZ_OK) {

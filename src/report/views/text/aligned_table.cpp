@@ -26,6 +26,8 @@ void write_line(const std::vector<AlignedTable::Align>& alignments, const std::v
 
 }  // namespace
 
+// A table of many rows, never held: each row is made twice, once to
+// measure the columns and once to be written.
 void AlignedTable::write(const std::vector<Align>& alignments, std::size_t row_count, const RowMaker& make_row,
                          BufferedOutput& output) {
     std::vector<std::size_t> widths(alignments.size(), 0);

@@ -7,8 +7,7 @@
 
 #include "report/views/buffered_output.h"
 
-// Rows of cells written in columns as wide as their widest cell, counted in
-// the columns a terminal shows; cells must be printable UTF-8.
+// Rows of printable UTF-8 cells in columns as wide as their widest cell.
 class AlignedTable {
 public:
     enum class Align { left, right };
@@ -21,8 +20,7 @@ public:
 
     std::string text() const;
 
-    // A table of many rows, never held: each row is made twice, once to
-    // measure the columns and once to be written.
+    // A table of many rows, never held: each row made once to measure and once to be written.
     static void write(const std::vector<Align>& alignments, std::size_t row_count, const RowMaker& make_row,
                       BufferedOutput& output);
 

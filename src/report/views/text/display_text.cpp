@@ -19,6 +19,8 @@ std::size_t width_of(char32_t code) {
 
 }  // namespace
 
+// Columns that valid UTF-8 text takes on a terminal: two for a wide
+// character, none for a combining one.
 std::size_t display_width(std::string_view text) {
     std::size_t columns = 0;
     for (std::size_t at = 0; at < text.size();) {
@@ -29,6 +31,8 @@ std::size_t display_width(std::string_view text) {
     return columns;
 }
 
+// Valid UTF-8 text cut to at most `columns` columns, ending in "…" where it
+// was cut.
 std::string shortened(std::string_view text, std::size_t columns) {
     if (display_width(text) <= columns || columns == 0) {
         return std::string(columns == 0 ? std::string_view() : text);
@@ -47,6 +51,8 @@ std::string shortened(std::string_view text, std::size_t columns) {
     return std::string(text.substr(0, at)) + ELLIPSIS;
 }
 
+// Pads valid UTF-8 text with blanks to `columns` columns, on the right for
+// text read from the left and on the left for numbers.
 std::string padded_right(std::string_view text, std::size_t columns) {
     const std::size_t width = display_width(text);
     return std::string(text) + std::string(width < columns ? columns - width : 0, ' ');

@@ -155,6 +155,11 @@ std::string section(const std::string& heading, const Diagnosis& diagnosis, bool
 
 }  // namespace
 
+// The facts view: for each student, then for the class where it is given,
+// the facts to practise first, the sign slips, and multiplication against
+// division.
+// Students come in the table's order, and lines of lists are broken between
+// items to fit `columns`, 0 for a file or a pipe, which fits 80.
 void write_facts_view(const StudentDiagnoses& diagnoses, const StudentBook& students, const Diagnosis* whole_class,
                       std::size_t columns, BufferedOutput& output) {
     const std::size_t width = columns == 0 ? NARROWEST_TABLE : columns;

@@ -48,6 +48,8 @@ std::string whole_number(double value) {
     return text;
 }
 
+// Seconds given in tenths or hundredths, as exactly as they are known:
+// 2.4, 2.45.
 void append_seconds_in_tenths(std::int64_t tenths, std::string& text) {
     append_number(tenths / 10, text);
     text += '.';

@@ -20,8 +20,7 @@ std::string counted(std::int64_t count, const char* one, const char* more);
 // Rounded to a whole number.
 std::string whole_number(double value);
 
-// Seconds given in tenths or hundredths, as exactly as they are known:
-// 2.4, 2.45.
+// Seconds given in tenths or hundredths, as exactly as they are known: 2.4, 2.45.
 void append_seconds_in_tenths(std::int64_t tenths, std::string& text);
 std::string seconds_in_hundredths(std::int64_t hundredths);
 // The same to a tenth, halves up, as the views show every time: 1.45 is 1.5.

@@ -10,6 +10,11 @@ bool fits_a_roster(const std::string& spelling) {
 
 }  // namespace
 
+// A roster made from the names found, for the teacher to edit and hand to
+// --roster and to the drill: one student a line, the spelling most used,
+// then " = " and the others that fold together with it. A spelling the
+// roster's format cannot hold (with "#", "=" or ",") is left out, and told
+// on `errors`.
 void write_roster_view(const StudentBook& students, BufferedOutput& output, std::FILE* errors) {
     output << "# The class list, from the names recorded: one student a line, then = and the other spellings\n"
               "# of the name. Edit it, then give it to quorvil-report --roster and to the drill's roster.\n";

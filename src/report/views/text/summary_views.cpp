@@ -23,6 +23,8 @@ std::string percent_text(std::int32_t percent) { return std::to_string(percent) 
 
 }  // namespace
 
+// Those who need attention, headed "Needs attention", each with why, and a
+// blank line; nothing where nobody does.
 void write_attention(const AttentionList& attention_list, BufferedOutput& output) {
     const std::vector<AttentionNeeded>& needed = attention_list.named;
     if (needed.empty()) {
@@ -112,6 +114,11 @@ std::size_t middle_width(const std::vector<const StudentSummary*>& students, boo
 
 }  // namespace
 
+// The class view: one row per student, sorted by name, within `width`
+// columns: where all of them do not fit, the first day and the best timed
+// score are left out, long names shortened and trends cut to the most
+// recent. Trends are drawn as sparklines where the terminal shows UTF-8,
+// and written as numbers elsewhere.
 void write_class_table(const StudentBook& students, bool sparklines, std::size_t width, BufferedOutput& output) {
     const std::vector<const StudentSummary*> sorted = by_name(students);
     std::size_t widest_name = display_width("Student");

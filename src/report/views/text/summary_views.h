@@ -7,16 +7,12 @@
 #include "report/class/student_summary.h"
 #include "report/views/buffered_output.h"
 
-// The class view: one row per student, sorted by name, within `width`
-// columns: where all of them do not fit, the first day and the best timed
-// score are left out, long names shortened and trends cut to the most
-// recent. Trends are drawn as sparklines where the terminal shows UTF-8,
-// and written as numbers elsewhere.
+// The narrowest the class view is laid out for.
 constexpr std::size_t NARROWEST_TABLE = 80;
+// The class view: one row per student, sorted by name, within `width` columns.
 void write_class_table(const StudentBook& students, bool sparklines, std::size_t width, BufferedOutput& output);
 
-// Those who need attention, headed "Needs attention", each with why, and a
-// blank line; nothing where nobody does.
+// Those who need attention, headed "Needs attention", each with why; nothing where nobody does.
 void write_attention(const AttentionList& attention, BufferedOutput& output);
 
 // The per-student totals that close the `tests` view.

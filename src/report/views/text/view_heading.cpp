@@ -15,6 +15,8 @@ std::string names_text(const std::vector<std::string>& names) {
 
 }  // namespace
 
+// "for Ann and Bob, from 2024-03-01 to 2024-03-31", or empty without
+// filters; names as a terminal may show them.
 std::string chosen_tests(const ReportOptions& options) {
     std::string text;
     if (!options.students.empty()) {
@@ -32,6 +34,8 @@ std::string chosen_tests(const ReportOptions& options) {
     return text;
 }
 
+// The title and the chosen tests, a line each, then a blank line; empty
+// when there are neither.
 std::string view_heading(const ReportOptions& options) {
     const std::string chosen = chosen_tests(options);
     std::string text;
@@ -44,6 +48,8 @@ std::string view_heading(const ReportOptions& options) {
     return text.empty() ? text : text + "\n";
 }
 
+// What a view says in place of a bare header when the files held nothing
+// the filters chose: "No tests were found for Ann.\n".
 std::string nothing_found(const ReportOptions& options) {
     const std::string chosen = chosen_tests(options);
     const char* what = options.rows == ReportRows::answers ? "No answers were found" : "No tests were found";
