@@ -99,7 +99,7 @@ TEST_F(ReportPage, DrawsEveryChartWithinThePageWidth) {
     // Two charts and a calendar for each of the six students.
     const nlohmann::json charts = browser().evaluate(
         "[...document.querySelectorAll('section.student svg')].map(s => { const r = s.getBoundingClientRect(); "
-        "return [Math.round(r.width), Math.round(r.height), s.querySelectorAll('polyline, circle, rect').length]; })");
+        "return [Math.round(r.width), Math.round(r.height), s.querySelectorAll('polyline, circle, rect, path').length]; })");
     ASSERT_EQ(charts.size(), 18U);
     for (std::size_t i = 0; i < charts.size(); ++i) {
         EXPECT_GE(charts[i][0], i % 3 == 2 ? 60 : 800) << i;
@@ -128,7 +128,7 @@ TEST_F(ReportPage, TellsTheDaysPractisedByCountAsWellAsByColour) {
         "(() => { const luminance = c => { const v = c.match(/\\d+/g).slice(0, 3).map(x => { x /= 255; "
         "return x <= 0.04045 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); }); "
         "return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; }; "
-        "const levels = [...new Set([...document.querySelectorAll('svg.calendar rect')].map(r => "
+        "const levels = [...new Set([...document.querySelectorAll('svg.calendar path')].map(r => "
         "getComputedStyle(r).fill))].map(luminance).sort((a, b) => b - a); "
         "return levels.slice(1).map((l, i) => (levels[i] + 0.05) / (l + 0.05)); })()");
     // The fixture has no day of more than one test: two levels.
@@ -136,10 +136,11 @@ TEST_F(ReportPage, TellsTheDaysPractisedByCountAsWellAsByColour) {
     for (const auto& ratio : ratios) {
         EXPECT_GE(ratio.get<double>(), 3.0);
     }
-    // Bob's three days: the count of each beside its tooltip.
+    // Bob's three days: the count of each in the order of the tooltips.
     const nlohmann::json days = browser().evaluate(
-        "[...document.querySelectorAll('#student-5 svg.calendar rect')].filter(r => r.querySelector('title'))"
-        ".map(r => [r.querySelector('title').textContent, r.nextElementSibling.textContent])");
+        "(() => { const counts = [...document.querySelectorAll('#student-5 svg.calendar text.count tspan')]; "
+        "return [...document.querySelectorAll('#student-5 svg.calendar path')].filter(r => r.querySelector('title'))"
+        ".map((r, i) => [r.querySelector('title').textContent, counts[i] ? counts[i].textContent : '']); })()");
     for (const auto& day : days) {
         const std::string title = day[0];
         EXPECT_EQ(title.substr(title.find(": ") + 2, 1), day[1].get<std::string>()) << title;

@@ -34,9 +34,9 @@ svg.chart { width: 100%; }
 svg text.count { font-size: 10px; fill: #fff; pointer-events: none; text-anchor: middle; }
 /* The calendar's three levels, each at least 3:1 against the next, so that
    they differ for eyes that see colour weakly. */
-svg.calendar rect { fill: #f4f5f7; }
-svg.calendar rect.t1 { fill: #4f9a45; }
-svg.calendar rect.t2 { fill: #1a4420; }
+svg.calendar path { fill: #f4f5f7; }
+svg.calendar path.t1 { fill: #4f9a45; }
+svg.calendar path.t2 { fill: #1a4420; }
 svg text { font: 11px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-serif; fill: var(--muted); }
 table.tests { font-size: 13px; margin-top: 18px; }
 table.tests td, table.tests th { padding: 3px 8px; }

@@ -20,10 +20,6 @@ constexpr double YEAR_HEIGHT = 7 * STEP + 44;
 constexpr double RUN_GAP = 2 * STEP;
 constexpr double RIGHT_MARGIN = 24;
 
-// A day's level of shading, which the page's style colours; the count is
-// written in the cell too.
-const char* level_of(int tests) { return tests == 0 ? "" : tests == 1 ? " class=\"t1\"" : " class=\"t2\""; }
-
 std::string count_text(int tests) { return tests > 9 ? "9+" : std::to_string(tests); }
 
 int monday_first_weekday(std::int64_t day) { return static_cast<int>(((day % 7) + 10) % 7); }
@@ -91,20 +87,35 @@ std::string weekday_labels(double top) {
     return svg;
 }
 
-std::string day_cell(std::int64_t day, double x, double y, int tests) {
-    std::string svg = "<rect x=\"" + tenths(x) + "\" y=\"" + tenths(y) + "\" width=\"" + tenths(CELL) + "\" height=\"" +
-                      tenths(CELL) + "\" rx=\"2\"" + level_of(tests) + ">";
+// The days drawn so far: the days not practised as one path, each day
+// practised with its tooltip, and the counts as one text, so that a year of
+// days costs little more than its figures.
+struct DayCells {
+    std::string unpractised;
+    std::string practised;
+    std::string counts;
+};
+
+std::string square_at(double x, double y) {
+    return "M" + tenths(x) + " " + tenths(y) + "h" + tenths(CELL) + "v" + tenths(CELL) + "h-" + tenths(CELL) + "z";
+}
+
+// A day's level of shading, which the page's style colours; the count is
+// written in the cell too.
+void add_day(std::int64_t day, double x, double y, int tests, DayCells& cells) {
     if (tests == 0) {
-        return svg + "</rect>";
+        cells.unpractised += square_at(x, y);
+        return;
     }
-    svg += "<title>" + iso_date(day) + ": " + std::to_string(tests) + (tests == 1 ? " test" : " tests") +
-           "</title></rect><text class=\"count\" x=\"" + tenths(x + CELL / 2) + "\" y=\"" + tenths(y + CELL - 3.5) +
-           "\">" + count_text(tests) + "</text>";
-    return svg;
+    cells.practised += std::string("<path class=\"") + (tests == 1 ? "t1" : "t2") + "\" d=\"" + square_at(x, y) +
+                       "\"><title>" + iso_date(day) + ": " + std::to_string(tests) + (tests == 1 ? " test" : " tests") +
+                       "</title></path>";
+    cells.counts += "<tspan x=\"" + tenths(x + CELL / 2) + "\" y=\"" + tenths(y + CELL - 3.5) + "\">" +
+                    count_text(tests) + "</tspan>";
 }
 
 // A run of months in week columns from `left`.
-std::string month_run(const MonthRun& run, const TestsOnDay& tests_on, double left, double top) {
+std::string month_run(const MonthRun& run, const TestsOnDay& tests_on, double left, double top, DayCells& cells) {
     std::string svg;
     const std::int64_t first = day_number(run.year, run.first_month, 1);
     const std::int64_t after = first_day_after(run.year, run.last_month);
@@ -116,8 +127,8 @@ std::string month_run(const MonthRun& run, const TestsOnDay& tests_on, double le
     for (std::int64_t day = first; day < after; ++day) {
         const std::int64_t week = (day - first + offset) / 7;
         const auto found = tests_on.find(day);
-        svg += day_cell(day, left + week * STEP, top + CALENDAR_TOP + monday_first_weekday(day) * STEP,
-                        found == tests_on.end() ? 0 : found->second);
+        add_day(day, left + week * STEP, top + CALENDAR_TOP + monday_first_weekday(day) * STEP,
+                found == tests_on.end() ? 0 : found->second, cells);
     }
     return svg;
 }
@@ -150,6 +161,7 @@ std::string practice_calendar(const std::vector<TestPoint>& points, const std::o
         months_drawn += static_cast<std::size_t>(run.last_month - run.first_month + 1);
     }
     std::string years;
+    DayCells cells;
     double top = -YEAR_HEIGHT;
     double left = 0;
     double width = 0;
@@ -161,7 +173,7 @@ std::string practice_calendar(const std::vector<TestPoint>& points, const std::o
             year_drawn = run.year;
             years += text_at(0, top + 12, std::to_string(run.year)) + weekday_labels(top);
         }
-        years += month_run(run, tests_on, left, top);
+        years += month_run(run, tests_on, left, top, cells);
         left += STEP * weeks_in(run);
         width = std::max(width, left + RIGHT_MARGIN);
         left += RUN_GAP;
@@ -171,5 +183,7 @@ std::string practice_calendar(const std::vector<TestPoint>& points, const std::o
                 runs.front().year * 12 + runs.front().first_month - 1 > month_index(tests_on.begin()->first)
             ? "<p class=\"facts\">The last " + std::to_string(LAST_MONTHS_DRAWN) + " months practised.</p>"
             : std::string();
-    return note + svg_open("Days on which tests were taken", width, top + YEAR_HEIGHT, "calendar") + years + "</svg>";
+    return note + svg_open("Days on which tests were taken", width, top + YEAR_HEIGHT, "calendar") + years +
+           "<path d=\"" + cells.unpractised + "\"/>" + cells.practised + "<text class=\"count\">" + cells.counts +
+           "</text></svg>";
 }
