@@ -99,7 +99,8 @@ TEST_F(ReportPage, DrawsEveryChartWithinThePageWidth) {
     // Two charts and a calendar for each of the six students.
     const nlohmann::json charts = browser().evaluate(
         "[...document.querySelectorAll('section.student svg')].map(s => { const r = s.getBoundingClientRect(); "
-        "return [Math.round(r.width), Math.round(r.height), s.querySelectorAll('polyline, circle, rect, path').length]; })");
+        "return [Math.round(r.width), Math.round(r.height), s.querySelectorAll('polyline, circle, rect, "
+        "path').length]; })");
     ASSERT_EQ(charts.size(), 18U);
     for (std::size_t i = 0; i < charts.size(); ++i) {
         EXPECT_GE(charts[i][0], i % 3 == 2 ? 60 : 800) << i;

@@ -25,6 +25,9 @@ td.name { white-space: normal; overflow-wrap: anywhere; min-width: 11em; }
 a { color: var(--accent); text-decoration: none; }
 section { margin-top: 36px; }
 section.student { border-top: 3px solid var(--ink); padding-top: 14px; }
+/* A student is laid out as the reader comes near, so that the page of a
+   large class shows its first screen at once. */
+section.student { content-visibility: auto; contain-intrinsic-size: auto 1500px; }
 .charts { display: grid; grid-template-columns: minmax(0, 1fr); gap: 8px; }
 figure { min-width: 0; }
 figure { margin: 14px 0 0; }
@@ -104,7 +107,8 @@ td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
   .fact-list.beyond, .review, table.grid td:focus::after { display: none; }
   .on-paper { display: block; }
   li.on-paper { display: list-item; }
-  section.student { break-before: page; break-inside: avoid; border-top: none; padding-top: 0; }
+  section.student { break-before: page; break-inside: avoid; border-top: none; padding-top: 0;
+    content-visibility: visible; }
   figure, tr, div.grid, .fact-list li { break-inside: avoid; }
   figure { margin-top: 0; }
   figcaption { margin-bottom: 1px; }
