@@ -163,14 +163,24 @@ std::vector<std::size_t> corners(const std::vector<TestPoint>& points, const Plo
 // not too many.
 std::string series(const std::vector<TestPoint>& points, const Plot& plot, double (*value)(const TestPoint&),
                    const char* colour) {
+    // A line thinned to its corners in each column of pixels is drawn to the
+    // pixel, which looks the same in less room.
+    const bool thinned = points.size() > MOST_CORNERS;
+    const auto append = [&](double at, std::string& text) {
+        if (thinned) {
+            text += std::to_string(std::lround(at));
+        } else {
+            append_tenths(at, text);
+        }
+    };
     std::string path;
     for (const std::size_t i : corners(points, plot, value)) {
         if (!path.empty()) {
             path += ' ';
         }
-        append_tenths(plot.x(points[i]), path);
+        append(plot.x(points[i]), path);
         path += ',';
-        append_tenths(plot.y(value(points[i])), path);
+        append(plot.y(value(points[i])), path);
     }
     std::string svg = "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
                       "\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"" + path + "\"/>";
