@@ -60,14 +60,14 @@ TEST(Attention, NamesWhoNeedsItMostReasonsFirstThenTheLongestAway) {
     std::vector<std::optional<AnswersTold>> told(students.size());
     told[5] = AnswersTold{6, 4, 12};  // Fay: most of her wrong answers sign slips
     told[0] = AnswersTold{3, 3, 9};   // Ann: too few wrong, too few facts
-    EXPECT_EQ(listed(needs_attention(listed_students, TODAY, told)),
+    EXPECT_EQ(listed(needs_attention(listed_students, TODAY, told, ATTENTION_NAMED)),
               "Fay: most wrong answers sign slips: 4 of 6; 12 facts to practise;\n"
               "Gus: no test yet;\n"
               "Cy: not practised for 40 days, since 2023-10-30;\n"
               "Ben: not practised for 7 days, since 2023-12-02;\n"
               "Dee: results falling: 72% in the last 3 tests, 90% in the 3 before;\n");
     // The table reads no answers; without a day, nobody is away.
-    EXPECT_EQ(listed(needs_attention(listed_students, std::nullopt, {})),
+    EXPECT_EQ(listed(needs_attention(listed_students, std::nullopt, {}, ATTENTION_NAMED)),
               "Gus: no test yet;\n"
               "Dee: results falling: 72% in the last 3 tests, 90% in the 3 before;\n");
 }
@@ -83,7 +83,7 @@ TEST(Attention, NamesTheMostNeedingOfAnyNumberAndCountsTheRest) {
     for (const StudentSummary& s : students) {
         listed_students.push_back(&s);
     }
-    const AttentionList list = needs_attention(listed_students, TODAY, {});
+    const AttentionList list = needs_attention(listed_students, TODAY, {}, ATTENTION_NAMED);
     ASSERT_EQ(list.named.size(), ATTENTION_NAMED);
     EXPECT_EQ(list.more, 1000 - ATTENTION_NAMED);
     for (std::size_t i = 0; i < list.named.size(); ++i) {

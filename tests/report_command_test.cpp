@@ -17,6 +17,7 @@
 
 #include "records/text_file.h"
 #include "records_text.h"
+#include "report/views/page/html_page.h"
 #include "report/views/page/page_tables.h"
 #include "report/views/rows/answer_rows.h"
 #include "report/views/text/display_text.h"
@@ -1061,6 +1062,39 @@ TEST_F(ReportCommand, KeepsThePageOfManyTestsOpenable) {
     // The one test with no right answer is still the line's lowest point.
     EXPECT_NE(points.find(",176"), std::string::npos) << points.substr(0, 200);
     EXPECT_NE(chart.find("bound from 2 to 11, changed 2999 times"), std::string::npos);
+}
+
+// A page of a million students made a page of gigabytes: of more students
+// than a page shows, it says so and shows the overview of those who need
+// attention first, who would come last by name.
+TEST_F(ReportCommand, ShowsTheOverviewOfThoseWhoNeedAttentionFirstOfTooManyStudents) {
+    std::string records;
+    for (std::size_t student = 0; student + 3 < MOST_STUDENTS_SHOWN + 1; ++student) {
+        records += started_on("Student " + std::to_string(10000 + student), "Fri Nov 29").text();
+    }
+    for (const char* away : {"Zed A", "Zed B", "Zed C"}) {
+        records += started_on(away, "Mon Sep 02").text();
+    }
+    write_file("records.txt", records);
+    const ReportRun run = run_report_with({"--format", "html", "--until", "2024-11-29"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string page = run.output;
+    EXPECT_NE(page.find(std::to_string(MOST_STUDENTS_SHOWN + 1) +
+                        " students are too many for one page: it shows the "
+                        "overview of " +
+                        std::to_string(MOST_STUDENTS_SHOWN) + ", those who need attention first"),
+              std::string::npos);
+    const std::string overview = page.substr(page.find("<section id=\"overview\">"));
+    std::size_t rows = 0;
+    for (std::size_t at = overview.find("<tr><td class=\"name\">"); at != std::string::npos;
+         at = overview.find("<tr><td class=\"name\">", at + 1)) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, MOST_STUDENTS_SHOWN);
+    EXPECT_LT(overview.find("Zed C"), overview.find("Student 10000"));
+    EXPECT_EQ(page.find("<section class=\"student\""), std::string::npos);
+    EXPECT_EQ(page.find("href=\"#student-"), std::string::npos);
+    EXPECT_NE(page.find("<bdi>Zed A</bdi>: not practised for 88 days"), std::string::npos);
 }
 
 // A page for one child's home names no classmate and tells nothing of the

@@ -77,9 +77,9 @@ std::optional<std::int64_t> report_day(const ReportOptions& options, Clock clock
 }
 
 // Who needs attention, from the records, and from the answers where
-// `answers_read`.
+// `answers_read`; at most `most_named` of them by name.
 AttentionList attention_of(const ReportOptions& options, const StudentBook& students, const StudentDiagnoses& diagnoses,
-                           bool answers_read, Clock clock) {
+                           bool answers_read, Clock clock, std::size_t most_named) {
     const std::vector<const StudentSummary*> sorted = by_name(students);
     std::vector<std::optional<AnswersTold>> told;
     if (answers_read) {
@@ -87,7 +87,7 @@ AttentionList attention_of(const ReportOptions& options, const StudentBook& stud
             told.push_back(diagnoses.told_of(student->name));
         }
     }
-    return needs_attention(sorted, report_day(options, clock), told);
+    return needs_attention(sorted, report_day(options, clock), told, most_named);
 }
 
 // The class's facts; none where students were chosen, as a report of them
@@ -118,7 +118,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
     switch (options.format) {
         case ReportFormat::table: {
             BufferedOutput buffered(write);
-            write_attention(attention_of(options, students, diagnoses, false, clock), buffered);
+            write_attention(attention_of(options, students, diagnoses, false, clock, ATTENTION_NAMED), buffered);
             write_class_table(students, streams.output_shows_utf8, std::max(NARROWEST_TABLE, streams.output_columns),
                               buffered);
             break;
@@ -137,7 +137,7 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
             break;
         case ReportFormat::facts: {
             BufferedOutput buffered(write);
-            write_attention(attention_of(options, students, diagnoses, true, clock), buffered);
+            write_attention(attention_of(options, students, diagnoses, true, clock, ATTENTION_NAMED), buffered);
             const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history, FACTS_SHOWN);
             write_facts_view(diagnoses, students, whole_class ? &*whole_class : nullptr, streams.output_columns,
                              buffered);
@@ -150,7 +150,10 @@ void write_closing(const ReportOptions& options, const std::vector<InputFile>& i
             {
                 const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history, std::nullopt);
                 const std::vector<std::string> sources = sources_of(inputs);
-                const AttentionList attention = attention_of(options, students, diagnoses, true, clock);
+                // A page of too many students shows those who need attention first.
+                const AttentionList attention =
+                    attention_of(options, students, diagnoses, true, clock,
+                                 students.size() > MOST_STUDENTS_SHOWN ? MOST_STUDENTS_SHOWN : ATTENTION_NAMED);
                 write_html_page({students, diagnoses, whole_class ? &*whole_class : nullptr, options.files,
                                  several_records_files(inputs) ? &sources : nullptr, options.title,
                                  chosen_tests(options), attention, options.fluent_tenths},
@@ -168,7 +171,8 @@ bool finish_sheets(const ReportOptions& options, const ClassRead& read, const Fa
                    SpreadsheetReport& sheets) {
     const StudentDiagnoses diagnoses(read.facts, history, read.students);
     const std::optional<Diagnosis> whole_class = class_diagnosis(options, read, history, std::nullopt);
-    return sheets.finish(read.students, diagnoses, attention_of(options, read.students, diagnoses, true, clock),
+    return sheets.finish(read.students, diagnoses,
+                         attention_of(options, read.students, diagnoses, true, clock, ATTENTION_NAMED),
                          whole_class ? &*whole_class : nullptr);
 }
 

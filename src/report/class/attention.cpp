@@ -73,7 +73,7 @@ void keep_first(std::vector<AttentionNeeded>& needed, std::size_t count) {
 // each student, what the answers tell; it is empty where answers are not
 // read.
 AttentionList needs_attention(const std::vector<const StudentSummary*>& students, std::optional<std::int64_t> today,
-                              const std::vector<std::optional<AnswersTold>>& told) {
+                              const std::vector<std::optional<AnswersTold>>& told, std::size_t most_named) {
     std::vector<AttentionNeeded> needed;
     std::size_t found = 0;
     for (std::size_t place = 0; place < students.size(); ++place) {
@@ -106,13 +106,13 @@ AttentionList needs_attention(const std::vector<const StudentSummary*>& students
         if (!attention.reasons.empty()) {
             ++found;
             needed.push_back(std::move(attention));
-            if (needed.size() == 2 * ATTENTION_NAMED) {
-                keep_first(needed, ATTENTION_NAMED);
+            if (needed.size() == 2 * most_named) {
+                keep_first(needed, most_named);
             }
         }
     }
-    keep_first(needed, ATTENTION_NAMED);
-    return {std::move(needed), found - std::min(found, ATTENTION_NAMED)};
+    keep_first(needed, most_named);
+    return {std::move(needed), found - std::min(found, most_named)};
 }
 
 std::string reasons_text(const AttentionNeeded& attention) {

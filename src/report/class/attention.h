@@ -48,6 +48,6 @@ struct AttentionList {
     std::size_t more = 0;
 };
 
-// The students who need attention, most reasons first; `told` is empty where answers are not read.
+// The students who need attention, most reasons first, at most `most_named`; `told` is empty without answers.
 AttentionList needs_attention(const std::vector<const StudentSummary*>& students, std::optional<std::int64_t> today,
-                              const std::vector<std::optional<AnswersTold>>& told);
+                              const std::vector<std::optional<AnswersTold>>& told, std::size_t most_named);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "build_config.h"
 #include "platform/calendar_clock.h"
@@ -108,26 +109,47 @@ std::optional<DayPeriod> period_of(const StudentBook& students) {
     return period;
 }
 
-// Those who need attention first, each linked to their section where they
-// have one.
-void attention_list(BufferedOutput& page, const AttentionList& attention_list) {
+// Those who need attention first, each linked to their section where the
+// page `has_sections` and they have one.
+void attention_list(BufferedOutput& page, const AttentionList& attention_list, bool has_sections) {
     const std::vector<AttentionNeeded>& needed = attention_list.named;
     if (needed.empty()) {
         return;
     }
+    const std::size_t named = std::min(needed.size(), ATTENTION_NAMED);
     page << "<section class=\"attention\"><h2>Needs attention</h2><ul>";
-    for (const AttentionNeeded& attention : needed) {
+    for (std::size_t i = 0; i < named; ++i) {
+        const AttentionNeeded& attention = needed[i];
         const std::string name = "<bdi>" + shown(attention.student->name) + "</bdi>";
         page << "<li>"
-             << (attention.student->tests > 0
+             << (has_sections && attention.student->tests > 0
                      ? "<a href=\"#student-" + std::to_string(attention.place + 1) + "\">" + name + "</a>"
                      : name)
              << ": " << shown(reasons_text(attention)) << "</li>";
     }
-    if (attention_list.more > 0) {
-        page << "<li>and " << std::to_string(attention_list.more) << " more</li>";
+    if (const std::size_t more = attention_list.more + needed.size() - named; more > 0) {
+        page << "<li>and " << std::to_string(more) << " more</li>";
     }
     page << "</ul></section>";
+}
+
+// Of too many students for one page, those the overview shows: those who
+// need attention first, then the others in the overview's order.
+std::vector<const StudentSummary*> students_shown(const std::vector<const StudentSummary*>& sorted,
+                                                  const AttentionList& attention) {
+    std::vector<const StudentSummary*> shown_first;
+    std::set<const StudentSummary*> taken;
+    for (const AttentionNeeded& needed : attention.named) {
+        shown_first.push_back(needed.student);
+        taken.insert(needed.student);
+    }
+    for (std::size_t i = 0; i < sorted.size() && shown_first.size() < MOST_STUDENTS_SHOWN; ++i) {
+        if (taken.count(sorted[i]) == 0) {
+            shown_first.push_back(sorted[i]);
+        }
+    }
+    shown_first.resize(std::min(shown_first.size(), MOST_STUDENTS_SHOWN));
+    return shown_first;
 }
 
 }  // namespace
@@ -157,15 +179,23 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
     if (sorted.empty()) {
         page << "<p class=\"empty\">No tests were found" << shown(chosen) << ".</p>";
     } else {
-        attention_list(page, content.attention);
+        const bool too_many = sorted.size() > MOST_STUDENTS_SHOWN;
+        if (too_many) {
+            page << "<p class=\"empty\">" << std::to_string(sorted.size())
+                 << " students are too many for one page: it shows the overview of "
+                 << std::to_string(MOST_STUDENTS_SHOWN)
+                 << ", those who need attention first, and no student's own part. Every test is in the CSV, the JSON "
+                    "lines and the spreadsheet of the report.</p>";
+        }
+        attention_list(page, content.attention, !too_many);
         const std::optional<DayPeriod> period = period_of(students);
-        overview_table(page, sorted);
+        overview_table(page, too_many ? students_shown(sorted, content.attention) : sorted, !too_many);
         if (tests > 0 && content.whole_class != nullptr) {
             page << "<section class=\"class-facts\"><h2>Facts of the class</h2>";
             facts_section(page, *content.whole_class, false, content.fluent_tenths, "the class");
             page << "</section>";
         }
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
+        for (std::size_t i = 0; i < sorted.size() && !too_many; ++i) {
             if (sorted[i]->tests > 0) {
                 const std::optional<Diagnosis> diagnosis = content.diagnoses.diagnose_named(sorted[i]->name);
                 student_section(page, *sorted[i], diagnosis ? &*diagnosis : nullptr, content, i + 1, period);

@@ -51,7 +51,7 @@ std::string day_text(const std::optional<std::int64_t>& day) { return day ? iso_
 
 // The page's tables: the class overview, a row per student with a link to
 // the student's section, and a student's tests.
-void overview_table(BufferedOutput& page, const std::vector<const StudentSummary*>& students) {
+void overview_table(BufferedOutput& page, const std::vector<const StudentSummary*>& students, bool linked) {
     // On a phone the overview keeps the name, the last day, the last result
     // and the trend; the columns marked "more" wait for a wider screen.
     page << "<section id=\"overview\"><h2>Class overview</h2><div class=\"wide\" tabindex=\"0\" role=\"region\" "
@@ -68,11 +68,13 @@ void overview_table(BufferedOutput& page, const std::vector<const StudentSummary
                  << "<td colspan=\"9\">no tests</td></tr>";
             continue;
         }
-        page << "<tr><td class=\"name\"><a href=\"#student-" << std::to_string(i + 1) << "\">"
-             << shown_name(student.name) << "</a>" << marked << "</td>"
-             << more_cell(std::to_string(student.tests), true) << more_cell(day_text(student.first_day))
-             << cell(day_text(student.last_day)) << cell(std::to_string(student.last_percent) + "%", true)
-             << more_cell(shown(student.last_grade)) << more_cell(std::to_string(student.best_percent) + "%", true)
+        const std::string name =
+            linked ? "<a href=\"#student-" + std::to_string(i + 1) + "\">" + shown_name(student.name) + "</a>"
+                   : shown_name(student.name);
+        page << "<tr><td class=\"name\">" << name << marked << "</td>" << more_cell(std::to_string(student.tests), true)
+             << more_cell(day_text(student.first_day)) << cell(day_text(student.last_day))
+             << cell(std::to_string(student.last_percent) + "%", true) << more_cell(shown(student.last_grade))
+             << more_cell(std::to_string(student.best_percent) + "%", true)
              << more_cell(one_decimal(student.mean_percent()) + "%", true)
              << more_cell(std::to_string(student.best_score), true)
              << more_cell(std::to_string(student.last_factor_bound), true) << cell(small_trend(student)) << "</tr>";
