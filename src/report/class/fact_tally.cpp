@@ -80,6 +80,7 @@ AnswerTimes::Apart& AnswerTimes::apart() const {
 
 // The packed times move apart.
 AnswerTimes::Apart& AnswerTimes::set_apart() {
+    static_assert(alignof(Apart) > 1, "the low bit of an address of Apart tells packed times from it");
     if (!packed()) {
         return apart();
     }
