@@ -14,7 +14,11 @@ name='José 李'
 work=$(mktemp -d)
 socket=quorvil-console-$$
 holder=
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; [[ -z $holder ]] || kill "$holder" 2>/dev/null || true; rm -rf "$work"' EXIT
+# Each part has a tmux server of its own: a server being killed may still
+# take the next part's new session, and end with it.
+sockets=("$socket" "$socket-lock")
+trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server 2>/dev/null || true; done
+  [[ -z $holder ]] || kill "$holder" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 screen() { tmux -L "$socket" capture-pane -p -t console; }
 # wait_for TEXT: until the console shows TEXT, for a minute at most.
@@ -78,6 +82,7 @@ holder=$!
 for _ in $(seq 100); do [[ -e $lab/held ]] && break; sleep 0.1; done
 [[ -e $lab/held ]] || { echo "the lock was not taken"; exit 1; }
 tmux -L "$socket" kill-server
+socket=${sockets[1]}
 tmux -L "$socket" new-session -d -s console -x 100 -y 60 -c "$lab" \
   "env LANG=C.UTF-8 wine '$build/quorvil.exe'; echo \"ended with \$?\"; sleep 600"
 play_to_last Kai
