@@ -13,15 +13,27 @@ bool comes_before(const Fingerprint& a, const Fingerprint& b) {
     return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
+// A share of a file's records holds from this many to twice as many:
+// fingerprints are spread evenly, so a look goes straight to its few
+// neighbours, for at most an eighth of a byte a record.
+constexpr std::size_t RECORDS_A_SHARE = 32;
+
+std::size_t share_of(const Fingerprint& print, unsigned share_bits) {
+    return share_bits == 0 ? 0 : static_cast<std::size_t>(print.high >> (64 - share_bits));
+}
+
 }  // namespace
 
 // The file that held the record first, if any, of the files of tests or
 // of `answers`.
 std::optional<std::size_t> RecordsSeen::file_with(const Fingerprint& print, bool answers) const {
     const KindSeen& kind = kinds_[answers ? 1 : 0];
-    for (const auto& [file, prints] : kind.files) {
-        if (std::binary_search(prints.begin(), prints.end(), print, comes_before)) {
-            return file;
+    for (const KeptFile& kept : kind.files) {
+        const std::size_t share = share_of(print, kept.share_bits);
+        const auto begin = kept.prints.begin() + kept.shares[share];
+        const auto end = kept.prints.begin() + kept.shares[share + 1];
+        if (std::binary_search(begin, end, print, comes_before)) {
+            return kept.file;
         }
     }
     const auto found = kind.each.find(print);
@@ -37,7 +49,18 @@ void RecordsSeen::keep(const Fingerprint& print, std::size_t file, bool answers)
 void RecordsSeen::keep_file(std::vector<Fingerprint> prints, std::size_t file, bool answers) {
     std::sort(prints.begin(), prints.end(), comes_before);
     prints.shrink_to_fit();
-    kinds_[answers ? 1 : 0].files.emplace_back(file, std::move(prints));
+    unsigned share_bits = 0;
+    while (share_bits < 31 && (prints.size() >> (share_bits + 1)) >= RECORDS_A_SHARE) {
+        ++share_bits;
+    }
+    std::vector<std::uint32_t> shares((std::size_t{1} << share_bits) + 1, 0);
+    for (const Fingerprint& print : prints) {
+        ++shares[share_of(print, share_bits) + 1];
+    }
+    for (std::size_t share = 1; share < shares.size(); ++share) {
+        shares[share] += shares[share - 1];
+    }
+    kinds_[answers ? 1 : 0].files.push_back({file, std::move(prints), std::move(shares), share_bits});
 }
 
 // A test's answers cut short at the end of a file, as in a copy made

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -39,9 +40,16 @@ private:
         std::size_t file;
     };
 
-    // Of each kind: the files kept whole, each sorted, and the records kept one at a time.
+    // A file's records, sorted, with where each share of them by their first bits begins.
+    struct KeptFile {
+        std::size_t file;
+        std::vector<Fingerprint> prints;
+        std::vector<std::uint32_t> shares;
+        unsigned share_bits;
+    };
+    // Of each kind: the files kept whole, and the records kept one at a time.
     struct KindSeen {
-        std::vector<std::pair<std::size_t, std::vector<Fingerprint>>> files;
+        std::vector<KeptFile> files;
         std::unordered_map<Fingerprint, std::size_t, FingerprintHash> each;
     };
 

@@ -1,0 +1,50 @@
+// The records of earlier files, by which one read again counts once.
+
+#include "report/reading/records_seen.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<Fingerprint> drawn(std::mt19937_64& draw, std::size_t count) {
+    std::vector<Fingerprint> prints;
+    for (std::size_t i = 0; i < count; ++i) {
+        prints.push_back({draw(), draw()});
+    }
+    return prints;
+}
+
+// Files of a few records and of many, spread evenly or all alike in their
+// first bits: each record is found in the file that held it first, and a
+// record no file held in none.
+TEST(RecordsSeen, FindsEachRecordInTheFileThatHeldItFirst) {
+    std::mt19937_64 draw(5);
+    std::vector<std::vector<Fingerprint>> files = {drawn(draw, 3), drawn(draw, 10000), drawn(draw, 64)};
+    std::vector<Fingerprint> alike;
+    for (std::uint64_t i = 0; i < 500; ++i) {
+        alike.push_back({0x8000000000000000ULL | i, draw()});
+    }
+    files.push_back(alike);
+    files[2].push_back(files[1][17]);  // read again: the earlier file holds it
+    RecordsSeen seen;
+    for (std::size_t file = 0; file < files.size(); ++file) {
+        seen.keep_file(files[file], file, false);
+    }
+    for (std::size_t file = 0; file < files.size(); ++file) {
+        for (const Fingerprint& print : files[file]) {
+            const std::optional<std::size_t> found = seen.file_with(print, false);
+            ASSERT_TRUE(found.has_value()) << file;
+            EXPECT_EQ(*found, print == files[1][17] ? 1U : file);
+        }
+    }
+    for (const Fingerprint& other : drawn(draw, 1000)) {
+        EXPECT_FALSE(seen.file_with(other, false).has_value());
+    }
+    EXPECT_FALSE(seen.file_with({0x8000000000000000ULL | 7, 1}, false).has_value());
+    EXPECT_FALSE(seen.file_with(files[1][0], true).has_value()) << "answers are kept apart from tests";
+}
+
+}  // namespace
