@@ -141,7 +141,7 @@ for percent in 50 0; do
 done
 printf '%-40s %12s %12s %8s\n' "peak memory (KiB)" "$(cat "$ram/peak-50")" "$(cat "$ram/peak-0")" \
   "$(ratio "$(cat "$ram/peak-50")" "$(cat "$ram/peak-0")")"
-echo "The list is ready in $(awk -v a="$on" -v b="$off" 'BEGIN { printf "%.1f", a - b }') ms (aim: under 100 ms," \
+echo "The list is ready in $(awk -v a="$on" -v b="$off" 'BEGIN { printf "%.1f", a - b }') ms (aim: the first problem under 20 ms," \
   "peak memory under 16 MiB)."
 rm -f "$ram/answers.txt"
 

@@ -133,4 +133,38 @@ TEST(AnswersParser, SkipsEachBadLineAloneAndReportsATornLastLineInAnyPieces) {
     }
 }
 
+// Wants only Ann's lines, and counts each name asked.
+class OnlyAnn : public AnswerNameFilter {
+public:
+    bool wants(const std::string& name) override {
+        asked.push_back(name);
+        return name == "Ann";
+    }
+    std::vector<std::string> asked;
+};
+
+TEST(AnswersParser, PassesOverTheLinesOfNamesNotWantedUnread) {
+    const std::string ann = written("Ann", {1, 7, '*', 8, 56, true, 56, true, 21});
+    const std::string bob = written("Bob", {2, 6, '*', 7, 42, true, 42, true, 30});
+    const std::string escaped = written("A\nn", {3, 5, '*', 5, 25, true, 25, true, 10});
+    // Bob's faulty line is not read past his name; Ann's is, and told.
+    const std::string text = ann + "Bob\tfaulty\n" + bob + "Ann\tfaulty\n" + escaped + "no tab\n" + ann;
+    Found found;
+    OnlyAnn filter;
+    AnswersParser parser(found, 0, &filter);
+    parser.feed(text.data(), text.size());
+    parser.finish(true);
+    const std::size_t faulty = std::string("Ann\tfaulty\n").size();
+    EXPECT_EQ(found.texts,
+              (std::vector<std::string>{
+                  "1@0: Ann 1",
+                  "4@" + std::to_string(ann.size() + faulty + bob.size()) + ": skipped: not the 8 fields of an answer",
+                  "6@" + std::to_string(ann.size() + 2 * faulty + bob.size() + escaped.size()) +
+                      ": skipped: not the 8 fields of an answer",
+                  "7@" + std::to_string(ann.size() + 2 * faulty + bob.size() + escaped.size() + 7) + ": Ann 1",
+              }));
+    EXPECT_EQ(filter.asked, (std::vector<std::string>{"Ann", "Bob", "Bob", "Ann", "A\nn", "Ann"}));
+    EXPECT_EQ(parser.line_ends(), 7);
+}
+
 }  // namespace

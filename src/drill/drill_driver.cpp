@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,9 +159,11 @@ void read_review(Console& console, DrillState& state) {
     if (settings.answers_path[0] == '\0') {
         return;
     }
-    std::vector<char> text(REVIEW_READ_LIMIT);
-    if (const std::optional<FileEnd> end = console.disk.read_end(settings.answers_path, text.data(), text.size())) {
-        state.review->read_answers(std::string_view(text.data(), end->length), end->from_start);
+    // Left unfilled: the file's end is read over it.
+    const std::unique_ptr<char[]> text(new char[REVIEW_READ_LIMIT]);
+    if (const std::optional<FileEnd> end =
+            console.disk.read_end(settings.answers_path, text.get(), REVIEW_READ_LIMIT)) {
+        state.review->read_answers(std::string_view(text.get(), end->length), end->from_start);
     }
 }
 

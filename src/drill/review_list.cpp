@@ -10,22 +10,24 @@ namespace {
 // The one student the history holds.
 const std::string STUDENT;
 
-// Adds the student's answers to a history, asking whether a recorded name
-// is the student's once for each run of lines with the same name, as a
-// test's lines come together.
-class StudentAnswers : public AnswersSink {
+// Adds the student's answers to a history. Whether a recorded name is the
+// student's is asked before the rest of its line is read, and once for each
+// run of lines with the same name, as a test's lines come together.
+class StudentAnswers : public AnswersSink, public AnswerNameFilter {
 public:
     StudentAnswers(const std::vector<std::string>& keys, FactHistory& history) : keys_(keys), history_(history) {}
 
-    void take_answer(const AnswerRecord& answer, const TextPlace&) override {
-        if (answer.student_name != last_recorded_) {
-            last_recorded_ = answer.student_name;
-            fold_name(answer.student_name, folded_);
+    bool wants(const std::string& name) override {
+        if (name != last_recorded_) {
+            last_recorded_ = name;
+            fold_name(name, folded_);
             last_matched_ = std::find(keys_.begin(), keys_.end(), folded_) != keys_.end();
         }
-        if (last_matched_) {
-            history_.add(STUDENT, {fact_of(answer), answer.was_right, answer.tenths, 0});
-        }
+        return last_matched_;
+    }
+
+    void take_answer(const AnswerRecord& answer, const TextPlace&) override {
+        history_.add(STUDENT, {fact_of(answer), answer.was_right, answer.tenths, 0});
     }
 
     void take_skipped_line(const TextPlace&, const char*) override {}
@@ -65,7 +67,7 @@ void StudentReview::read_answers(std::string_view text, bool from_start) {
     }
     // Read from within the file, the text begins at least this far into it,
     // past where a byte-order mark could be.
-    AnswersParser parser(answers, from_start ? 0 : first + 1);
+    AnswersParser parser(answers, from_start ? 0 : first + 1, &answers);
     parser.feed(text.data(), text.size());
     parser.finish(true);
 }

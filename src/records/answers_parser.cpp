@@ -15,7 +15,8 @@ constexpr const char* TOO_LONG = "line too long for an answer";
 
 }  // namespace
 
-AnswersParser::AnswersParser(AnswersSink& sink, std::int64_t first_offset) : sink_(sink), offset_(first_offset) {}
+AnswersParser::AnswersParser(AnswersSink& sink, std::int64_t first_offset, AnswerNameFilter* filter)
+    : sink_(sink), filter_(filter), offset_(first_offset) {}
 
 // Notepad begins a file it saves as UTF-8 with a mark that says so, which
 // may come in pieces.
@@ -73,7 +74,11 @@ void AnswersParser::finish(bool at_end_of_file) {
 }
 
 void AnswersParser::take_line(std::string_view line, const TextPlace& place) {
-    if (const char* fault = read_answer_line(without_carriage_return(line), answer_)) {
+    line = without_carriage_return(line);
+    if (filter_ != nullptr && read_answer_name(line, answer_.student_name) && !filter_->wants(answer_.student_name)) {
+        return;
+    }
+    if (const char* fault = read_answer_line(line, answer_)) {
         sink_.take_skipped_line(place, fault);
         return;
     }

@@ -20,10 +20,20 @@ protected:
     ~AnswersSink() = default;
 };
 
+// Tells by the name recorded whether a line's answer is wanted.
+class AnswerNameFilter {
+public:
+    virtual bool wants(const std::string& name) = 0;
+
+protected:
+    ~AnswerNameFilter() = default;
+};
+
 // Splits the bytes of an answers file, or of a piece that begins at a line, into answers.
 class AnswersParser : public TextParser {
 public:
-    AnswersParser(AnswersSink& sink, std::int64_t first_offset);
+    // A line whose name `filter` does not want is passed over unread, faulty or not.
+    AnswersParser(AnswersSink& sink, std::int64_t first_offset, AnswerNameFilter* filter = nullptr);
 
     void feed(const char* data, std::size_t size) override;
     void finish(bool at_end_of_file) override;
@@ -34,6 +44,7 @@ private:
     void take_line(std::string_view line, const TextPlace& place);
 
     AnswersSink& sink_;
+    AnswerNameFilter* filter_;
     std::int64_t line_ends_ = 0;
     std::int64_t offset_;  // of the next byte fed
     MarkedStart start_;

@@ -96,6 +96,13 @@ bool has_answer_fields(std::string_view line) {
     return std::count(line.begin(), line.end(), '\t') == FIELD_COUNT - 1;
 }
 
+// A line's name alone, for a reader that wants only some students' lines
+// and so need not read the rest of the others.
+bool read_answer_name(std::string_view line, std::string& name) {
+    const std::size_t end = line.find('\t');
+    return end != std::string_view::npos && unescape_name(line.substr(0, end), name);
+}
+
 // Reads a line without its line end into record; none when it is what the
 // drill writes, else what is wrong with it: "malformed question".
 const char* read_answer_line(std::string_view line, AnswerRecord& record) {

@@ -27,5 +27,8 @@ struct AnswerRecord {
 // Whether a line has the fields of an answers line: what tells an answers file from a records file.
 bool has_answer_fields(std::string_view line);
 
+// Reads the name of an answers line, unescaped; false where it has none that could be read.
+bool read_answer_name(std::string_view line, std::string& name);
+
 // Reads an answers line into record; none when it is what the drill writes, else the fault.
 const char* read_answer_line(std::string_view line, AnswerRecord& record);
