@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,32 @@ TEST(AnswersParser, PassesOverTheLinesOfNamesNotWantedUnread) {
               }));
     EXPECT_EQ(filter.asked, (std::vector<std::string>{"Ann", "Bob", "Bob", "Ann", "A\nn", "Ann"}));
     EXPECT_EQ(parser.line_ends(), 7);
+}
+
+// Takes the start of each line read, as a reader of their order alone.
+class StartsFound : public AnswersSink, public StartsSink {
+public:
+    void take_answer(const AnswerRecord&, const TextPlace&) override { starts.emplace_back("an answer"); }
+    void take_skipped_line(const TextPlace&, const char* what) override { starts.emplace_back(what); }
+    void take_start(const std::optional<LocalTime>& start) override {
+        starts.push_back(start ? std::to_string(start->hour) + ":" + std::to_string(start->minute) : "unknown");
+    }
+    std::vector<std::string> starts;
+};
+
+TEST(AnswersParser, ReadingStartsOnlyGivesTheStartOfEveryLineThatHasOne) {
+    const std::string ann = written("Ann", {1, 7, '*', 8, 56, true, 56, true, 21});
+    const std::string unknown = "Bob\t??? ??? ?? ??:??:?? ????" + ann.substr(ann.find('\t', 4));
+    const std::string later = "Cy\tMon Mar 04 10:30:00 2024\tnot a number\n";
+    const std::string text = ann + unknown + "stray\n" + "Di\tsoon\t1\n" + later + std::string(5000, 'z') + "\n" + ann;
+    StartsFound found;
+    AnswersParser parser(found, 0, nullptr, &found);
+    for (std::size_t at = 0; at < text.size(); at += 5) {
+        parser.feed(text.data() + at, std::min<std::size_t>(5, text.size() - at));
+    }
+    parser.finish(true);
+    EXPECT_EQ(found.starts,
+              (std::vector<std::string>{"9:5", "unknown", "10:30", "line too long for an answer", "9:5"}));
 }
 
 }  // namespace

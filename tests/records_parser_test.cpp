@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,42 @@ std::vector<std::string> parsed(const std::string& bytes, std::size_t feed_size 
     return findings.found;
 }
 
+// The starts of what a reading takes, in its order: of each test read whole,
+// or, reading starts only, of each block whose start could be read.
+class StartsRead : public RecordsSink, public StartsSink {
+public:
+    void take_test(const TestRecord& test, const TextPlace&) override { take_start(test.start_time); }
+    void take_skipped(const TextPlace&, const char*, std::int64_t, const char*) override {}
+    void take_start(const std::optional<LocalTime>& start) override {
+        starts.push_back(start ? std::to_string(start->hour) + ":" + std::to_string(start->minute) : "unknown");
+    }
+
+    std::vector<std::string> starts;
+};
+
+std::vector<std::string> starts_of(const std::string& bytes, bool starts_only, std::size_t feed_size = 1 << 20) {
+    StartsRead read;
+    RecordsParser parser(read, 0, starts_only ? &read : nullptr);
+    for (std::size_t at = 0; at < bytes.size(); at += feed_size) {
+        parser.feed(bytes.data() + at, std::min(feed_size, bytes.size() - at));
+    }
+    parser.finish(true);
+    return read.starts;
+}
+
+// Whether `part` is `whole` with some items left out.
+bool is_subsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+    auto at = whole.begin();
+    for (const std::string& item : part) {
+        at = std::find(at, whole.end(), item);
+        if (at == whole.end()) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
 const std::string ANN = "Ann,2024-03-04T09:05:07,2024-03-04T09:06:42,95,12,19,20,95,A,19";
 
 BlockLines with(const std::function<void(BlockLines&)>& change) {
@@ -64,6 +102,28 @@ TEST_P(RecordsFiles, GiveTheirTestsAndSayWhatWasSkipped) {
     // The same bytes fed a few at a time, or one by one, give the same.
     EXPECT_EQ(parsed(GetParam().bytes, 7), GetParam().found);
     EXPECT_EQ(parsed(GetParam().bytes, 1), GetParam().found);
+    // A reading of starts alone, which tells whether a file is in time
+    // order, sees the start of every test the whole reading takes.
+    for (const std::size_t feed_size : {std::size_t{1} << 20, std::size_t{7}, std::size_t{1}}) {
+        EXPECT_TRUE(is_subsequence(starts_of(GetParam().bytes, false), starts_of(GetParam().bytes, true, feed_size)))
+            << "fed " << feed_size << " bytes at a time";
+    }
+}
+
+TEST(RecordsParser, ReadingStartsOnlyGivesTheStartOfEveryBlockThatHasOne) {
+    BlockLines inconsistent;
+    inconsistent.start = "Starting time:  Mon Mar 04 08:15:00 2024";
+    inconsistent.rating = "Time/performance rating: 999";
+    BlockLines unreadable_start;
+    unreadable_start.start = "Starting time:  soon";
+    const std::string text = started("Ann", "09:00:00") + inconsistent.text() +
+                             block().substr(0, block().find("Starting")) + unreadable_start.text() +
+                             started("Bob", "") + "a note\n" + started("Cy", "10:30:00");
+    EXPECT_EQ(starts_of(text, false), (std::vector<std::string>{"9:0", "unknown", "10:30"}));
+    for (const std::size_t feed_size : {std::size_t{1} << 20, std::size_t{5}}) {
+        EXPECT_EQ(starts_of(text, true, feed_size), (std::vector<std::string>{"9:0", "8:15", "unknown", "10:30"}))
+            << "fed " << feed_size << " bytes at a time";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,8 +15,12 @@ constexpr const char* TOO_LONG = "line too long for an answer";
 
 }  // namespace
 
-AnswersParser::AnswersParser(AnswersSink& sink, std::int64_t first_offset, AnswerNameFilter* filter)
-    : sink_(sink), filter_(filter), offset_(first_offset) {}
+// A line whose name `filter` does not want is passed over unread, faulty or
+// not. Given `starts_only`, of each line only the start is read, and handed
+// there.
+AnswersParser::AnswersParser(AnswersSink& sink, std::int64_t first_offset, AnswerNameFilter* filter,
+                             StartsSink* starts_only)
+    : sink_(sink), filter_(filter), starts_only_(starts_only), offset_(first_offset) {}
 
 // Notepad begins a file it saves as UTF-8 with a mark that says so, which
 // may come in pieces.
@@ -75,6 +79,12 @@ void AnswersParser::finish(bool at_end_of_file) {
 
 void AnswersParser::take_line(std::string_view line, const TextPlace& place) {
     line = without_carriage_return(line);
+    if (starts_only_ != nullptr) {
+        if (read_answer_start(line, answer_)) {
+            starts_only_->take_start(answer_.start_time);
+        }
+        return;
+    }
     if (filter_ != nullptr && read_answer_name(line, answer_.student_name) && !filter_->wants(answer_.student_name)) {
         return;
     }

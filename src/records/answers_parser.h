@@ -32,8 +32,9 @@ protected:
 // Splits the bytes of an answers file, or of a piece that begins at a line, into answers.
 class AnswersParser : public TextParser {
 public:
-    // A line whose name `filter` does not want is passed over unread, faulty or not.
-    AnswersParser(AnswersSink& sink, std::int64_t first_offset, AnswerNameFilter* filter = nullptr);
+    // Lines `filter` does not want by name are passed over unread; given `starts_only`, only starts are read.
+    AnswersParser(AnswersSink& sink, std::int64_t first_offset, AnswerNameFilter* filter = nullptr,
+                  StartsSink* starts_only = nullptr);
 
     void feed(const char* data, std::size_t size) override;
     void finish(bool at_end_of_file) override;
@@ -45,6 +46,7 @@ private:
 
     AnswersSink& sink_;
     AnswerNameFilter* filter_;
+    StartsSink* starts_only_;
     std::int64_t line_ends_ = 0;
     std::int64_t offset_;  // of the next byte fed
     MarkedStart start_;

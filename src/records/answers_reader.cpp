@@ -96,6 +96,31 @@ bool has_answer_fields(std::string_view line) {
     return std::count(line.begin(), line.end(), '\t') == FIELD_COUNT - 1;
 }
 
+namespace {
+
+// Reads a start stamp into record; one written as the line before's was is
+// not read again, as a test's lines share it.
+bool read_start(std::string_view field, AnswerRecord& record) {
+    if (field != record.stamp_text) {
+        record.stamp_text.clear();
+        if (!read_time_stamp(field, record.start_time)) {
+            return false;
+        }
+        record.stamp_text = field;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A line's start alone, for a reader that wants only the order of the lines.
+bool read_answer_start(std::string_view line, AnswerRecord& record) {
+    const std::size_t name_end = line.find('\t');
+    const std::size_t start_end = name_end == std::string_view::npos ? name_end : line.find('\t', name_end + 1);
+    return start_end != std::string_view::npos &&
+           read_start(line.substr(name_end + 1, start_end - name_end - 1), record);
+}
+
 // A line's name alone, for a reader that wants only some students' lines
 // and so need not read the rest of the others.
 bool read_answer_name(std::string_view line, std::string& name) {
@@ -132,12 +157,8 @@ const char* read_answer_line(std::string_view line, AnswerRecord& record) {
     if (!unescape_name(fields[0], record.student_name)) {
         return "malformed name";
     }
-    if (fields[1] != record.stamp_text) {
-        record.stamp_text.clear();
-        if (!read_time_stamp(fields[1], record.start_time)) {
-            return "malformed starting time";
-        }
-        record.stamp_text = fields[1];
+    if (!read_start(fields[1], record)) {
+        return "malformed starting time";
     }
     if (!read_written_integer(fields[2], record.number) || record.number < 1 || record.number > MOST_PROBLEMS) {
         return "malformed problem number";

@@ -27,6 +27,9 @@ struct AnswerRecord {
 // Whether a line has the fields of an answers line: what tells an answers file from a records file.
 bool has_answer_fields(std::string_view line);
 
+// Reads the start of an answers line; false where it has none that could be read.
+bool read_answer_start(std::string_view line, AnswerRecord& record);
+
 // Reads the name of an answers line, unescaped; false where it has none that could be read.
 bool read_answer_name(std::string_view line, std::string& name);
 

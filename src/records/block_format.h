@@ -15,6 +15,8 @@ constexpr char RESULT_FORMAT[] = "Results: %d right out of %d, grade %d%% / %s\n
 constexpr char RATING_FORMAT[] = "Time/performance rating: %d\n";
 
 constexpr int BLOCK_LINES = 9;
+// The line of a block that holds its start.
+constexpr int START_TIME_BLOCK_LINE = 4;
 
 // The block's nine lines, to be formatted from its figures in one call.
 constexpr auto BLOCK_FORMAT =

@@ -202,7 +202,7 @@ bool read_block_line(int number, std::string_view line, TestRecord& record) {
             return read_student(line, record);
         case 3:
             return read_stamp_line(END_TIME_LINE, line, record.end_time);
-        case 4:
+        case START_TIME_BLOCK_LINE:
             return read_stamp_line(START_TIME_LINE, line, record.start_time);
         case 5:
             return read_elapsed(line, record);

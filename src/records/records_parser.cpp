@@ -19,7 +19,8 @@ constexpr std::size_t LONGEST_KEPT_LINE = 64 * 1024;
 
 }  // namespace
 
-RecordsParser::RecordsParser(RecordsSink& sink, std::int64_t first_offset) : sink_(sink), offset_(first_offset) {}
+RecordsParser::RecordsParser(RecordsSink& sink, std::int64_t first_offset, StartsSink* starts_only)
+    : sink_(sink), starts_only_(starts_only), offset_(first_offset) {}
 
 // Notepad begins a file it saves as UTF-8 with a mark that says so, which
 // may come in pieces.
@@ -110,12 +111,23 @@ void RecordsParser::take_line(std::string_view line) {
         return;
     }
     const int number = block_lines_ + 1;
+    if (starts_only_ != nullptr && number != START_TIME_BLOCK_LINE) {
+        block_lines_ = number;
+        return;
+    }
     if (!read_block_line(number, line, record_)) {
         end_block_early(block_line_fault(number), line_start_.line);
         skipping_ = true;
         return;
     }
     block_lines_ = number;
+    // What follows the start, up to the next separator, is passed over.
+    if (starts_only_ != nullptr) {
+        starts_only_->take_start(record_.start_time);
+        block_lines_ = 0;
+        skipping_ = true;
+        return;
+    }
     // Texts of the record must outlast the lines they were read from.
     if (number == 2) {
         student_name_.assign(record_.student_name);

@@ -23,7 +23,8 @@ protected:
 // Splits the bytes of a records file, or of a piece that begins at a separator, into blocks.
 class RecordsParser : public TextParser {
 public:
-    RecordsParser(RecordsSink& sink, std::int64_t first_offset);
+    // Given `starts_only`, of each block only the start is read, and handed there.
+    RecordsParser(RecordsSink& sink, std::int64_t first_offset, StartsSink* starts_only = nullptr);
 
     void feed(const char* data, std::size_t size) override;
     // Elsewhere than at the end of the file, the text parsed ends before a separator.
@@ -39,6 +40,7 @@ private:
     void skip(const char* what);
 
     RecordsSink& sink_;
+    StartsSink* starts_only_;
     std::int64_t line_ends_ = 0;
     std::int64_t offset_;  // of the next byte fed
     MarkedStart start_;

@@ -2,11 +2,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "records/local_time.h"
 
 // Where a test, an answer or skipped text begins: its line, and its byte offset in the file.
 struct TextPlace {
     std::int64_t line;
     std::int64_t offset;
+};
+
+// Receives only the start of each test or answer, for a reader that wants only their order.
+class StartsSink {
+public:
+    virtual void take_start(const std::optional<LocalTime>& start) = 0;
+
+protected:
+    ~StartsSink() = default;
 };
 
 // Splits the bytes of a file, or of a piece of one, into what it holds.

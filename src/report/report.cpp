@@ -358,11 +358,11 @@ FirstReading read_first(DiskInterface& disk, const ReportOptions& options, const
     quiet.skipped = [](const std::string&, std::int64_t, const std::string&) {};
     quiet.failed = [](const std::string&, const std::string&) {};
     quiet.repeated = [](const std::string&, std::int64_t, bool, const std::string&) {};
-    const Gathering gathering = names_shown ? Gathering::spellings_only : Gathering::order_only;
     ReadingPlan plan;
     plan.counts_repeats_once = names_shown;
-    const ReadingTotals totals =
-        read_records_files(disk, inputs, nullptr, TestGatherer(options, keys, nullptr, gathering), quiet, plan);
+    plan.starts_only = !names_shown;
+    const ReadingTotals totals = read_records_files(
+        disk, inputs, nullptr, TestGatherer(options, keys, nullptr, Gathering::spellings_only), quiet, plan);
     for (const InputFile& file : inputs) {
         if (file.copy != nullptr) {
             std::rewind(file.copy);

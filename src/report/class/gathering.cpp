@@ -117,9 +117,6 @@ void keep_later_day(LastDays& last_days, const std::string& key, std::int32_t da
 void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const std::string& source,
                         PieceGathered& gathered) const {
     ++gathered.tests_read;
-    if (gathering_ == Gathering::order_only) {
-        return;
-    }
     thread_local std::string key;
     student_key(test.student_name, key);
     if (keep_summaries_ && (since_day_ || until_day_) && test.start_time && is_chosen(key)) {
@@ -154,9 +151,6 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
 void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_order, const std::string& source,
                                bool near_the_end, PieceGathered& gathered) const {
     ++gathered.answers_read;
-    if (gathering_ == Gathering::order_only) {
-        return;
-    }
     // The other answers of a test follow, with the same name.
     if (!gathered.has_last_name || gathered.last_name != answer.student_name) {
         gathered.last_name = answer.student_name;

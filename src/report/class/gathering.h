@@ -47,8 +47,8 @@ struct PieceGathered {
 // The name each student is shown by, by key.
 using ShownNames = std::unordered_map<std::string, std::string>;
 
-// What is gathered: what the format needs, only the names' spellings, or only the files' order.
-enum class Gathering { for_format, spellings_only, order_only };
+// What is gathered: what the format needs, or only the names' spellings.
+enum class Gathering { for_format, spellings_only };
 
 // Takes each test read, keeping of those the options choose what the format needs.
 class TestGatherer {

@@ -6,11 +6,11 @@
 #include "records/text_encoding.h"
 
 std::unique_ptr<TextParser> parser_for(FileKind kind, RecordsSink& records, AnswersSink& answers,
-                                       std::int64_t first_offset) {
+                                       std::int64_t first_offset, StartsSink* starts_only) {
     if (kind == FileKind::answers) {
-        return std::make_unique<AnswersParser>(answers, first_offset);
+        return std::make_unique<AnswersParser>(answers, first_offset, nullptr, starts_only);
     }
-    return std::make_unique<RecordsParser>(records, first_offset);
+    return std::make_unique<RecordsParser>(records, first_offset, starts_only);
 }
 
 // Why a file whose first bytes these are is not read, as UTF-16 is not;

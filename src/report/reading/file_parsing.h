@@ -11,9 +11,9 @@
 
 // What reading a file of tests or answers takes, however the files are read.
 
-// The parser of a file of the kind, records or answers.
+// The parser of a file of the kind, records or answers; given `starts_only`, one that reads only starts.
 std::unique_ptr<TextParser> parser_for(FileKind kind, RecordsSink& records, AnswersSink& answers,
-                                       std::int64_t first_offset);
+                                       std::int64_t first_offset, StartsSink* starts_only = nullptr);
 
 // Why a file whose first bytes these are is not read, as UTF-16 is not; null for one that is read.
 const char* refused_text(std::string_view first_bytes);

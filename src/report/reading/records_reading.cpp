@@ -80,9 +80,10 @@ struct RecordsDestination {
     const std::vector<std::string>& sources;  // each file as named, by its index
     const TestGatherer& gatherer;
     const RecordsSeen* seen;
+    bool starts_only;
 };
 
-class FindingsSink : public RecordsSink, public AnswersSink {
+class FindingsSink : public RecordsSink, public AnswersSink, public StartsSink {
 public:
     // Answers past `end_begins` are near the end of their file.
     FindingsSink(const RecordsDestination& taker, std::size_t file_index, PieceRead& findings,
@@ -103,6 +104,8 @@ public:
                              findings_.gathered);
     }
 
+    void take_start(const std::optional<LocalTime>& start) override { findings_.order.add(start_seconds_of(start)); }
+
     void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) override {
         findings_.skipped.push_back({place.line, what, wrong_line, detail});
     }
@@ -118,6 +121,9 @@ public:
         findings_.skipped.push_back({place.line, what, 0, nullptr});
         file_ends_within_a_line_ = std::string_view(what) == UNFINISHED_ANSWER_LINE;
     }
+
+    // Where only the order is wanted, what takes the starts.
+    StartsSink* starts_wanted() { return taker_.starts_only ? this : nullptr; }
 
     // Takes the test's answers read last, once what was parsed has ended.
     void finish() {
@@ -275,7 +281,7 @@ void read_stream(InputBytes& stream, FileKind kind, std::size_t file_index, std:
             }
             kind = kind == FileKind::by_content ? kind_of_text(std::string_view(buffer.data(), got)) : kind;
             emitter.set_kind(kind);
-            parser = parser_for(kind, sink, sink, 0);
+            parser = parser_for(kind, sink, sink, 0, sink.starts_wanted());
         }
         parser->feed(buffer.data(), got);
         emitter.emit(findings);
@@ -354,7 +360,7 @@ PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_
                      std::int64_t end, bool last, std::int64_t end_begins, const RecordsDestination& taker) {
     PieceRead findings;
     FindingsSink sink(taker, file_index, findings, end_begins);
-    const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, start);
+    const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, start, sink.starts_wanted());
     std::vector<char> buffer(READ_SIZE);
     for (std::int64_t left = end - start; left > 0;) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, READ_SIZE));
@@ -438,7 +444,8 @@ ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFil
     RecordsSeen seen;
     // One file cannot repeat another.
     const std::vector<std::string> sources = sources_of(files);
-    const RecordsDestination taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &seen : nullptr};
+    const RecordsDestination taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &seen : nullptr,
+                                   plan.starts_only};
     for (std::size_t index = 0; index < files.size(); ++index) {
         emitter.start_file(files[index].name, index);
         if (files[index].copy != nullptr || files[index].name == "-") {

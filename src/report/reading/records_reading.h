@@ -38,6 +38,8 @@ struct ReadingPlan {
     std::int64_t answers_piece_size = 2 * 1024 * 1024;
     // Whether a record read again from another file counts once: not where only the order is wanted.
     bool counts_repeats_once = true;
+    // Whether only the order of the starts is wanted, and so only starts are read.
+    bool starts_only = false;
 };
 
 // Reads the files in order, "-" being standard input, each record counted once.
