@@ -7,13 +7,16 @@
 
 #include "records/record_identity.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr std::uint64_t HIGH_START = 0xCBF29CE484222325ULL;
 constexpr std::uint64_t LOW_START = 0x84222325CBF29CE4ULL;
 
-// Two 64-bit hashes of the same bytes, each made of an FNV-1a pass and a
-// final mix, with different starting points and primes.
+// Two 64-bit hashes of the same bytes, taken eight at a time, each with
+// its own rotation and odd multiplier and a final mix.
 class Hasher {
 public:
     Hasher() = default;
@@ -21,16 +24,15 @@ public:
 
     void add(std::string_view bytes) {
         add_number(static_cast<std::int64_t>(bytes.size()));
-        for (const char c : bytes) {
-            add_byte(static_cast<unsigned char>(c));
+        // The length told, the last word's padding is no byte of it.
+        for (std::size_t at = 0; at < bytes.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + at, std::min(sizeof word, bytes.size() - at));
+            add_word(word);
         }
     }
 
-    void add_number(std::int64_t value) {
-        for (int shift = 0; shift < 64; shift += 8) {
-            add_byte(static_cast<unsigned char>(static_cast<std::uint64_t>(value) >> shift));
-        }
-    }
+    void add_number(std::int64_t value) { add_word(static_cast<std::uint64_t>(value)); }
 
     void add_time(const std::optional<LocalTime>& time) {
         add_number(time ? wall_clock_seconds(*time) : -1);
@@ -42,10 +44,12 @@ public:
     Fingerprint result() const { return {mixed(high_), mixed(low_)}; }
 
 private:
-    void add_byte(unsigned char byte) {
-        high_ = (high_ ^ byte) * 0x100000001B3ULL;
-        low_ = (low_ ^ byte) * 0x9E3779B97F4A7C15ULL;
+    void add_word(std::uint64_t word) {
+        high_ = (rotated(high_, 23) ^ word) * 0x9FB21C651E98DF25ULL;
+        low_ = (rotated(low_, 41) ^ word) * 0x9E3779B97F4A7C15ULL;
     }
+
+    static std::uint64_t rotated(std::uint64_t value, int bits) { return value << bits | value >> (64 - bits); }
 
     static std::uint64_t mixed(std::uint64_t value) {
         value ^= value >> 30;
