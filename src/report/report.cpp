@@ -492,7 +492,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     // pieces at once.
     const bool merged = reads_twice && needs_merging(inputs, first.in_start_order);
     const ReadingTotals totals =
-        merged ? read_merged_by_start(disk, inputs, first.in_start_order, streams.input, gatherer, callbacks)
+        merged ? read_merged_by_start(disk, inputs, first.in_start_order, streams.input, gatherer, callbacks, plan)
                : read_records_files(disk, inputs, streams.input, gatherer, callbacks, plan);
 
     finish_fact_book(read.facts);

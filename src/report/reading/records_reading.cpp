@@ -384,13 +384,6 @@ PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_
     return findings;
 }
 
-unsigned threads_for(const ReadingPlan& plan) {
-    if (plan.threads > 0) {
-        return plan.threads;
-    }
-    return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
-}
-
 void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_index, const RecordsDestination& taker,
                const ReadingPlan& plan, Emitter& emitter) {
     InputBytes file(disk, input.name);
@@ -399,7 +392,7 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
         return;
     }
     const std::optional<std::int64_t> size = file.size();
-    const unsigned threads = threads_for(plan);
+    const unsigned threads = reading_threads(plan);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
     // Of a pipe the end is told as it is read.
     const std::int64_t end_begins = size ? review_lines_begin_after(*size) : -1;
@@ -432,6 +425,13 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
 }
 
 }  // namespace
+
+unsigned reading_threads(const ReadingPlan& plan) {
+    if (plan.threads > 0) {
+        return plan.threads;
+    }
+    return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+}
 
 // Reads the files in order through the disk, "-" being standard input; a
 // file that cannot be opened or read is reported and the others are read all

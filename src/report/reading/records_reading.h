@@ -42,6 +42,9 @@ struct ReadingPlan {
     bool starts_only = false;
 };
 
+// How many threads read at once under the plan.
+unsigned reading_threads(const ReadingPlan& plan);
+
 // Reads the files in order, "-" being standard input, each record counted once.
 ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFile>& files, std::FILE* standard_input,
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "platform/disk_interface.h"
+#include "records/answers_parser.h"
+#include "records/record_identity.h"
+#include "records/records_parser.h"
+#include "report/class/student_summary.h"
+#include "report/reading/answer_groups.h"
+#include "report/reading/input_files.h"
+
+// A test kept until its turn, with the texts its record points into.
+struct HeldTest {
+    TestRecord record;
+    std::string name;
+    std::string grade;
+    Fingerprint print;
+};
+
+// A test, or a test's answers, read, and where it comes.
+struct WaitingRecord {
+    OrderKey key;
+    std::variant<HeldTest, HeldAnswers> what;
+};
+
+bool held_before(const WaitingRecord& a, const WaitingRecord& b);
+
+// What one read of a file found: what it tells, in its order, and what it holds.
+struct ReadFound {
+    struct Told {
+        enum { skipped, failed, answers_file } what;
+        std::int64_t line;
+        std::string text;
+    };
+    std::vector<Told> told;
+    std::vector<WaitingRecord> records;
+    bool last = false;
+};
+
+// One file parsed a read at a time, on whichever thread reads it next.
+class FileParse final : public RecordsSink, public AnswersSink {
+public:
+    FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input);
+
+    // The next read's findings; the last is marked.
+    ReadFound read_next();
+
+    void take_test(const TestRecord& test, const TextPlace& place) override;
+    void take_answer(const AnswerRecord& answer, const TextPlace& place) override;
+    void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) override;
+    void take_skipped_line(const TextPlace& place, const char* what) override;
+
+private:
+    void hold(HeldAnswers& answers);
+    std::size_t read_bytes(std::vector<char>& buffer);
+    std::size_t fail(const std::string& reason);
+
+    DiskInterface& disk_;
+    const InputFile& input_;
+    std::size_t index_;
+    std::FILE* stream_;
+    FileKind kind_;
+    std::unique_ptr<TextParser> parser_;
+    AnswerGrouper grouper_;
+    bool file_ends_within_a_line_ = false;
+    std::int64_t offset_ = 0;
+    bool failed_ = false;
+    ReadFound found_;
+};
+
+// Parses the files' next reads on worker threads, each file's in its order, a few ahead of their taking.
+class ReadAhead {
+public:
+    ReadAhead(std::vector<std::unique_ptr<FileParse>>& files, unsigned threads);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // Waits for the file's next read, in order.
+    ReadFound next(std::size_t file);
+
+private:
+    struct FileState {
+        std::deque<ReadFound> found;
+        bool queued = false;  // to be read, or being read
+        bool ended = false;
+    };
+
+    void queue(std::size_t file);
+    void work();
+
+    std::vector<std::unique_ptr<FileParse>>& files_;
+    std::vector<FileState> states_;
+    std::size_t ahead_;
+    std::deque<std::size_t> queued_;
+    // The file whose next read is waited for.
+    static constexpr std::size_t NOT_WAITING = static_cast<std::size_t>(-1);
+    std::size_t waiting_for_ = NOT_WAITING;
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable work_waits_;
+    std::condition_variable found_waits_;
+    std::vector<std::thread> workers_;
+};
