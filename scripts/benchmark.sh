@@ -160,11 +160,12 @@ awk_ms=$(median_ms 3 sh -c 'awk "$2" "$1" >/dev/null' - "$records" "$summary")
 printf '%-24s %10s %12s %14s\n' "" "ms" "peak KiB" "against wc -l"
 printf '%-24s %10s %12s %14s\n' "wc -l" "$wc_ms" "" ""
 printf '%-24s %10s %12s %14s\n' "awk per-student summary" "$awk_ms" "" "$(ratio "$awk_ms" "$wc_ms")"
+declare -A one_file_ms
 for format in table tests csv jsonl html; do
   ms=$(median_ms 3 sh -c '"$1" --format "$2" "$3" >/dev/null 2>&1' - "$report" "$format" "$records")
   /usr/bin/time -f %M -o "$ram/peak" "$report" --format "$format" "$records" >/dev/null 2>&1
   printf '%-24s %10s %12s %14s\n' "quorvil-report $format" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "$wc_ms")"
-  [[ $format == table ]] && table_ms=$ms
+  one_file_ms[$format]=$ms
 done
 # The spreadsheet goes to a file, in the RAM disk beside its temporary files.
 xlsx_ms=$(median_ms 3 sh -c '"$1" --format xlsx -o "$2" "$3" >/dev/null 2>&1' - "$report" "$ram/class.xlsx" "$records")
@@ -180,7 +181,7 @@ if command -v chromium >/dev/null; then
   echo "Chromium opens it and draws its first screen in $page_ms ms, start-up included (the aim: 5 s)."
 fi
 rm -f "$ram/class.html" "$ram/class.html.png"
-echo "awk takes $(ratio "$awk_ms" "$table_ms") times as long as the table."
+echo "awk takes $(ratio "$awk_ms" "${one_file_ms[table]}") times as long as the table."
 
 echo
 # The same tests kept by four computers, each file in time order, and then
@@ -188,14 +189,15 @@ echo
 awk -v folder="$ram" '/^-------- / { n++ } { print > (folder "/computer" (n % 4) ".txt") }' "$records"
 computers=("$ram"/computer0.txt "$ram"/computer1.txt "$ram"/computer2.txt "$ram"/computer3.txt)
 echo "The same million tests in four files of four computers, merged by start"
-printf '%-24s %10s %12s\n' "" "ms" "peak KiB"
+printf '%-24s %10s %12s %14s\n' "" "ms" "peak KiB" "against 1 file"
 merged() {
   local label=$1 format=$2 ms
   ms=$(median_ms 3 sh -c 'r=$1 f=$2; shift 2; "$r" --format "$f" "$@" >/dev/null 2>&1' - "$report" "$format" "${computers[@]}")
   /usr/bin/time -f %M -o "$ram/peak" "$report" --format "$format" "${computers[@]}" >/dev/null 2>&1
-  printf '%-24s %10s %12s\n' "$label" "$ms" "$(cat "$ram/peak")"
+  printf '%-24s %10s %12s %14s\n' "$label" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "${one_file_ms[$format]}")"
 }
 merged "quorvil-report table" table
+merged "quorvil-report tests" tests
 merged "quorvil-report csv" csv
 half=$(($(grep -c '^-------- ' "${computers[1]}") / 2))
 {
