@@ -61,6 +61,14 @@ void append_iso_time(const LocalTime& time, char between, std::string& rows) {
 // The library escapes the controls below U+0020 and leaves the rest as
 // they are.
 void append_json_text(std::string_view text, std::string& rows) {
+    // Printable ASCII but the quote and the backslash is its own JSON text,
+    // in quotes; most names are, and each file's name.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+        rows += '"';
+        rows += text;
+        rows += '"';
+        return;
+    }
     const std::string dumped = nlohmann::json(valid_utf8(text)).dump();
     if (std::all_of(dumped.begin(), dumped.end(), [](char c) { return static_cast<unsigned char>(c) < 0x7F; })) {
         rows += dumped;
