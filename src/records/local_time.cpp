@@ -81,6 +81,14 @@ std::int64_t wall_clock_seconds(const LocalTime& time) {
     return day_number(time.year, time.month, time.day) * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
 }
 
+// Most times compared are a test's lines' one start, written alike, whose
+// seconds need not be worked out.
+bool same_wall_clock(const LocalTime& a, const LocalTime& b) {
+    const bool written_alike = a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day &&
+                               a.month == b.month && a.year == b.year;
+    return written_alike || wall_clock_seconds(a) == wall_clock_seconds(b);
+}
+
 std::int64_t day_number_of(std::int64_t wall_clock_seconds) {
     return (wall_clock_seconds >= 0 ? wall_clock_seconds : wall_clock_seconds - 86399) / 86400;
 }

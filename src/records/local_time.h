@@ -22,6 +22,9 @@ std::int64_t day_number(std::int32_t year, int month, int day);
 // Seconds from 1970 to a local time read as if it were UTC: a number that orders times.
 std::int64_t wall_clock_seconds(const LocalTime& time);
 
+// Whether two times are one: written alike, or alike in wall_clock_seconds.
+bool same_wall_clock(const LocalTime& a, const LocalTime& b);
+
 // The day number of a time given as wall_clock_seconds gives it.
 std::int64_t day_number_of(std::int64_t wall_clock_seconds);
 

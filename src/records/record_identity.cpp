@@ -96,7 +96,7 @@ void add_line(Hasher& hasher, const AnswerLine& line) {
 
 bool AnswersGroup::holds(const AnswerRecord& answer) const {
     return answer.student_name == name_ && answer.start_time.has_value() == start_.has_value() &&
-           (!start_ || wall_clock_seconds(*answer.start_time) == wall_clock_seconds(*start_));
+           (!start_ || same_wall_clock(*answer.start_time, *start_));
 }
 
 void AnswersGroup::begin(const AnswerRecord& first) {

@@ -4,6 +4,9 @@
 
 namespace {
 
+// A test has 20 problems unless its settings said otherwise.
+constexpr std::size_t LINES_OF_A_USUAL_TEST = 20;
+
 AnswerLine line_of(const AnswerRecord& answer) {
     return {answer.number,
             answer.left,
@@ -19,7 +22,11 @@ AnswerLine line_of(const AnswerRecord& answer) {
 
 }  // namespace
 
-HeldAnswers::HeldAnswers(const AnswerRecord& first) : record_(first) { identity_.begin(first); }
+HeldAnswers::HeldAnswers(const AnswerRecord& first) : record_(first) {
+    lines_.reserve(LINES_OF_A_USUAL_TEST);
+    offsets_.reserve(LINES_OF_A_USUAL_TEST);
+    identity_.begin(first);
+}
 
 void HeldAnswers::add(const AnswerRecord& answer, std::int64_t offset) {
     lines_.push_back(line_of(answer));

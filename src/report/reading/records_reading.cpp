@@ -111,7 +111,11 @@ public:
     }
 
     void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
-        findings_.order.add(start_seconds_of(answer.start_time));
+        // A test's lines share their start, which tells the order once.
+        if (!last_start_ || !answer.start_time || !same_wall_clock(*answer.start_time, *last_start_)) {
+            findings_.order.add(start_seconds_of(answer.start_time));
+            last_start_ = answer.start_time;
+        }
         if (std::optional<HeldAnswers> ended = grouper_.take(answer, place.offset)) {
             take_answers(*ended);
         }
@@ -157,6 +161,7 @@ private:
     std::int64_t end_begins_;
     AnswerGrouper grouper_;
     bool file_ends_within_a_line_ = false;
+    std::optional<LocalTime> last_start_;
 };
 
 // Hands what was found to the callbacks, with lines counted in the file.
