@@ -31,7 +31,12 @@ TEST(RecordsSeen, FindsEachRecordInTheFileThatHeldItFirst) {
     files[2].push_back(files[1][17]);  // read again: the earlier file holds it
     RecordsSeen seen;
     for (std::size_t file = 0; file < files.size(); ++file) {
-        seen.keep_file(files[file], file, false);
+        // In runs as pieces give them: the first sorted, the others not.
+        std::vector<Fingerprint> first(files[file].begin(), files[file].begin() + files[file].size() / 3);
+        RecordsSeen::sort_run(first);
+        const auto rest = files[file].begin() + static_cast<std::ptrdiff_t>(first.size());
+        const auto middle = rest + (files[file].end() - rest) / 2;
+        seen.keep_file({first, {rest, middle}, {middle, files[file].end()}}, file, false);
     }
     for (std::size_t file = 0; file < files.size(); ++file) {
         for (const Fingerprint& print : files[file]) {

@@ -201,8 +201,8 @@ public:
         findings.order = StartOrder{};
         findings.skipped.clear();
         findings.gathered = PieceGathered{};
-        if (later_of_its_kind()) {
-            seen_.insert(seen_.end(), findings.seen.begin(), findings.seen.end());
+        if (later_of_its_kind() && !findings.seen.empty()) {
+            seen_.push_back(std::move(findings.seen));
         }
         if (findings.cut) {
             cut_ = std::move(findings.cut);
@@ -245,7 +245,7 @@ private:
     const std::vector<InputFile>& files_;
     const ReadingCallbacks& callbacks_;
     ReadingTotals& totals_;
-    std::vector<Fingerprint> seen_;
+    std::vector<std::vector<Fingerprint>> seen_;
     std::optional<AnswersGroup> cut_;
     std::map<std::size_t, std::int64_t> repeats_;
     StartOrder order_;
@@ -386,6 +386,7 @@ PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_
     parser->finish(last);
     sink.finish();
     findings.line_ends = parser->line_ends();
+    RecordsSeen::sort_run(findings.seen);
     return findings;
 }
 

@@ -46,8 +46,32 @@ void RecordsSeen::keep(const Fingerprint& print, std::size_t file, bool answers)
     kinds_[answers ? 1 : 0].each.try_emplace(print, file);
 }
 
-void RecordsSeen::keep_file(std::vector<Fingerprint> prints, std::size_t file, bool answers) {
-    std::sort(prints.begin(), prints.end(), comes_before);
+void RecordsSeen::sort_run(std::vector<Fingerprint>& run) {
+    if (!std::is_sorted(run.begin(), run.end(), comes_before)) {
+        std::sort(run.begin(), run.end(), comes_before);
+    }
+}
+
+// The runs, sorted each where their readers did not, are merged two by two.
+void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::size_t file, bool answers) {
+    for (std::vector<Fingerprint>& run : runs) {
+        sort_run(run);
+    }
+    while (runs.size() > 1) {
+        std::vector<std::vector<Fingerprint>> merged((runs.size() + 1) / 2);
+        for (std::size_t run = 0; run + 1 < runs.size(); run += 2) {
+            merged[run / 2].resize(runs[run].size() + runs[run + 1].size());
+            std::merge(runs[run].begin(), runs[run].end(), runs[run + 1].begin(), runs[run + 1].end(),
+                       merged[run / 2].begin(), comes_before);
+            runs[run] = {};
+            runs[run + 1] = {};
+        }
+        if (runs.size() % 2 == 1) {
+            merged.back() = std::move(runs.back());
+        }
+        runs = std::move(merged);
+    }
+    std::vector<Fingerprint> prints = runs.empty() ? std::vector<Fingerprint>() : std::move(runs.front());
     prints.shrink_to_fit();
     unsigned share_bits = 0;
     while (share_bits < 31 && (prints.size() >> (share_bits + 1)) >= RECORDS_A_SHARE) {
