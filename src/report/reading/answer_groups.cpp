@@ -22,10 +22,18 @@ AnswerLine line_of(const AnswerRecord& answer) {
 
 }  // namespace
 
-HeldAnswers::HeldAnswers(const AnswerRecord& first) : record_(first) {
+HeldAnswers::HeldAnswers(const AnswerRecord& first) {
     lines_.reserve(LINES_OF_A_USUAL_TEST);
     offsets_.reserve(LINES_OF_A_USUAL_TEST);
+    begin(first);
+}
+
+void HeldAnswers::begin(const AnswerRecord& first) {
+    record_ = first;
+    lines_.clear();
+    offsets_.clear();
     identity_.begin(first);
+    cut_ = false;
 }
 
 void HeldAnswers::add(const AnswerRecord& answer, std::int64_t offset) {
@@ -64,20 +72,33 @@ std::size_t HeldAnswers::lines_read_before(const RecordsSeen& seen, std::size_t 
     return cut->lines;
 }
 
-std::optional<HeldAnswers> AnswerGrouper::take(const AnswerRecord& answer, std::int64_t offset) {
-    std::optional<HeldAnswers> ended;
-    if (!held_ || !held_->identity().holds(answer)) {
-        ended = std::exchange(held_, HeldAnswers(answer));
+// A test's lines are held in the room of the test before the last, so
+// that a file of many tests asks for little memory.
+HeldAnswers* AnswerGrouper::take(const AnswerRecord& answer, std::int64_t offset) {
+    HeldAnswers* ended = nullptr;
+    if (!is_reading_ || !held_[reading_]->identity().holds(answer)) {
+        ended = is_reading_ ? &*held_[reading_] : nullptr;
+        reading_ = 1 - reading_;
+        if (held_[reading_]) {
+            held_[reading_]->begin(answer);
+        } else {
+            held_[reading_].emplace(answer);
+        }
+        is_reading_ = true;
     }
-    held_->add(answer, offset);
+    held_[reading_]->add(answer, offset);
     return ended;
 }
 
 // The test being read at the end of what was parsed; cut where the
 // file ended within a line.
-std::optional<HeldAnswers> AnswerGrouper::finish(bool cut) {
-    if (held_ && cut) {
-        held_->mark_cut();
+HeldAnswers* AnswerGrouper::finish(bool cut) {
+    if (!is_reading_) {
+        return nullptr;
     }
-    return std::exchange(held_, std::nullopt);
+    is_reading_ = false;
+    if (cut) {
+        held_[reading_]->mark_cut();
+    }
+    return &*held_[reading_];
 }

@@ -16,6 +16,9 @@ class HeldAnswers {
 public:
     explicit HeldAnswers(const AnswerRecord& first);
 
+    // Holds another test's answers from `first` on, in the room the last one took.
+    void begin(const AnswerRecord& first);
+
     void add(const AnswerRecord& answer, std::int64_t offset);
     std::size_t size() const { return lines_.size(); }
     // The record of a line, valid until the next call.
@@ -37,14 +40,17 @@ private:
     bool cut_ = false;
 };
 
-// Sorts the answers of a file, as it is parsed, into tests.
+// Sorts the answers of a file, as it is parsed, into tests, each held until the grouper is next called.
 class AnswerGrouper {
 public:
     // The test that this answer ends, where it begins another.
-    std::optional<HeldAnswers> take(const AnswerRecord& answer, std::int64_t offset);
+    HeldAnswers* take(const AnswerRecord& answer, std::int64_t offset);
     // The test being read at the end of what was parsed; cut where the file ended within a line.
-    std::optional<HeldAnswers> finish(bool cut);
+    HeldAnswers* finish(bool cut);
 
 private:
-    std::optional<HeldAnswers> held_;
+    // The test being read, and the one ended last, whose room the next takes.
+    std::optional<HeldAnswers> held_[2];
+    std::size_t reading_ = 0;
+    bool is_reading_ = false;
 };

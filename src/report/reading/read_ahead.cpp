@@ -41,7 +41,7 @@ ReadFound FileParse::read_next() {
         found_.last = true;
         if (parser_ && !failed_) {
             parser_->finish(true);
-            if (std::optional<HeldAnswers> last = grouper_.finish(file_ends_within_a_line_)) {
+            if (HeldAnswers* last = grouper_.finish(file_ends_within_a_line_)) {
                 hold(*last);
             }
         }
@@ -71,7 +71,7 @@ void FileParse::take_test(const TestRecord& test, const TextPlace& place) {
 }
 
 void FileParse::take_answer(const AnswerRecord& answer, const TextPlace& place) {
-    if (std::optional<HeldAnswers> ended = grouper_.take(answer, place.offset)) {
+    if (HeldAnswers* ended = grouper_.take(answer, place.offset)) {
         hold(*ended);
     }
 }

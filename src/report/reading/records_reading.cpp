@@ -116,7 +116,7 @@ public:
             findings_.order.add(start_seconds_of(answer.start_time));
             last_start_ = answer.start_time;
         }
-        if (std::optional<HeldAnswers> ended = grouper_.take(answer, place.offset)) {
+        if (HeldAnswers* ended = grouper_.take(answer, place.offset)) {
             take_answers(*ended);
         }
     }
@@ -131,7 +131,7 @@ public:
 
     // Takes the test's answers read last, once what was parsed has ended.
     void finish() {
-        if (std::optional<HeldAnswers> last = grouper_.finish(file_ends_within_a_line_)) {
+        if (HeldAnswers* last = grouper_.finish(file_ends_within_a_line_)) {
             take_answers(*last);
         }
     }
