@@ -16,6 +16,7 @@
 
 namespace {
 
+// How many records the merge takes before they are gathered, on a thread of their own.
 constexpr std::size_t TAKEN_PER_HANDOVER = 4096;
 
 // What the files being merged share.
