@@ -37,7 +37,8 @@ TEST_F(MergedByStart, ListsTheTestsOfEveryFileByTheirStart) {
     write_file("lab.txt",
                started("Ann", "09:00:00") + "a stray line\n" + started("Bob", "10:00:00") + started("Ann", "12:00:00"));
     const std::string library = started("Cy", "") + started("Dee", "09:00:00") + started("Eve", "11:00:00");
-    write_file("late.txt", started("Fay", "13:00:00") + started("Gus", "08:00:00") + started("Hal", ""));
+    const std::string late = started("Fay", "13:00:00") + started("Gus", "08:00:00") + started("Hal", "");
+    write_file("late.txt", late);
     const std::vector<std::string> in_order = {"Cy", "Hal", "Gus", "Ann", "Dee", "Bob", "Eve", "Ann", "Fay"};
     for (const std::string format : {"csv", "jsonl", "tests"}) {
         const ReportRun run = run_report_with({"--format", format, "lab.txt", "-", "late.txt"}, library);
@@ -54,8 +55,11 @@ TEST_F(MergedByStart, ListsTheTestsOfEveryFileByTheirStart) {
     EXPECT_EQ(read_from,
               (std::vector<std::string>{"source", "(standard input)", "late.txt", "late.txt", "lab.txt",
                                         "(standard input)", "lab.txt", "(standard input)", "lab.txt", "late.txt"}));
-    // One file whose clock was set back is put in order too.
+    // One file whose clock was set back is put in order too, read again
+    // test by test, from its name or from standard input.
     EXPECT_EQ(students_in("csv", run_report_with({"--format", "csv", "late.txt"}).output),
+              (std::vector<std::string>{"Hal", "Gus", "Fay"}));
+    EXPECT_EQ(students_in("csv", run_report_with({"--format", "csv", "-"}, late).output),
               (std::vector<std::string>{"Hal", "Gus", "Fay"}));
 }
 
@@ -86,6 +90,35 @@ TEST_F(MergedByStart, ListsTheAnswersOfEveryFileByTheStartOfTheirTest) {
               "Bob,2024-03-04T11:00:00,2,library.txt\r\n"
               "Ann,2024-03-04T12:00:00,1,lab.txt\r\n");
     EXPECT_EQ(run.errors, "copy.txt: 2 answers already read from lab.txt\n");
+}
+
+// A file of answers whose clock was set back, its last line torn, is read
+// again test by test in time order: each test's lines together, the torn
+// test's whole lines kept.
+TEST_F(MergedByStart, PutsTheAnswersOfAFileOutOfOrderInOrder) {
+    const std::string torn = answers_of("Cy", "08:00:00", 1, 2);
+    const std::string text = answers_of("Ann", "10:00:00", 1, 2) + "a stray line\n" +
+                             answers_of("Bob", "09:30:00", 1, 3) + answers_of("Ann", "09:00:00", 1, 1) +
+                             torn.substr(0, torn.size() - 20);
+    write_file("late.txt", text);
+    for (const std::string& file : {std::string("late.txt"), std::string("-")}) {
+        const ReportRun run = run_report_with({"--format", "csv", "--rows", "answers", file}, text);
+        const std::string rows = std::regex_replace(run.output, std::regex(",7 \\* 8,56,56,true,1.5,[^\r]*"), "");
+        EXPECT_EQ(rows,
+                  "student,start,number,question,answer,given,right,seconds,source\r\n"
+                  "Cy,2024-03-04T08:00:00,1\r\n"
+                  "Ann,2024-03-04T09:00:00,1\r\n"
+                  "Bob,2024-03-04T09:30:00,1\r\n"
+                  "Bob,2024-03-04T09:30:00,2\r\n"
+                  "Bob,2024-03-04T09:30:00,3\r\n"
+                  "Ann,2024-03-04T10:00:00,1\r\n"
+                  "Ann,2024-03-04T10:00:00,2\r\n")
+            << file;
+        EXPECT_EQ(run.status, 0) << file;
+        EXPECT_NE(run.errors.find(":3: skipped: not the 8 fields of an answer\n"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(":9: skipped: unfinished answer line at end of file\n"), std::string::npos)
+            << run.errors;
+    }
 }
 
 // The rows of a report on one file, each with its start: the second field,

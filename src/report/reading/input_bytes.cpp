@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/file_access.h"
+
 InputBytes::InputBytes(DiskInterface& disk, const std::string& name) : disk_(&disk) {
     file_ = disk.open_for_reading(name.c_str(), open_error_);
     if (file_ != NO_DISK_FILE && disk.is_regular(file_)) {
@@ -28,9 +30,14 @@ DiskRead InputBytes::read(char* buffer, std::size_t length) {
 
 // As many as there are, up to `length`: a read may stop short of them.
 DiskRead InputBytes::read_at(std::int64_t offset, char* buffer, std::size_t length) {
+    if (stream_ != nullptr && !seek_file(stream_, offset)) {
+        return {0, errno != 0 ? errno : EIO};
+    }
     std::size_t got = 0;
     while (got < length) {
-        const DiskRead read = disk_->read(file_, offset + static_cast<std::int64_t>(got), buffer + got, length - got);
+        const DiskRead read = stream_ != nullptr ? this->read(buffer + got, length - got)
+                                                 : disk_->read(file_, offset + static_cast<std::int64_t>(got),
+                                                               buffer + got, length - got);
         if (read.error != 0) {
             return read;
         }

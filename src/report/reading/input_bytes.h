@@ -22,7 +22,7 @@ public:
     std::optional<std::int64_t> size() const { return size_; }
     // The next bytes; a count of 0 at the end.
     DiskRead read(char* buffer, std::size_t length);
-    // The bytes at `offset` of a regular file, as many as there are up to `length`.
+    // The bytes at `offset` of a regular file or a stream that can seek, as many as there are up to `length`.
     DiskRead read_at(std::int64_t offset, char* buffer, std::size_t length);
 
 private:

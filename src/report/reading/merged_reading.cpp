@@ -30,7 +30,7 @@ struct Merge {
 class FileStream {
 public:
     FileStream(const InputFile& input, std::size_t index, bool in_start_order, Merge& merge)
-        : input_(input), index_(index), read_whole_(!in_start_order), merge_(merge) {}
+        : input_(input), index_(index), to_put_in_order_(!in_start_order), merge_(merge) {}
 
     // What comes next, or none once all is taken.
     WaitingRecord* head() {
@@ -45,16 +45,33 @@ public:
     std::size_t index() const { return index_; }
 
 private:
-    // Takes reads until something is held or the file ends: all of it where
-    // the file is to be put in order.
+    // Takes reads until something is held or the file ends.
     void read_more() {
         held_.clear();
         next_ = 0;
-        do {
+        if (to_put_in_order_) {
+            put_in_order();
+        }
+        while (!ended_ && held_.empty()) {
             take(merge_.ahead.next(index_));
-        } while (!ended_ && (held_.empty() || read_whole_));
-        if (read_whole_) {
-            std::sort(held_.begin(), held_.end(), held_before);
+        }
+    }
+
+    // Takes every read, which tells where each record is, and has the
+    // records read again in time order.
+    void put_in_order() {
+        to_put_in_order_ = false;
+        std::vector<RecordPlace> places;
+        while (!ended_) {
+            ReadFound found = merge_.ahead.next(index_);
+            places.insert(places.end(), found.places.begin(), found.places.end());
+            take(std::move(found));
+        }
+        if (!places.empty()) {
+            std::sort(places.begin(), places.end(),
+                      [](const RecordPlace& a, const RecordPlace& b) { return comes_before(a.key, b.key); });
+            ended_ = false;
+            merge_.ahead.read_again(index_, std::move(places));
         }
     }
 
@@ -82,7 +99,7 @@ private:
 
     const InputFile& input_;
     std::size_t index_;
-    bool read_whole_;
+    bool to_put_in_order_;
     Merge& merge_;
     bool answers_ = false;
     // What was read last, taken from `next_` on.
@@ -212,8 +229,9 @@ private:
 // and answers are taken in time order: those without a known start first,
 // and those that started in the same second in the order of the files and
 // their lines. A file that does not hold its tests in that order, as
-// `in_start_order` tells of each, is read whole and put in order first; the
-// others are read a little at a time. A test or an answer read again from
+// `in_start_order` tells of each, is read first for where each record
+// begins, and then again record by record in time order; the others are
+// read a little at a time. A test or an answer read again from
 // another file counts once, as in the file read first.
 ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputFile>& files,
                                    const std::vector<bool>& in_start_order, std::FILE* standard_input,
@@ -222,15 +240,15 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
     ReadingTotals totals;
     const std::vector<std::string> sources = sources_of(files);
     std::vector<std::unique_ptr<FileParse>> parses;
+    const auto in_order = [&](std::size_t index) { return index < in_start_order.size() && in_start_order[index]; };
     for (std::size_t index = 0; index < files.size(); ++index) {
-        parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input));
+        parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index)));
     }
     ReadAhead ahead(parses, reading_threads(plan));
     Merge merge{ahead, callbacks, totals};
     std::vector<std::unique_ptr<FileStream>> streams;
     for (std::size_t index = 0; index < files.size(); ++index) {
-        const bool in_order = index < in_start_order.size() && in_start_order[index];
-        streams.push_back(std::make_unique<FileStream>(files[index], index, in_order, merge));
+        streams.push_back(std::make_unique<FileStream>(files[index], index, in_order(index), merge));
     }
     const auto later = [](FileStream* a, FileStream* b) { return held_before(*b->head(), *a->head()); };
     std::priority_queue<FileStream*, std::vector<FileStream*>, decltype(later)> turns(later);

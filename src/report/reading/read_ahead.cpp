@@ -17,6 +17,12 @@ namespace {
 constexpr std::size_t STREAM_READ_SIZE = 32 * 1024;
 // How many reads of all files together may wait parsed.
 constexpr std::size_t READS_AHEAD = 256;
+// Of a file read again in time order: records a read, bytes read at once,
+// and bytes parsed at a time, about as many as a record takes.
+constexpr std::size_t RECORDS_A_READ = 128;
+constexpr std::size_t WINDOW_SIZE = 64 * 1024;
+constexpr std::size_t FED_AT_A_TIME = 1024;
+constexpr const char* CHANGED = "the file changed while it was read";
 
 // Where a file is read from, if not opened by its name.
 std::FILE* stream_of(const InputFile& input, std::FILE* standard_input) {
@@ -26,14 +32,62 @@ std::FILE* stream_of(const InputFile& input, std::FILE* standard_input) {
     return input.name == "-" ? standard_input : nullptr;
 }
 
+// Takes the first record parsed, of a file read again from where it begins.
+class FirstRecord final : public RecordsSink, public AnswersSink {
+public:
+    explicit FirstRecord(const OrderKey& key) : key_(key) {}
+
+    void take_test(const TestRecord& test, const TextPlace&) override {
+        if (!found) {
+            HeldTest held{test, std::string(test.student_name), std::string(test.grade_text), fingerprint_of(test)};
+            found.emplace(WaitingRecord{key_, std::move(held)});
+        }
+    }
+
+    void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
+        if (HeldAnswers* ended = grouper_.take(answer, place.offset); ended && !found) {
+            found.emplace(WaitingRecord{key_, std::move(*ended)});
+        }
+    }
+
+    void take_skipped(const TextPlace&, const char*, std::int64_t, const char*) override {}
+
+    void take_skipped_line(const TextPlace&, const char* what) override {
+        file_ends_within_a_line_ = std::string_view(what) == UNFINISHED_ANSWER_LINE;
+    }
+
+    // At the end of the file, the answers being read end there.
+    void finish() {
+        if (HeldAnswers* last = grouper_.finish(file_ends_within_a_line_); last && !found) {
+            found.emplace(WaitingRecord{key_, std::move(*last)});
+        }
+    }
+
+    std::optional<WaitingRecord> found;
+
+private:
+    OrderKey key_;
+    AnswerGrouper grouper_;
+    bool file_ends_within_a_line_ = false;
+};
+
 }  // namespace
 
 bool held_before(const WaitingRecord& a, const WaitingRecord& b) { return comes_before(a.key, b.key); }
 
-FileParse::FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input)
-    : disk_(disk), input_(input), index_(index), stream_(stream_of(input, standard_input)), kind_(input.kind) {}
+FileParse::FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
+                     bool in_start_order)
+    : disk_(disk),
+      input_(input),
+      index_(index),
+      stream_(stream_of(input, standard_input)),
+      kind_(input.kind),
+      finds_places_(!in_start_order) {}
 
 ReadFound FileParse::read_next() {
+    if (!in_order_.empty()) {
+        return read_next_in_order();
+    }
     found_ = ReadFound{};
     std::vector<char> buffer(STREAM_READ_SIZE);
     const std::size_t got = read_bytes(buffer);
@@ -66,6 +120,10 @@ ReadFound FileParse::read_next() {
 }
 
 void FileParse::take_test(const TestRecord& test, const TextPlace& place) {
+    if (finds_places_) {
+        found_.places.push_back({order_key(test, read_order_at(index_, place.offset)), place.offset});
+        return;
+    }
     HeldTest held{test, std::string(test.student_name), std::string(test.grade_text), fingerprint_of(test)};
     found_.records.push_back({order_key(test, read_order_at(index_, place.offset)), std::move(held)});
 }
@@ -87,7 +145,93 @@ void FileParse::take_skipped_line(const TextPlace& place, const char* what) {
 
 void FileParse::hold(HeldAnswers& answers) {
     const OrderKey key{start_seconds_of(answers.record(0).start_time), read_order_at(index_, answers.offset(0))};
+    if (finds_places_) {
+        found_.places.push_back({key, answers.offset(0)});
+        return;
+    }
     found_.records.push_back({key, std::move(answers)});
+}
+
+// A file out of time order was read once for where each record begins, so
+// that only those places are kept, and is then read again record by record
+// in time order.
+void FileParse::read_again_in(std::vector<RecordPlace> places) {
+    in_order_ = std::move(places);
+    next_in_order_ = 0;
+    finds_places_ = false;
+    window_.resize(WINDOW_SIZE);
+}
+
+ReadFound FileParse::read_next_in_order() {
+    found_ = ReadFound{};
+    const std::size_t end = std::min(in_order_.size(), next_in_order_ + RECORDS_A_READ);
+    for (; next_in_order_ < end; ++next_in_order_) {
+        std::optional<WaitingRecord> record = record_at(in_order_[next_in_order_]);
+        if (!record) {
+            if (!failed_) {
+                fail(CHANGED);
+            }
+            next_in_order_ = in_order_.size();
+            break;
+        }
+        found_.records.push_back(std::move(*record));
+    }
+    found_.last = next_in_order_ == in_order_.size();
+    if (found_.last) {
+        in_order_ = {};
+        window_ = {};
+    }
+    return std::move(found_);
+}
+
+// The record that begins at `place`, parsed alone; none where the file no
+// longer holds it there.
+std::optional<WaitingRecord> FileParse::record_at(const RecordPlace& place) {
+    FirstRecord first(place.key);
+    const std::unique_ptr<TextParser> parser = parser_for(kind_, first, first, place.offset);
+    for (std::int64_t at = place.offset; !first.found;) {
+        const std::string_view bytes = bytes_at(at);
+        if (bytes.empty()) {
+            if (failed_) {
+                return std::nullopt;
+            }
+            parser->finish(true);
+            first.finish();
+            break;
+        }
+        const std::size_t fed = std::min(bytes.size(), FED_AT_A_TIME);
+        parser->feed(bytes.data(), fed);
+        at += static_cast<std::int64_t>(fed);
+    }
+    return std::move(first.found);
+}
+
+// The bytes of the file from `offset` that were read with it, read anew
+// where they were not; none at the end or on a failure, which is told.
+std::string_view FileParse::bytes_at(std::int64_t offset) {
+    const bool read_with =
+        offset >= window_offset_ && offset < window_offset_ + static_cast<std::int64_t>(window_length_);
+    if (!read_with) {
+        DiskRead read{};
+        if (stream_ != nullptr) {
+            read = InputBytes(stream_).read_at(offset, window_.data(), window_.size());
+        } else {
+            InputBytes file(disk_, input_.name);
+            if (file.open_error() != 0) {
+                fail(disk_error_text(file.open_error()));
+                return {};
+            }
+            read = file.read_at(offset, window_.data(), window_.size());
+        }
+        if (read.error != 0) {
+            fail(disk_error_text(read.error));
+            return {};
+        }
+        window_offset_ = offset;
+        window_length_ = read.count;
+    }
+    const auto from = static_cast<std::size_t>(offset - window_offset_);
+    return std::string_view(window_.data() + from, window_length_ - from);
 }
 
 // The next bytes of the file, none at its end or on a failure, which is
@@ -152,6 +296,16 @@ ReadFound ReadAhead::next(std::size_t file) {
         work_waits_.notify_one();
     }
     return found;
+}
+
+void ReadAhead::read_again(std::size_t file, std::vector<RecordPlace> places) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    files_[file]->read_again_in(std::move(places));
+    states_[file].ended = false;
+    if (!states_[file].queued) {
+        queue(file);
+        work_waits_.notify_one();
+    }
 }
 
 // Called with the lock held.

@@ -36,6 +36,12 @@ struct WaitingRecord {
 
 bool held_before(const WaitingRecord& a, const WaitingRecord& b);
 
+// Where a record of a file to be put in time order begins, and where it comes.
+struct RecordPlace {
+    OrderKey key;
+    std::int64_t offset;
+};
+
 // What one read of a file found: what it tells, in its order, and what it holds.
 struct ReadFound {
     struct Told {
@@ -45,16 +51,21 @@ struct ReadFound {
     };
     std::vector<Told> told;
     std::vector<WaitingRecord> records;
+    // Of a file to be put in order, where its records are, in place of them.
+    std::vector<RecordPlace> places;
     bool last = false;
 };
 
-// One file parsed a read at a time, on whichever thread reads it next.
+// One file parsed a read at a time, on whichever thread reads it next; one out of time order, twice.
 class FileParse final : public RecordsSink, public AnswersSink {
 public:
-    FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input);
+    FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
+              bool in_start_order);
 
     // The next read's findings; the last is marked.
     ReadFound read_next();
+    // Reads its records again, one by one in the order of `places`, once all were found.
+    void read_again_in(std::vector<RecordPlace> places);
 
     void take_test(const TestRecord& test, const TextPlace& place) override;
     void take_answer(const AnswerRecord& answer, const TextPlace& place) override;
@@ -65,6 +76,9 @@ private:
     void hold(HeldAnswers& answers);
     std::size_t read_bytes(std::vector<char>& buffer);
     std::size_t fail(const std::string& reason);
+    ReadFound read_next_in_order();
+    std::optional<WaitingRecord> record_at(const RecordPlace& place);
+    std::string_view bytes_at(std::int64_t offset);
 
     DiskInterface& disk_;
     const InputFile& input_;
@@ -77,6 +91,13 @@ private:
     std::int64_t offset_ = 0;
     bool failed_ = false;
     ReadFound found_;
+    // Out of time order: only where each record is, until all are read again.
+    bool finds_places_;
+    std::vector<RecordPlace> in_order_;
+    std::size_t next_in_order_ = 0;
+    std::vector<char> window_;
+    std::int64_t window_offset_ = 0;
+    std::size_t window_length_ = 0;
 };
 
 // Parses the files' next reads on worker threads, each file's in its order, a few ahead of their taking.
@@ -89,6 +110,8 @@ public:
 
     // Waits for the file's next read, in order.
     ReadFound next(std::size_t file);
+    // Reads the file's records again in the order of `places`, once its reads have all been taken.
+    void read_again(std::size_t file, std::vector<RecordPlace> places);
 
 private:
     struct FileState {
