@@ -22,6 +22,8 @@ constexpr std::size_t TAKEN_PER_HANDOVER = 4096;
 // What the files being merged share.
 struct Merge {
     ReadAhead& ahead;
+    const std::vector<std::unique_ptr<FileParse>>& parses;
+    unsigned threads;
     const ReadingCallbacks& callbacks;
     ReadingTotals& totals;
 };
@@ -53,7 +55,7 @@ private:
             put_in_order();
         }
         while (!ended_ && held_.empty()) {
-            take(merge_.ahead.next(index_));
+            take(again_ ? again_->next() : merge_.ahead.next(index_));
         }
     }
 
@@ -71,7 +73,7 @@ private:
             std::sort(places.begin(), places.end(),
                       [](const RecordPlace& a, const RecordPlace& b) { return comes_before(a.key, b.key); });
             ended_ = false;
-            merge_.ahead.read_again(index_, std::move(places));
+            again_ = std::make_unique<ReadAgain>(*merge_.parses[index_], std::move(places), merge_.threads);
         }
     }
 
@@ -101,6 +103,8 @@ private:
     std::size_t index_;
     bool to_put_in_order_;
     Merge& merge_;
+    // Of a file put in order, its records read again.
+    std::unique_ptr<ReadAgain> again_;
     bool answers_ = false;
     // What was read last, taken from `next_` on.
     std::vector<WaitingRecord> held_;
@@ -245,7 +249,7 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
         parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index)));
     }
     ReadAhead ahead(parses, reading_threads(plan));
-    Merge merge{ahead, callbacks, totals};
+    Merge merge{ahead, parses, reading_threads(plan), callbacks, totals};
     std::vector<std::unique_ptr<FileStream>> streams;
     for (std::size_t index = 0; index < files.size(); ++index) {
         streams.push_back(std::make_unique<FileStream>(files[index], index, in_order(index), merge));

@@ -85,9 +85,6 @@ FileParse::FileParse(DiskInterface& disk, const InputFile& input, std::size_t in
       finds_places_(!in_start_order) {}
 
 ReadFound FileParse::read_next() {
-    if (!in_order_.empty()) {
-        return read_next_in_order();
-    }
     found_ = ReadFound{};
     std::vector<char> buffer(STREAM_READ_SIZE);
     const std::size_t got = read_bytes(buffer);
@@ -152,47 +149,35 @@ void FileParse::hold(HeldAnswers& answers) {
     found_.records.push_back({key, std::move(answers)});
 }
 
-// A file out of time order was read once for where each record begins, so
-// that only those places are kept, and is then read again record by record
-// in time order.
-void FileParse::read_again_in(std::vector<RecordPlace> places) {
-    in_order_ = std::move(places);
-    next_in_order_ = 0;
-    finds_places_ = false;
-    window_.resize(WINDOW_SIZE);
-}
-
-ReadFound FileParse::read_next_in_order() {
-    found_ = ReadFound{};
-    const std::size_t end = std::min(in_order_.size(), next_in_order_ + RECORDS_A_READ);
-    for (; next_in_order_ < end; ++next_in_order_) {
-        std::optional<WaitingRecord> record = record_at(in_order_[next_in_order_]);
+// The records at `places`, each parsed alone from where it begins: a file
+// out of time order was read once for where each record is, so that only
+// those places are kept, and is read again record by record in time order.
+ReadFound FileParse::records_at(const RecordPlace* places, std::size_t count) const {
+    ReadFound found;
+    Window window{std::vector<char>(WINDOW_SIZE)};
+    std::string failure;
+    for (std::size_t place = 0; place < count; ++place) {
+        std::optional<WaitingRecord> record = record_at(places[place], window, failure);
         if (!record) {
-            if (!failed_) {
-                fail(CHANGED);
-            }
-            next_in_order_ = in_order_.size();
+            found.told.push_back({ReadFound::Told::failed, 0, failure.empty() ? CHANGED : failure});
+            found.last = true;
             break;
         }
-        found_.records.push_back(std::move(*record));
+        found.records.push_back(std::move(*record));
     }
-    found_.last = next_in_order_ == in_order_.size();
-    if (found_.last) {
-        in_order_ = {};
-        window_ = {};
-    }
-    return std::move(found_);
+    return found;
 }
 
 // The record that begins at `place`, parsed alone; none where the file no
-// longer holds it there.
-std::optional<WaitingRecord> FileParse::record_at(const RecordPlace& place) {
+// longer holds it there, or cannot be read, which `failure` tells.
+std::optional<WaitingRecord> FileParse::record_at(const RecordPlace& place, Window& window,
+                                                  std::string& failure) const {
     FirstRecord first(place.key);
     const std::unique_ptr<TextParser> parser = parser_for(kind_, first, first, place.offset);
     for (std::int64_t at = place.offset; !first.found;) {
-        const std::string_view bytes = bytes_at(at);
+        const std::string_view bytes = bytes_at(at, window, failure);
         if (bytes.empty()) {
-            if (failed_) {
+            if (!failure.empty()) {
                 return std::nullopt;
             }
             parser->finish(true);
@@ -207,31 +192,30 @@ std::optional<WaitingRecord> FileParse::record_at(const RecordPlace& place) {
 }
 
 // The bytes of the file from `offset` that were read with it, read anew
-// where they were not; none at the end or on a failure, which is told.
-std::string_view FileParse::bytes_at(std::int64_t offset) {
-    const bool read_with =
-        offset >= window_offset_ && offset < window_offset_ + static_cast<std::int64_t>(window_length_);
+// where they were not; none at the end or on a failure.
+std::string_view FileParse::bytes_at(std::int64_t offset, Window& window, std::string& failure) const {
+    const bool read_with = offset >= window.offset && offset < window.offset + static_cast<std::int64_t>(window.length);
     if (!read_with) {
         DiskRead read{};
         if (stream_ != nullptr) {
-            read = InputBytes(stream_).read_at(offset, window_.data(), window_.size());
+            read = InputBytes(stream_).read_at(offset, window.bytes.data(), window.bytes.size());
         } else {
             InputBytes file(disk_, input_.name);
             if (file.open_error() != 0) {
-                fail(disk_error_text(file.open_error()));
+                failure = disk_error_text(file.open_error());
                 return {};
             }
-            read = file.read_at(offset, window_.data(), window_.size());
+            read = file.read_at(offset, window.bytes.data(), window.bytes.size());
         }
         if (read.error != 0) {
-            fail(disk_error_text(read.error));
+            failure = disk_error_text(read.error);
             return {};
         }
-        window_offset_ = offset;
-        window_length_ = read.count;
+        window.offset = offset;
+        window.length = read.count;
     }
-    const auto from = static_cast<std::size_t>(offset - window_offset_);
-    return std::string_view(window_.data() + from, window_length_ - from);
+    const auto from = static_cast<std::size_t>(offset - window.offset);
+    return std::string_view(window.bytes.data() + from, window.length - from);
 }
 
 // The next bytes of the file, none at its end or on a failure, which is
@@ -259,6 +243,25 @@ std::size_t FileParse::fail(const std::string& reason) {
     found_.told.push_back({ReadFound::Told::failed, 0, reason});
     failed_ = true;
     return 0;
+}
+
+// A stream is read by one thread, as it has one place to read from.
+ReadAgain::ReadAgain(const FileParse& file, std::vector<RecordPlace> places, unsigned threads)
+    : file_(file),
+      places_(std::move(places)),
+      reads_((places_.size() + RECORDS_A_READ - 1) / RECORDS_A_READ),
+      found_(reads_),
+      pool_(reads_, file.is_stream() ? 1 : threads, 2 * std::max(threads, 1U), [this](std::size_t read) {
+          const std::size_t first = read * RECORDS_A_READ;
+          found_[read] = file_.records_at(places_.data() + first, std::min(RECORDS_A_READ, places_.size() - first));
+      }) {}
+
+ReadFound ReadAgain::next() {
+    const std::size_t read = pool_.next_done();
+    ReadFound found = std::move(*found_[read]);
+    found_[read].reset();
+    found.last = found.last || read + 1 == reads_;
+    return found;
 }
 
 ReadAhead::ReadAhead(std::vector<std::unique_ptr<FileParse>>& files, unsigned threads)
@@ -296,16 +299,6 @@ ReadFound ReadAhead::next(std::size_t file) {
         work_waits_.notify_one();
     }
     return found;
-}
-
-void ReadAhead::read_again(std::size_t file, std::vector<RecordPlace> places) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    files_[file]->read_again_in(std::move(places));
-    states_[file].ended = false;
-    if (!states_[file].queued) {
-        queue(file);
-        work_waits_.notify_one();
-    }
 }
 
 // Called with the lock held.

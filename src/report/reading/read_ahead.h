@@ -7,7 +7,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "report/class/student_summary.h"
 #include "report/reading/answer_groups.h"
 #include "report/reading/input_files.h"
+#include "report/reading/ordered_pool.h"
 
 // A test kept until its turn, with the texts its record points into.
 struct HeldTest {
@@ -64,8 +67,16 @@ public:
 
     // The next read's findings; the last is marked.
     ReadFound read_next();
-    // Reads its records again, one by one in the order of `places`, once all were found.
-    void read_again_in(std::vector<RecordPlace> places);
+
+    // The bytes of a file last read at `offset`, where records are read again.
+    struct Window {
+        std::vector<char> bytes;
+        std::int64_t offset = 0;
+        std::size_t length = 0;
+    };
+    // The records at `places`, each parsed alone, in their order; on several threads at once but for a stream.
+    ReadFound records_at(const RecordPlace* places, std::size_t count) const;
+    bool is_stream() const { return stream_ != nullptr; }
 
     void take_test(const TestRecord& test, const TextPlace& place) override;
     void take_answer(const AnswerRecord& answer, const TextPlace& place) override;
@@ -76,9 +87,8 @@ private:
     void hold(HeldAnswers& answers);
     std::size_t read_bytes(std::vector<char>& buffer);
     std::size_t fail(const std::string& reason);
-    ReadFound read_next_in_order();
-    std::optional<WaitingRecord> record_at(const RecordPlace& place);
-    std::string_view bytes_at(std::int64_t offset);
+    std::optional<WaitingRecord> record_at(const RecordPlace& place, Window& window, std::string& failure) const;
+    std::string_view bytes_at(std::int64_t offset, Window& window, std::string& failure) const;
 
     DiskInterface& disk_;
     const InputFile& input_;
@@ -91,13 +101,24 @@ private:
     std::int64_t offset_ = 0;
     bool failed_ = false;
     ReadFound found_;
-    // Out of time order: only where each record is, until all are read again.
+    // Out of time order: only where each record is.
     bool finds_places_;
-    std::vector<RecordPlace> in_order_;
-    std::size_t next_in_order_ = 0;
-    std::vector<char> window_;
-    std::int64_t window_offset_ = 0;
-    std::size_t window_length_ = 0;
+};
+
+// Reads a file's records again in time order, a few hundred at a time on worker threads, for taking in turn.
+class ReadAgain {
+public:
+    ReadAgain(const FileParse& file, std::vector<RecordPlace> places, unsigned threads);
+
+    // The next records in order; the last are marked.
+    ReadFound next();
+
+private:
+    const FileParse& file_;
+    std::vector<RecordPlace> places_;
+    std::size_t reads_;
+    std::vector<std::optional<ReadFound>> found_;
+    OrderedPool pool_;
 };
 
 // Parses the files' next reads on worker threads, each file's in its order, a few ahead of their taking.
@@ -110,8 +131,6 @@ public:
 
     // Waits for the file's next read, in order.
     ReadFound next(std::size_t file);
-    // Reads the file's records again in the order of `places`, once its reads have all been taken.
-    void read_again(std::size_t file, std::vector<RecordPlace> places);
 
 private:
     struct FileState {
