@@ -207,6 +207,16 @@ half=$(($(grep -c '^-------- ' "${computers[1]}") / 2))
 mv "$ram/set-back.txt" "${computers[1]}"
 merged "csv, one clock set back" csv
 rm -f "${computers[@]}"
+# One file of the million tests with 3% of them out of time order: every
+# 33rd test swapped with the one before.
+awk '/^-------- / { n++ } { block[n] = block[n] $0 "\n" }
+  END { for (i = 33; i <= n; i += 33) { t = block[i]; block[i] = block[i - 1]; block[i - 1] = t }
+        for (i = 0; i <= n; i++) printf "%s", block[i] }' "$records" >"$ram/out-of-order.txt"
+ms=$(median_ms 3 sh -c '"$1" --format csv "$2" >/dev/null 2>&1' - "$report" "$ram/out-of-order.txt")
+/usr/bin/time -f %M -o "$ram/peak" "$report" --format csv "$ram/out-of-order.txt" >/dev/null 2>&1
+printf '%-24s %10s %12s %14s\n' "csv, 3% out of order" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "${one_file_ms[csv]}")"
+echo "(the aims: 1.5 x one file for the merges, 2 x for what is out of order, under 64 MiB)"
+rm -f "$ram/out-of-order.txt"
 
 echo
 answers=$bench/answers-1m.txt
