@@ -193,7 +193,11 @@ class GatheringAhead {
 public:
     GatheringAhead(const TestGatherer& gatherer, const std::vector<std::string>& sources,
                    const ReadingCallbacks& callbacks, ReadingTotals& totals, unsigned threads)
-        : gatherer_(gatherer), sources_(sources), callbacks_(callbacks), totals_(totals), most_waiting_(threads) {}
+        : gatherer_(gatherer),
+          sources_(sources),
+          callbacks_(callbacks),
+          totals_(totals),
+          most_waiting_(std::max(threads / 2, 1U)) {}
 
     void gather(std::vector<Taken> batch) {
         if (pending_.size() >= most_waiting_) {

@@ -17,9 +17,10 @@ namespace {
 constexpr std::size_t STREAM_READ_SIZE = 32 * 1024;
 // How many reads of all files together may wait parsed.
 constexpr std::size_t READS_AHEAD = 256;
-// Of a file read again in time order: records a read, bytes read at once,
-// and bytes parsed at a time, about as many as a record takes.
-constexpr std::size_t RECORDS_A_READ = 128;
+// Of a file read again in time order: records a worker reads at once,
+// bytes read at once, and bytes parsed at a time, about as many as a
+// record takes.
+constexpr std::size_t RECORDS_A_READ = 512;
 constexpr std::size_t WINDOW_SIZE = 64 * 1024;
 constexpr std::size_t FED_AT_A_TIME = 1024;
 constexpr const char* CHANGED = "the file changed while it was read";
