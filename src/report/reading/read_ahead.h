@@ -37,6 +37,7 @@ struct WaitingRecord {
     std::variant<HeldTest, HeldAnswers> what;
 };
 
+// Whether `a` comes before `b` in time order.
 bool held_before(const WaitingRecord& a, const WaitingRecord& b);
 
 // Where a record of a file to be put in time order begins, and where it comes.
@@ -68,12 +69,6 @@ public:
     // The next read's findings; the last is marked.
     ReadFound read_next();
 
-    // The bytes of a file last read at `offset`, where records are read again.
-    struct Window {
-        std::vector<char> bytes;
-        std::int64_t offset = 0;
-        std::size_t length = 0;
-    };
     // The records at `places`, each parsed alone, in their order; on several threads at once but for a stream.
     ReadFound records_at(const RecordPlace* places, std::size_t count) const;
     bool is_stream() const { return stream_ != nullptr; }
@@ -84,6 +79,13 @@ public:
     void take_skipped_line(const TextPlace& place, const char* what) override;
 
 private:
+    // The bytes of a file last read at `offset`, where records are read again.
+    struct Window {
+        std::vector<char> bytes;
+        std::int64_t offset = 0;
+        std::size_t length = 0;
+    };
+
     void hold(HeldAnswers& answers);
     std::size_t read_bytes(std::vector<char>& buffer);
     std::size_t fail(const std::string& reason);
