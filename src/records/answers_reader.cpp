@@ -87,17 +87,6 @@ bool take_review_mark(std::string_view& line) {
     return true;
 }
 
-}  // namespace
-
-// Whether a line, without its line end, has the fields of an answers line:
-// what tells an answers file from a records file.
-bool has_answer_fields(std::string_view line) {
-    take_review_mark(line);
-    return std::count(line.begin(), line.end(), '\t') == FIELD_COUNT - 1;
-}
-
-namespace {
-
 // Reads a start stamp into record; one written as the line before's was is
 // not read again, as a test's lines share it.
 bool read_start(std::string_view field, AnswerRecord& record) {
@@ -112,6 +101,13 @@ bool read_start(std::string_view field, AnswerRecord& record) {
 }
 
 }  // namespace
+
+// Whether a line, without its line end, has the fields of an answers line:
+// what tells an answers file from a records file.
+bool has_answer_fields(std::string_view line) {
+    take_review_mark(line);
+    return std::count(line.begin(), line.end(), '\t') == FIELD_COUNT - 1;
+}
 
 // A line's start alone, for a reader that wants only the order of the lines.
 bool read_answer_start(std::string_view line, AnswerRecord& record) {

@@ -22,7 +22,6 @@ constexpr std::size_t TAKEN_PER_HANDOVER = 4096;
 // What the files being merged share.
 struct Merge {
     ReadAhead& ahead;
-    const std::vector<std::unique_ptr<FileParse>>& parses;
     unsigned threads;
     const ReadingCallbacks& callbacks;
     ReadingTotals& totals;
@@ -31,8 +30,8 @@ struct Merge {
 // One file read as a stream of what it holds, in the order of the starts.
 class FileStream {
 public:
-    FileStream(const InputFile& input, std::size_t index, bool in_start_order, Merge& merge)
-        : input_(input), index_(index), to_put_in_order_(!in_start_order), merge_(merge) {}
+    FileStream(const InputFile& input, std::size_t index, const FileParse& parse, bool in_start_order, Merge& merge)
+        : input_(input), index_(index), parse_(parse), to_put_in_order_(!in_start_order), merge_(merge) {}
 
     // What comes next, or none once all is taken.
     WaitingRecord* head() {
@@ -73,7 +72,7 @@ private:
             std::sort(places.begin(), places.end(),
                       [](const RecordPlace& a, const RecordPlace& b) { return comes_before(a.key, b.key); });
             ended_ = false;
-            again_ = std::make_unique<ReadAgain>(*merge_.parses[index_], std::move(places), merge_.threads);
+            again_ = std::make_unique<ReadAgain>(parse_, std::move(places), merge_.threads);
         }
     }
 
@@ -101,6 +100,7 @@ private:
 
     const InputFile& input_;
     std::size_t index_;
+    const FileParse& parse_;
     bool to_put_in_order_;
     Merge& merge_;
     // Of a file put in order, its records read again.
@@ -252,11 +252,12 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
     for (std::size_t index = 0; index < files.size(); ++index) {
         parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index)));
     }
-    ReadAhead ahead(parses, reading_threads(plan));
-    Merge merge{ahead, parses, reading_threads(plan), callbacks, totals};
+    const unsigned threads = reading_threads(plan);
+    ReadAhead ahead(parses, threads);
+    Merge merge{ahead, threads, callbacks, totals};
     std::vector<std::unique_ptr<FileStream>> streams;
     for (std::size_t index = 0; index < files.size(); ++index) {
-        streams.push_back(std::make_unique<FileStream>(files[index], index, in_order(index), merge));
+        streams.push_back(std::make_unique<FileStream>(files[index], index, *parses[index], in_order(index), merge));
     }
     const auto later = [](FileStream* a, FileStream* b) { return held_before(*b->head(), *a->head()); };
     std::priority_queue<FileStream*, std::vector<FileStream*>, decltype(later)> turns(later);
@@ -267,7 +268,7 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
     }
     RecordsOfOneSecond taken;
     Repeats repeats;
-    GatheringAhead gathering(gatherer, sources, callbacks, totals, reading_threads(plan));
+    GatheringAhead gathering(gatherer, sources, callbacks, totals, threads);
     std::vector<Taken> batch;
     while (!turns.empty()) {
         FileStream* stream = turns.top();

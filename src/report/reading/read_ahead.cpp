@@ -33,6 +33,17 @@ std::FILE* stream_of(const InputFile& input, std::FILE* standard_input) {
     return input.name == "-" ? standard_input : nullptr;
 }
 
+// A test kept with the texts its record points into, and its fingerprint.
+HeldTest held_test(const TestRecord& test) {
+    return {test, std::string(test.student_name), std::string(test.grade_text), fingerprint_of(test)};
+}
+
+// What each read is read into, on the worker reading it.
+std::vector<char>& read_buffer() {
+    static thread_local std::vector<char> buffer(STREAM_READ_SIZE);
+    return buffer;
+}
+
 // Takes the first record parsed, of a file read again from where it begins.
 class FirstRecord final : public RecordsSink, public AnswersSink {
 public:
@@ -40,8 +51,7 @@ public:
 
     void take_test(const TestRecord& test, const TextPlace&) override {
         if (!found) {
-            HeldTest held{test, std::string(test.student_name), std::string(test.grade_text), fingerprint_of(test)};
-            found.emplace(WaitingRecord{key_, std::move(held)});
+            found.emplace(WaitingRecord{key_, held_test(test)});
         }
     }
 
@@ -87,7 +97,7 @@ FileParse::FileParse(DiskInterface& disk, const InputFile& input, std::size_t in
 
 ReadFound FileParse::read_next() {
     found_ = ReadFound{};
-    std::vector<char> buffer(STREAM_READ_SIZE);
+    std::vector<char>& buffer = read_buffer();
     const std::size_t got = read_bytes(buffer);
     if (got == 0) {
         found_.last = true;
@@ -122,8 +132,7 @@ void FileParse::take_test(const TestRecord& test, const TextPlace& place) {
         found_.places.push_back({order_key(test, read_order_at(index_, place.offset)), place.offset});
         return;
     }
-    HeldTest held{test, std::string(test.student_name), std::string(test.grade_text), fingerprint_of(test)};
-    found_.records.push_back({order_key(test, read_order_at(index_, place.offset)), std::move(held)});
+    found_.records.push_back({order_key(test, read_order_at(index_, place.offset)), held_test(test)});
 }
 
 void FileParse::take_answer(const AnswerRecord& answer, const TextPlace& place) {

@@ -111,11 +111,6 @@ public:
     }
 
     void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
-        // A test's lines share their start, which tells the order once.
-        if (!last_start_ || !answer.start_time || !same_wall_clock(*answer.start_time, *last_start_)) {
-            findings_.order.add(start_seconds_of(answer.start_time));
-            last_start_ = answer.start_time;
-        }
         if (HeldAnswers* ended = grouper_.take(answer, place.offset)) {
             take_answers(*ended);
         }
@@ -138,8 +133,10 @@ public:
 
 private:
     // A test's answers that an earlier file held count there; the others
-    // are taken, and kept for the files after this one.
+    // are taken, and kept for the files after this one. Its lines share
+    // their start, which tells the order once.
     void take_answers(HeldAnswers& answers) {
+        findings_.order.add(start_seconds_of(answers.record(0).start_time));
         std::size_t first = 0;
         if (taker_.seen != nullptr) {
             first = answers.lines_read_before(*taker_.seen, file_index_, findings_.repeats);
@@ -161,7 +158,6 @@ private:
     std::int64_t end_begins_;
     AnswerGrouper grouper_;
     bool file_ends_within_a_line_ = false;
-    std::optional<LocalTime> last_start_;
 };
 
 // Hands what was found to the callbacks, with lines counted in the file.
