@@ -9,17 +9,28 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "report/class/student_summary.h"
 #include "report/reading/answer_groups.h"
 #include "report/reading/file_parsing.h"
 #include "report/reading/input_bytes.h"
 #include "report/reading/ordered_pool.h"
+#include "report/reading/piece_facts.h"
 #include "report/reading/records_seen.h"
 
 namespace {
 
 constexpr std::size_t READ_SIZE = 128 * 1024;
+// Pieces of records wait on the one thread that writes their rows, which
+// more threads only crowd; pieces of answers add up their facts on their
+// own threads, and take every core.
+constexpr unsigned MOST_THREADS = 8;
+constexpr unsigned MOST_ANSWERS_THREADS = 16;
+
+unsigned threads_up_to(const ReadingPlan& plan, unsigned most) {
+    return plan.threads > 0 ? plan.threads : std::clamp(std::thread::hardware_concurrency(), 1U, most);
+}
 // Where to look for the separator that begins a piece.
 constexpr std::size_t SEPARATOR_SEARCH = 4 * 1024;
 
@@ -394,7 +405,8 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
         return;
     }
     const std::optional<std::int64_t> size = file.size();
-    const unsigned threads = reading_threads(plan);
+    const unsigned threads =
+        input.kind == FileKind::answers ? threads_up_to(plan, MOST_ANSWERS_THREADS) : reading_threads(plan);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
     // Of a pipe the end is told as it is read.
     const std::int64_t end_begins = size ? review_lines_begin_after(*size) : -1;
@@ -412,28 +424,34 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
     };
     // Only a few pieces wait at any time, so that memory stays bounded.
     std::vector<std::optional<PieceRead>> found(starts.size());
+    PieceFacts facts(starts.size());
     const unsigned workers = std::min<unsigned>(threads, static_cast<unsigned>(starts.size()));
-    OrderedPool pool(starts.size(), workers, workers + 2, [&](std::size_t piece) { found[piece] = read(piece); });
-    for (std::size_t piece = 0; piece < starts.size(); ++piece) {
-        PieceRead findings = std::move(*found[pool.next_done()]);
-        found[piece].reset();
-        if (!findings.failure.empty()) {
-            emitter.fail(findings.failure);
-            return;
+    {
+        OrderedPool pool(starts.size(), workers, workers + 2, [&](std::size_t piece) {
+            found[piece] = read(piece);
+            facts.read(piece, std::exchange(found[piece]->gathered.facts, {}), !found[piece]->failure.empty());
+        });
+        for (std::size_t piece = 0; piece < starts.size(); ++piece) {
+            PieceRead findings = std::move(*found[pool.next_done()]);
+            found[piece].reset();
+            if (!findings.failure.empty()) {
+                emitter.fail(findings.failure);
+                break;
+            }
+            emitter.emit(findings);
+            emitter.end_piece(findings.line_ends);
         }
-        emitter.emit(findings);
-        emitter.end_piece(findings.line_ends);
+    }
+    PieceRead counted;
+    counted.gathered.facts = facts.take();
+    if (!counted.gathered.facts.empty()) {
+        emitter.emit(counted);
     }
 }
 
 }  // namespace
 
-unsigned reading_threads(const ReadingPlan& plan) {
-    if (plan.threads > 0) {
-        return plan.threads;
-    }
-    return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
-}
+unsigned reading_threads(const ReadingPlan& plan) { return threads_up_to(plan, MOST_THREADS); }
 
 // Reads the files in order through the disk, "-" being standard input; a
 // file that cannot be opened or read is reported and the others are read all
