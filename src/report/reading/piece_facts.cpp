@@ -34,7 +34,7 @@ void PieceFacts::read(std::size_t piece, FactBook&& facts, bool failed) {
 
 std::size_t PieceFacts::part_of(const std::string& key) { return std::hash<std::string>{}(key) % PARTS; }
 
-void PieceFacts::merge(FactBook&& facts) {
+void PieceFacts::merge(FactBook facts) {
     std::array<std::vector<FactBook::value_type*>, PARTS> by_part;
     for (FactBook::value_type& student : facts) {
         by_part[part_of(student.first)].push_back(&student);

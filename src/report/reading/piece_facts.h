@@ -26,7 +26,8 @@ private:
         FactBook students;
     };
     static std::size_t part_of(const std::string& key);
-    void merge(FactBook&& facts);
+    // Taken whole, so that what a piece held is freed as soon as it is merged.
+    void merge(FactBook facts);
 
     std::mutex mutex_;
     std::vector<std::optional<FactBook>> waiting_;

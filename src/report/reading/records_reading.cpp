@@ -24,9 +24,10 @@ namespace {
 constexpr std::size_t READ_SIZE = 128 * 1024;
 // Pieces of records wait on the one thread that writes their rows, which
 // more threads only crowd; pieces of answers add up their facts on their
-// own threads, and take every core.
+// own threads, and take more, short of where the pieces being read at once
+// cost more memory than they save time.
 constexpr unsigned MOST_THREADS = 8;
-constexpr unsigned MOST_ANSWERS_THREADS = 16;
+constexpr unsigned MOST_ANSWERS_THREADS = 12;
 
 unsigned threads_up_to(const ReadingPlan& plan, unsigned most) {
     return plan.threads > 0 ? plan.threads : std::clamp(std::thread::hardware_concurrency(), 1U, most);

@@ -34,7 +34,7 @@ struct ReadingTotals {
 // How a large file is split up: into pieces read on several threads at once.
 struct ReadingPlan {
     std::int64_t piece_size = 512 * 1024;
-    unsigned threads = 0;  // 0: as many as the machine has cores, up to 8, or 16 for answers
+    unsigned threads = 0;  // 0: as many as the machine has cores, up to 8, or 12 for answers
     std::int64_t answers_piece_size = 2 * 1024 * 1024;
     // Whether a record read again from another file counts once: not where only the order is wanted.
     bool counts_repeats_once = true;
