@@ -52,4 +52,34 @@ TEST(RecordsSeen, FindsEachRecordInTheFileThatHeldItFirst) {
     EXPECT_FALSE(seen.file_with(files[1][0], true).has_value()) << "answers are kept apart from tests";
 }
 
+// Records kept one at a time, as a merge keeps those of one second: a few
+// or many, each found in the file that kept it first, and none once cleared.
+TEST(RecordsSeen, KeepsRecordsOneAtATimeInTheFileThatKeptThemFirst) {
+    std::mt19937_64 draw(9);
+    for (const std::size_t count : {1U, 3U, 8U, 9U, 100U}) {
+        const std::vector<Fingerprint> prints = drawn(draw, count);
+        RecordsSeen seen;
+        // Each file keeps its third first, then every record again.
+        for (std::size_t i = 0; i < prints.size(); ++i) {
+            seen.keep(prints[i], i % 3, false);
+        }
+        for (std::size_t file = 0; file < 3; ++file) {
+            for (const Fingerprint& print : prints) {
+                seen.keep(print, file, false);
+            }
+        }
+        for (std::size_t i = 0; i < prints.size(); ++i) {
+            EXPECT_EQ(seen.file_with(prints[i], false), i % 3) << count << " " << i;
+            EXPECT_FALSE(seen.file_with(prints[i], true).has_value()) << count;
+        }
+        EXPECT_FALSE(seen.file_with(drawn(draw, 1)[0], false).has_value()) << count;
+        seen.clear();
+        for (const Fingerprint& print : prints) {
+            EXPECT_FALSE(seen.file_with(print, false).has_value()) << count;
+        }
+        seen.keep(prints[0], 1, false);
+        EXPECT_EQ(seen.file_with(prints[0], false), std::optional<std::size_t>(1)) << count;
+    }
+}
+
 }  // namespace

@@ -56,10 +56,6 @@ std::uint64_t read_order_at(std::size_t file_index, std::int64_t offset) {
 
 std::size_t file_index_of(std::uint64_t read_order) { return static_cast<std::size_t>(read_order >> 48); }
 
-bool comes_before(const OrderKey& a, const OrderKey& b) {
-    return a.start_seconds != b.start_seconds ? a.start_seconds < b.start_seconds : a.read_order < b.read_order;
-}
-
 bool start_is_known(const OrderKey& key) { return key.start_seconds != UNKNOWN_START; }
 
 std::int64_t start_seconds_of(const std::optional<LocalTime>& start) {

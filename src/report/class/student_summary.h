@@ -21,7 +21,9 @@ struct OrderKey {
     std::uint64_t read_order;
 };
 
-bool comes_before(const OrderKey& a, const OrderKey& b);
+inline bool comes_before(const OrderKey& a, const OrderKey& b) {
+    return a.start_seconds != b.start_seconds ? a.start_seconds < b.start_seconds : a.read_order < b.read_order;
+}
 
 bool start_is_known(const OrderKey& key);
 

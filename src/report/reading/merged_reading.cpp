@@ -35,25 +35,28 @@ public:
 
     // What comes next, or none once all is taken.
     WaitingRecord* head() {
-        if (next_ == held_.size() && !ended_) {
+        if (next_ == held_->size() && !ended_) {
             read_more();
         }
-        return next_ == held_.size() ? nullptr : &held_[next_];
+        return next_ == held_->size() ? nullptr : &(*held_)[next_];
     }
 
     void pop() { ++next_; }
+
+    // What head() points into, shared with what takes it.
+    const std::shared_ptr<std::vector<WaitingRecord>>& held() const { return held_; }
 
     std::size_t index() const { return index_; }
 
 private:
     // Takes reads until something is held or the file ends.
     void read_more() {
-        held_.clear();
+        held_ = std::make_shared<std::vector<WaitingRecord>>();
         next_ = 0;
         if (to_put_in_order_) {
             put_in_order();
         }
-        while (!ended_ && held_.empty()) {
+        while (!ended_ && held_->empty()) {
             take(again_ ? again_->next() : merge_.ahead.next(index_));
         }
     }
@@ -90,10 +93,10 @@ private:
                 ++(answers_ ? merge_.totals.answers_skipped : merge_.totals.skipped);
             }
         }
-        if (held_.empty()) {
-            held_ = std::move(found.records);
+        if (held_->empty()) {
+            *held_ = std::move(found.records);
         } else {
-            std::move(found.records.begin(), found.records.end(), std::back_inserter(held_));
+            std::move(found.records.begin(), found.records.end(), std::back_inserter(*held_));
         }
         ended_ = found.last;
     }
@@ -107,7 +110,7 @@ private:
     std::unique_ptr<ReadAgain> again_;
     bool answers_ = false;
     // What was read last, taken from `next_` on.
-    std::vector<WaitingRecord> held_;
+    std::shared_ptr<std::vector<WaitingRecord>> held_ = std::make_shared<std::vector<WaitingRecord>>();
     std::size_t next_ = 0;
     bool ended_ = false;
 };
@@ -162,23 +165,48 @@ std::optional<std::size_t> first_not_read_before(const WaitingRecord& held, std:
 
 // What the merge took, in its order, with the first line of each to take.
 struct Taken {
-    WaitingRecord held;
+    WaitingRecord* held;
     std::size_t file;
     std::size_t first;
 };
 
-PieceGathered gathered_from(std::vector<Taken>& batch, const TestGatherer& gatherer,
-                            const std::vector<std::string>& sources) {
+// What the merge took, a batch at a time, and the reads that hold it,
+// which are freed where the batch is gathered.
+struct Batch {
+    using Read = std::shared_ptr<std::vector<WaitingRecord>>;
+
+    explicit Batch(std::size_t files) : last_read_of_file(files, nullptr) { taken.reserve(TAKEN_PER_HANDOVER); }
+
+    void take(const Read& read, WaitingRecord& held, std::size_t file, std::size_t first) {
+        // A read held here is not freed, so no other comes at its address.
+        if (last_read_of_file[file] != read.get()) {
+            last_read_of_file[file] = read.get();
+            reads.push_back(read);
+        }
+        taken.push_back({&held, file, first});
+    }
+
+    void release() {
+        taken = {};
+        reads = {};
+    }
+
+    std::vector<Taken> taken;
+    std::vector<Read> reads;
+    std::vector<const std::vector<WaitingRecord>*> last_read_of_file;
+};
+
+PieceGathered gathered_from(Batch& batch, const TestGatherer& gatherer, const std::vector<std::string>& sources) {
     PieceGathered gathered;
-    for (Taken& taken : batch) {
+    for (const Taken& taken : batch.taken) {
         const std::string& source = sources[taken.file];
-        if (HeldTest* test = std::get_if<HeldTest>(&taken.held.what)) {
+        if (HeldTest* test = std::get_if<HeldTest>(&taken.held->what)) {
             test->record.student_name = test->name;
             test->record.grade_text = test->grade;
-            gatherer.take(test->record, taken.held.key.read_order, source, gathered);
+            gatherer.take(test->record, taken.held->key.read_order, source, gathered);
             continue;
         }
-        HeldAnswers& answers = std::get<HeldAnswers>(taken.held.what);
+        HeldAnswers& answers = std::get<HeldAnswers>(taken.held->what);
         for (std::size_t line = taken.first; line < answers.size(); ++line) {
             gatherer.take_answer(answers.record(line), read_order_at(taken.file, answers.offset(line)), source, false,
                                  gathered);
@@ -199,12 +227,14 @@ public:
           totals_(totals),
           most_waiting_(std::max(threads / 2, 1U)) {}
 
-    void gather(std::vector<Taken> batch) {
+    void gather(Batch batch) {
         if (pending_.size() >= most_waiting_) {
             hand_over_first();
         }
         pending_.push_back(std::async(std::launch::async, [this, batch = std::move(batch)]() mutable {
-            return gathered_from(batch, gatherer_, sources_);
+            PieceGathered gathered = gathered_from(batch, gatherer_, sources_);
+            batch.release();
+            return gathered;
         }));
     }
 
@@ -259,31 +289,33 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
     for (std::size_t index = 0; index < files.size(); ++index) {
         streams.push_back(std::make_unique<FileStream>(files[index], index, *parses[index], in_order(index), merge));
     }
-    const auto later = [](FileStream* a, FileStream* b) { return held_before(*b->head(), *a->head()); };
-    std::priority_queue<FileStream*, std::vector<FileStream*>, decltype(later)> turns(later);
+    // Each stream by the key of what it holds next, so that a turn compares keys alone.
+    using Turn = std::pair<OrderKey, FileStream*>;
+    const auto later = [](const Turn& a, const Turn& b) { return comes_before(b.first, a.first); };
+    std::priority_queue<Turn, std::vector<Turn>, decltype(later)> turns(later);
     for (const auto& stream : streams) {
         if (stream->head() != nullptr) {
-            turns.push(stream.get());
+            turns.push({stream->head()->key, stream.get()});
         }
     }
     RecordsOfOneSecond taken;
     Repeats repeats;
     GatheringAhead gathering(gatherer, sources, callbacks, totals, threads);
-    std::vector<Taken> batch;
+    Batch batch(files.size());
     while (!turns.empty()) {
-        FileStream* stream = turns.top();
+        FileStream* stream = turns.top().second;
         turns.pop();
         WaitingRecord& held = *stream->head();
         if (const std::optional<std::size_t> first = first_not_read_before(held, stream->index(), taken, repeats)) {
-            batch.push_back({std::move(held), stream->index(), *first});
+            batch.take(stream->held(), held, stream->index(), *first);
         }
         stream->pop();
         if (stream->head() != nullptr) {
-            turns.push(stream);
+            turns.push({stream->head()->key, stream});
         }
-        if (batch.size() == TAKEN_PER_HANDOVER) {
+        if (batch.taken.size() == TAKEN_PER_HANDOVER) {
             gathering.gather(std::move(batch));
-            batch = {};
+            batch = Batch(files.size());
         }
     }
     gathering.gather(std::move(batch));

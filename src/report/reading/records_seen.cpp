@@ -18,6 +18,9 @@ bool comes_before(const Fingerprint& a, const Fingerprint& b) {
 // neighbours, for at most an eighth of a byte a record.
 constexpr std::size_t RECORDS_A_SHARE = 32;
 
+// Of the records kept one at a time, how many are listed before the rest go in a table.
+constexpr std::size_t FEW_LISTED = 8;
+
 std::size_t share_of(const Fingerprint& print, unsigned share_bits) {
     return share_bits == 0 ? 0 : static_cast<std::size_t>(print.high >> (64 - share_bits));
 }
@@ -36,14 +39,31 @@ std::optional<std::size_t> RecordsSeen::file_with(const Fingerprint& print, bool
             return kept.file;
         }
     }
+    for (const auto& [kept, file] : kind.few) {
+        if (kept == print) {
+            return file;
+        }
+    }
+    if (kind.each.empty()) {
+        return std::nullopt;
+    }
     const auto found = kind.each.find(print);
     return found != kind.each.end() ? std::optional<std::size_t>(found->second) : std::nullopt;
 }
 
 // Keeps the record as the file's, unless a file held it before: one at
-// a time, as files read in step are.
+// a time, as files read in step are. A merge keeps those of one second at
+// a time, mostly a few, so the first few are listed, which costs nothing
+// to clear.
 void RecordsSeen::keep(const Fingerprint& print, std::size_t file, bool answers) {
-    kinds_[answers ? 1 : 0].each.try_emplace(print, file);
+    KindSeen& kind = kinds_[answers ? 1 : 0];
+    if (kind.few.size() < FEW_LISTED) {
+        if (std::none_of(kind.few.begin(), kind.few.end(), [&](const auto& kept) { return kept.first == print; })) {
+            kind.few.emplace_back(print, file);
+        }
+        return;
+    }
+    kind.each.try_emplace(print, file);
 }
 
 void RecordsSeen::sort_run(std::vector<Fingerprint>& run) {
@@ -111,7 +131,10 @@ std::optional<RecordsSeen::CutLines> RecordsSeen::cut_lines_of(const Fingerprint
 void RecordsSeen::clear() {
     for (KindSeen& kind : kinds_) {
         kind.files.clear();
-        kind.each.clear();
+        kind.few.clear();
+        if (!kind.each.empty()) {
+            kind.each.clear();
+        }
     }
     cut_.clear();
 }

@@ -49,9 +49,10 @@ private:
         std::vector<std::uint32_t> shares;
         unsigned share_bits;
     };
-    // Of each kind: the files kept whole, and the records kept one at a time.
+    // Of each kind: the files kept whole, and the records kept one at a time, the first few listed.
     struct KindSeen {
         std::vector<KeptFile> files;
+        std::vector<std::pair<Fingerprint, std::size_t>> few;
         std::unordered_map<Fingerprint, std::size_t, FingerprintHash> each;
     };
 
