@@ -55,7 +55,10 @@ public:
     }
     LockAttempt try_lock(DiskFile) override { return lock; }
     void unlock(DiskFile) override { calls.push_back("unlock"); }
-    std::int64_t length_of(DiskFile file) override { return static_cast<std::int64_t>(contents(file).size()); }
+    std::int64_t length_of(DiskFile file) override {
+        const std::lock_guard<std::mutex> lock(reading_);
+        return static_cast<std::int64_t>(contents(file).size());
+    }
     FileEnding ending_of(DiskFile file) override {
         const std::string& text = contents(file);
         return {regular ? 0 : NOT_A_REGULAR_FILE, static_cast<std::int64_t>(text.size()),
@@ -87,7 +90,10 @@ public:
         text.resize(static_cast<std::size_t>(length));
         return 0;
     }
-    void close(DiskFile) override { calls.push_back("close"); }
+    void close(DiskFile) override {
+        const std::lock_guard<std::mutex> lock(reading_);
+        calls.push_back("close");
+    }
     bool pause_milliseconds(int milliseconds) override {
         ++pauses;
         EXPECT_EQ(milliseconds, LOCK_WAIT_MS);
@@ -111,7 +117,7 @@ public:
         contents = found->second.substr(0, limit + 1);
         return found->second.size() > limit ? FILE_TOO_LONG : 0;
     }
-    // The report reads on several threads.
+    // The report reads on several threads, which open, measure, read and close files at once.
     DiskFile open_for_reading(const char* path, int& error) override {
         const std::lock_guard<std::mutex> lock(reading_);
         if (files.count(path) == 0) {

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/answers_parser.h"
 #include "records/records_parser.h"
+#include "report/reading/input_bytes.h"
 #include "report/reading/input_files.h"
 
 // What reading a file of tests or answers takes, however the files are read.
@@ -20,3 +22,6 @@ const char* refused_text(std::string_view first_bytes);
 
 // What a warning says was skipped: "incomplete block at line 7: malformed score".
 std::string skipped_text(const char* what, std::int64_t wrong_line, const char* detail);
+
+// Where the pieces of a file of about `piece_size` bytes begin, each read as the whole file would be: the first at 0.
+std::vector<std::int64_t> piece_starts(InputBytes& file, FileKind kind, std::int64_t size, std::int64_t piece_size);

@@ -11,13 +11,17 @@
 
 #include "report/class/student_summary.h"
 #include "report/reading/answer_groups.h"
+#include "report/reading/file_parsing.h"
 #include "report/reading/read_ahead.h"
 #include "report/reading/records_seen.h"
 
 namespace {
 
-// How many records the merge takes before they are gathered, on a thread of their own.
-constexpr std::size_t TAKEN_PER_HANDOVER = 4096;
+// How much the merge takes before it is gathered on a thread of its own:
+// so many tests, or answers of four times as many lines, which take as much
+// room while they wait.
+constexpr std::size_t TESTS_PER_HANDOVER = 4096;
+constexpr std::size_t LINES_PER_HANDOVER = 4 * TESTS_PER_HANDOVER;
 
 // What the files being merged share.
 struct Merge {
@@ -86,10 +90,11 @@ private:
                 ++merge_.totals.answers_files;
                 answers_ = true;
             } else if (told.what == ReadFound::Told::failed) {
-                merge_.callbacks.failed(input_.name, told.text);
+                merge_.callbacks.failed(input_.name, told.failure);
                 merge_.totals.every_file_read = false;
             } else {
-                merge_.callbacks.skipped(input_.name, told.line, told.text);
+                merge_.callbacks.skipped(input_.name, told.line,
+                                         skipped_text(told.skipped_what, told.wrong_line, told.detail));
                 ++(answers_ ? merge_.totals.answers_skipped : merge_.totals.skipped);
             }
         }
@@ -175,7 +180,7 @@ struct Taken {
 struct Batch {
     using Read = std::shared_ptr<std::vector<WaitingRecord>>;
 
-    explicit Batch(std::size_t files) : last_read_of_file(files, nullptr) { taken.reserve(TAKEN_PER_HANDOVER); }
+    explicit Batch(std::size_t files) : last_read_of_file(files, nullptr) { taken.reserve(TESTS_PER_HANDOVER); }
 
     void take(const Read& read, WaitingRecord& held, std::size_t file, std::size_t first) {
         // A read held here is not freed, so no other comes at its address.
@@ -184,7 +189,14 @@ struct Batch {
             reads.push_back(read);
         }
         taken.push_back({&held, file, first});
+        if (const HeldAnswers* answers = std::get_if<HeldAnswers>(&held.what)) {
+            lines += answers->size() - first;
+        } else {
+            ++tests;
+        }
     }
+
+    bool full() const { return tests == TESTS_PER_HANDOVER || lines >= LINES_PER_HANDOVER; }
 
     void release() {
         taken = {};
@@ -194,6 +206,8 @@ struct Batch {
     std::vector<Taken> taken;
     std::vector<Read> reads;
     std::vector<const std::vector<WaitingRecord>*> last_read_of_file;
+    std::size_t tests = 0;
+    std::size_t lines = 0;
 };
 
 PieceGathered gathered_from(Batch& batch, const TestGatherer& gatherer, const std::vector<std::string>& sources) {
@@ -225,7 +239,7 @@ public:
           sources_(sources),
           callbacks_(callbacks),
           totals_(totals),
-          most_waiting_(std::max(threads / 2, 1U)) {}
+          most_waiting_(std::max(threads, 1U)) {}
 
     void gather(Batch batch) {
         if (pending_.size() >= most_waiting_) {
@@ -277,12 +291,15 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
                                    const ReadingPlan& plan) {
     ReadingTotals totals;
     const std::vector<std::string> sources = sources_of(files);
+    const unsigned threads = reading_threads(plan);
+    // Each large file is parsed in pieces on its share of the threads.
+    const unsigned threads_of_each = std::max(1U, threads / static_cast<unsigned>(files.size()));
     std::vector<std::unique_ptr<FileParse>> parses;
     const auto in_order = [&](std::size_t index) { return index < in_start_order.size() && in_start_order[index]; };
     for (std::size_t index = 0; index < files.size(); ++index) {
-        parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index)));
+        parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index),
+                                                     threads_of_each, plan.piece_size));
     }
-    const unsigned threads = reading_threads(plan);
     ReadAhead ahead(parses, threads);
     Merge merge{ahead, threads, callbacks, totals};
     std::vector<std::unique_ptr<FileStream>> streams;
@@ -313,7 +330,7 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
         if (stream->head() != nullptr) {
             turns.push({stream->head()->key, stream});
         }
-        if (batch.taken.size() == TAKEN_PER_HANDOVER) {
+        if (batch.full()) {
             gathering.gather(std::move(batch));
             batch = Batch(files.size());
         }

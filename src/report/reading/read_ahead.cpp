@@ -1,15 +1,17 @@
 // The files being merged are parsed on worker threads, each file a read of
-// 32 KiB at a time in its order, by one worker at a time; what each read
-// found, what it tells included, waits until it is taken. Reads are taken
-// as the merge would read them itself, so what is told comes in the same
-// order.
+// 32 KiB at a time in its order, by one worker at a time, a large one in
+// pieces at once that hand over the same reads; what each read found, what
+// it tells included, waits until it is taken. Reads are taken as the merge
+// would read them itself, so what is told comes in the same order.
 
 #include "report/reading/read_ahead.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "report/reading/file_parsing.h"
 #include "report/reading/input_bytes.h"
+#include "report/reading/pieced_parse.h"
 
 namespace {
 
@@ -87,29 +89,60 @@ private:
 bool held_before(const WaitingRecord& a, const WaitingRecord& b) { return comes_before(a.key, b.key); }
 
 FileParse::FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
-                     bool in_start_order)
+                     bool in_start_order, unsigned threads, std::int64_t piece_size)
     : disk_(disk),
       input_(input),
       index_(index),
       stream_(stream_of(input, standard_input)),
       kind_(input.kind),
-      finds_places_(!in_start_order) {}
+      finds_places_(!in_start_order),
+      threads_(threads),
+      piece_size_(piece_size) {}
+
+// A piece is read in the reads the whole file is read in, so that what
+// each read finds is what it would find there.
+FileParse::FileParse(const FileParse& file, std::int64_t from, std::int64_t to)
+    : disk_(file.disk_),
+      input_(file.input_),
+      index_(file.index_),
+      stream_(nullptr),
+      kind_(file.kind_),
+      offset_(from / static_cast<std::int64_t>(STREAM_READ_SIZE) * static_cast<std::int64_t>(STREAM_READ_SIZE)),
+      finds_places_(file.finds_places_),
+      from_(from),
+      to_(to),
+      threads_(1),
+      piece_size_(0),
+      planned_(true) {}
+
+FileParse::~FileParse() = default;
 
 ReadFound FileParse::read_next() {
+    if (!planned_) {
+        plan_pieces();
+    }
+    if (pieces_) {
+        return pieces_->next();
+    }
     found_ = ReadFound{};
     std::vector<char>& buffer = read_buffer();
-    const std::size_t got = read_bytes(buffer);
+    const bool piece_ended = to_ >= 0 && offset_ >= to_;
+    const std::size_t got = piece_ended ? 0 : read_bytes(buffer);
     if (got == 0) {
         found_.last = true;
+        if (to_ >= 0 && offset_ < to_ && !failed_) {
+            fail(CHANGED);
+        }
         if (parser_ && !failed_) {
-            parser_->finish(true);
+            parser_->finish(to_ < 0);
             if (HeldAnswers* last = grouper_.finish(file_ends_within_a_line_)) {
                 hold(*last);
             }
         }
         return std::move(found_);
     }
-    if (!parser_) {
+    const std::int64_t read_from = offset_ - static_cast<std::int64_t>(got);
+    if (!parser_ && from_ == 0) {
         if (const char* refused = refused_text(std::string_view(buffer.data(), got))) {
             found_.last = true;
             fail(refused);
@@ -119,12 +152,56 @@ ReadFound FileParse::read_next() {
             kind_ = kind_of_text(std::string_view(buffer.data(), got));
         }
         if (kind_ == FileKind::answers) {
-            found_.told.push_back({ReadFound::Told::answers_file, 0, std::string()});
+            found_.told.push_back({ReadFound::Told::answers_file, 0, {}, nullptr, 0, nullptr});
         }
-        parser_ = parser_for(kind_, *this, *this, 0);
     }
-    parser_->feed(buffer.data(), got);
+    if (!parser_) {
+        parser_ = parser_for(kind_, *this, *this, from_);
+    }
+    feed(buffer.data(), got, read_from);
     return std::move(found_);
+}
+
+// Of a read, what lies in the piece is parsed.
+void FileParse::feed(const char* data, std::size_t size, std::int64_t read_from) {
+    const std::int64_t begin = std::max(from_, read_from);
+    std::int64_t end = read_from + static_cast<std::int64_t>(size);
+    if (to_ >= 0) {
+        end = std::min(end, to_);
+    }
+    if (begin >= end) {
+        return;
+    }
+    const char* const bytes = data + (begin - read_from);
+    const auto length = static_cast<std::size_t>(end - begin);
+    if (!first_line_ended_ && std::memchr(bytes, '\n', length) != nullptr) {
+        first_line_ended_ = true;
+        first_line_read_ = static_cast<std::size_t>(read_from / static_cast<std::int64_t>(STREAM_READ_SIZE));
+    }
+    parser_->feed(bytes, length);
+}
+
+std::int64_t FileParse::line_ends() const { return parser_ ? parser_->line_ends() : 0; }
+
+std::size_t FileParse::first_read() const {
+    return static_cast<std::size_t>(from_ / static_cast<std::int64_t>(STREAM_READ_SIZE));
+}
+
+// A large file of a kind known, by its name, is parsed in pieces at once.
+void FileParse::plan_pieces() {
+    planned_ = true;
+    if (threads_ < 2 || stream_ != nullptr || kind_ == FileKind::by_content) {
+        return;
+    }
+    InputBytes file(disk_, input_.name);
+    const std::optional<std::int64_t> size = file.size();
+    if (file.open_error() != 0 || !size || *size < 2 * piece_size_) {
+        return;
+    }
+    std::vector<std::int64_t> starts = piece_starts(file, kind_, *size, piece_size_);
+    if (starts.size() > 1) {
+        pieces_ = std::make_unique<PiecedParse>(*this, std::move(starts), threads_);
+    }
 }
 
 void FileParse::take_test(const TestRecord& test, const TextPlace& place) {
@@ -142,11 +219,11 @@ void FileParse::take_answer(const AnswerRecord& answer, const TextPlace& place) 
 }
 
 void FileParse::take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) {
-    found_.told.push_back({ReadFound::Told::skipped, place.line, skipped_text(what, wrong_line, detail)});
+    found_.told.push_back({ReadFound::Told::skipped, place.line, {}, what, wrong_line, detail});
 }
 
 void FileParse::take_skipped_line(const TextPlace& place, const char* what) {
-    found_.told.push_back({ReadFound::Told::skipped, place.line, skipped_text(what, 0, nullptr)});
+    found_.told.push_back({ReadFound::Told::skipped, place.line, {}, what, 0, nullptr});
     file_ends_within_a_line_ = std::string_view(what) == UNFINISHED_ANSWER_LINE;
 }
 
@@ -169,7 +246,8 @@ ReadFound FileParse::records_at(const RecordPlace* places, std::size_t count) co
     for (std::size_t place = 0; place < count; ++place) {
         std::optional<WaitingRecord> record = record_at(places[place], window, failure);
         if (!record) {
-            found.told.push_back({ReadFound::Told::failed, 0, failure.empty() ? CHANGED : failure});
+            found.told.push_back(
+                {ReadFound::Told::failed, 0, failure.empty() ? CHANGED : failure, nullptr, 0, nullptr});
             found.last = true;
             break;
         }
@@ -250,7 +328,7 @@ std::size_t FileParse::read_bytes(std::vector<char>& buffer) {
 }
 
 std::size_t FileParse::fail(const std::string& reason) {
-    found_.told.push_back({ReadFound::Told::failed, 0, reason});
+    found_.told.push_back({ReadFound::Told::failed, 0, reason, nullptr, 0, nullptr});
     failed_ = true;
     return 0;
 }

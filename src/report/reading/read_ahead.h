@@ -50,8 +50,12 @@ struct RecordPlace {
 struct ReadFound {
     struct Told {
         enum { skipped, failed, answers_file } what;
-        std::int64_t line;
-        std::string text;
+        std::int64_t line = 0;
+        std::string failure;  // why the file could not be read
+        // What was skipped, as skipped_text() puts it, its lines counted in the file.
+        const char* skipped_what = nullptr;
+        std::int64_t wrong_line = 0;
+        const char* detail = nullptr;
     };
     std::vector<Told> told;
     std::vector<WaitingRecord> records;
@@ -60,14 +64,24 @@ struct ReadFound {
     bool last = false;
 };
 
+class PiecedParse;
+
 // One file parsed a read at a time, on whichever thread reads it next; one out of time order, twice.
 class FileParse final : public RecordsSink, public AnswersSink {
 public:
+    // A large file named is parsed in pieces of about `piece_size` on `threads` threads at once.
     FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
-              bool in_start_order);
+              bool in_start_order, unsigned threads = 1, std::int64_t piece_size = 0);
+    // Of a file, the piece from `from`, where a record begins, to `to`, or to the end where `to` is negative.
+    FileParse(const FileParse& file, std::int64_t from, std::int64_t to);
+    ~FileParse();
 
-    // The next read's findings; the last is marked.
+    // The next read's findings, a piece's in the reads of the whole file, then what its end tells; last marked.
     ReadFound read_next();
+    // Of a piece read: its lines, its first read, and the read in which its first line ends.
+    std::int64_t line_ends() const;
+    std::size_t first_read() const;
+    std::size_t first_line_read() const { return first_line_read_; }
 
     // The records at `places`, each parsed alone, in their order; on several threads at once but for a stream.
     ReadFound records_at(const RecordPlace* places, std::size_t count) const;
@@ -87,6 +101,8 @@ private:
     };
 
     void hold(HeldAnswers& answers);
+    void plan_pieces();
+    void feed(const char* data, std::size_t size, std::int64_t read_from);
     std::size_t read_bytes(std::vector<char>& buffer);
     std::size_t fail(const std::string& reason);
     std::optional<WaitingRecord> record_at(const RecordPlace& place, Window& window, std::string& failure) const;
@@ -105,6 +121,15 @@ private:
     ReadFound found_;
     // Out of time order: only where each record is.
     bool finds_places_;
+    // Of a piece, where it begins and ends; of the whole file, 0 and -1.
+    std::int64_t from_ = 0;
+    std::int64_t to_ = -1;
+    std::size_t first_line_read_ = 0;
+    bool first_line_ended_ = false;
+    unsigned threads_;
+    std::int64_t piece_size_;
+    bool planned_ = false;
+    std::unique_ptr<PiecedParse> pieces_;
 };
 
 // Reads a file's records again in time order, a few hundred at a time on worker threads, for taking in turn.
