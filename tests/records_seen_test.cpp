@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -33,7 +34,9 @@ TEST(RecordsSeen, FindsEachRecordInTheFileThatHeldItFirst) {
     for (std::size_t file = 0; file < files.size(); ++file) {
         // In runs as pieces give them: the first sorted, the others not.
         std::vector<Fingerprint> first(files[file].begin(), files[file].begin() + files[file].size() / 3);
-        RecordsSeen::sort_run(first);
+        std::sort(first.begin(), first.end(), [](const Fingerprint& a, const Fingerprint& b) {
+            return a.high != b.high ? a.high < b.high : a.low < b.low;
+        });
         const auto rest = files[file].begin() + static_cast<std::ptrdiff_t>(first.size());
         const auto middle = rest + (files[file].end() - rest) / 2;
         seen.keep_file({first, {rest, middle}, {middle, files[file].end()}}, file, false);

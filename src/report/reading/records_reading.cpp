@@ -334,7 +334,6 @@ PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_
     parser->finish(last);
     sink.finish();
     findings.line_ends = parser->line_ends();
-    RecordsSeen::sort_run(findings.seen);
     return findings;
 }
 

@@ -66,43 +66,37 @@ void RecordsSeen::keep(const Fingerprint& print, std::size_t file, bool answers)
     kind.each.try_emplace(print, file);
 }
 
-void RecordsSeen::sort_run(std::vector<Fingerprint>& run) {
-    if (!std::is_sorted(run.begin(), run.end(), comes_before)) {
-        std::sort(run.begin(), run.end(), comes_before);
-    }
-}
-
-// The runs, sorted each where their readers did not, are merged two by two.
+// The runs, as the pieces of the file found them, are dealt out by their
+// fingerprints' first bits into the shares they fall in, each share then
+// sorted alone: fingerprints are spread evenly, so each holds a few dozen.
 void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::size_t file, bool answers) {
-    for (std::vector<Fingerprint>& run : runs) {
-        sort_run(run);
+    std::size_t total = 0;
+    for (const std::vector<Fingerprint>& run : runs) {
+        total += run.size();
     }
-    while (runs.size() > 1) {
-        std::vector<std::vector<Fingerprint>> merged((runs.size() + 1) / 2);
-        for (std::size_t run = 0; run + 1 < runs.size(); run += 2) {
-            merged[run / 2].resize(runs[run].size() + runs[run + 1].size());
-            std::merge(runs[run].begin(), runs[run].end(), runs[run + 1].begin(), runs[run + 1].end(),
-                       merged[run / 2].begin(), comes_before);
-            runs[run] = {};
-            runs[run + 1] = {};
-        }
-        if (runs.size() % 2 == 1) {
-            merged.back() = std::move(runs.back());
-        }
-        runs = std::move(merged);
-    }
-    std::vector<Fingerprint> prints = runs.empty() ? std::vector<Fingerprint>() : std::move(runs.front());
-    prints.shrink_to_fit();
     unsigned share_bits = 0;
-    while (share_bits < 31 && (prints.size() >> (share_bits + 1)) >= RECORDS_A_SHARE) {
+    while (share_bits < 31 && (total >> (share_bits + 1)) >= RECORDS_A_SHARE) {
         ++share_bits;
     }
     std::vector<std::uint32_t> shares((std::size_t{1} << share_bits) + 1, 0);
-    for (const Fingerprint& print : prints) {
-        ++shares[share_of(print, share_bits) + 1];
+    for (const std::vector<Fingerprint>& run : runs) {
+        for (const Fingerprint& print : run) {
+            ++shares[share_of(print, share_bits) + 1];
+        }
     }
     for (std::size_t share = 1; share < shares.size(); ++share) {
         shares[share] += shares[share - 1];
+    }
+    std::vector<Fingerprint> prints(total);
+    std::vector<std::uint32_t> next(shares.begin(), shares.end() - 1);
+    for (std::vector<Fingerprint>& run : runs) {
+        for (const Fingerprint& print : run) {
+            prints[next[share_of(print, share_bits)]++] = print;
+        }
+        run = {};
+    }
+    for (std::size_t share = 0; share + 1 < shares.size(); ++share) {
+        std::sort(prints.begin() + shares[share], prints.begin() + shares[share + 1], comes_before);
     }
     kinds_[answers ? 1 : 0].files.push_back({file, std::move(prints), std::move(shares), share_bits});
 }

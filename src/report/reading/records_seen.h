@@ -17,10 +17,8 @@ public:
     std::optional<std::size_t> file_with(const Fingerprint& print, bool answers) const;
     // Keeps the record as the file's, unless a file held it before.
     void keep(const Fingerprint& print, std::size_t file, bool answers);
-    // Keeps a file's records, read whole in runs, in a flat table of 16 bytes each.
+    // Keeps a file's records, read whole in runs in any order, in a flat table of 16 bytes each.
     void keep_file(std::vector<std::vector<Fingerprint>> runs, std::size_t file, bool answers);
-    // Puts a run in the order a file's records are kept in, as a piece's reader may do beforehand.
-    static void sort_run(std::vector<Fingerprint>& run);
 
     // A test's answers cut short at the end of a file, as a later group may hold them again.
     void keep_cut(const AnswersGroup& group, std::size_t file);
