@@ -190,7 +190,7 @@ std::size_t FileParse::first_read() const {
 // A large file of a kind known, by its name, is parsed in pieces at once.
 void FileParse::plan_pieces() {
     planned_ = true;
-    if (threads_ < 2 || stream_ != nullptr || kind_ == FileKind::by_content) {
+    if (threads_ < 2 || piece_size_ <= 0 || stream_ != nullptr || kind_ == FileKind::by_content) {
         return;
     }
     InputBytes file(disk_, input_.name);
