@@ -86,8 +86,6 @@ private:
 
 }  // namespace
 
-bool held_before(const WaitingRecord& a, const WaitingRecord& b) { return comes_before(a.key, b.key); }
-
 FileParse::FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
                      bool in_start_order, unsigned threads, std::int64_t piece_size)
     : disk_(disk),

@@ -37,9 +37,6 @@ struct WaitingRecord {
     std::variant<HeldTest, HeldAnswers> what;
 };
 
-// Whether `a` comes before `b` in time order.
-bool held_before(const WaitingRecord& a, const WaitingRecord& b);
-
 // Where a record of a file to be put in time order begins, and where it comes.
 struct RecordPlace {
     OrderKey key;
