@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 reference_commit=${1:-}
 source scripts/need-packages.sh
-need_packages cmake g++ gcc pkgconf libcli11-dev nlohmann-json3-dev libutf8proc-dev libxlsxwriter-dev libminizip-dev strace time mawk
+need_packages cmake g++ gcc libcli11-dev nlohmann-json3-dev libutf8proc-dev zlib1g-dev dpkg-dev strace time mawk
 
 bench=$PWD/build-bench
 cmake -S . -B "$bench" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
-need_packages cmake clang pkgconf libclang-rt-dev libcli11-dev nlohmann-json3-dev libutf8proc-dev libxlsxwriter-dev libminizip-dev
+need_packages cmake clang libclang-rt-dev libcli11-dev nlohmann-json3-dev libutf8proc-dev zlib1g-dev dpkg-dev
 
 seconds=${1:-30}
 mkdir -p build-fuzz

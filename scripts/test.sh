@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
-need_packages cmake g++ pkgconf libgtest-dev libcli11-dev nlohmann-json3-dev libutf8proc-dev libxlsxwriter-dev libminizip-dev python3-openpyxl strace lintian chromium \
+need_packages cmake g++ libgtest-dev libcli11-dev nlohmann-json3-dev libutf8proc-dev zlib1g-dev python3-openpyxl strace lintian chromium \
   fonts-wqy-microhei clang libclang-rt-dev libc++-dev libc++abi-dev clang-format mandoc groff-base dpkg-dev file binutils poppler-utils \
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 tmux
 

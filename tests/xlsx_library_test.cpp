@@ -1,0 +1,127 @@
+// The spreadsheet library as this build mends it: a sheet far larger than
+// the pieces it is deflated in reads back whole and in order, a number reads
+// back as the very number written, and a write to the library's temporary
+// files that failed is reported, not zipped up as if it were the sheet.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <unzip.h>
+#include <xlsxwriter.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "report/views/sheet/xlsx_book.h"
+#include "scratch_directory.h"
+#include "small_disk.h"
+
+namespace {
+
+// The text of a part of a book, or empty where it cannot be read whole.
+std::string part_of(const std::string& path, const std::string& part) {
+    unzFile zip = unzOpen64(path.c_str());
+    if (zip == nullptr) {
+        return "";
+    }
+    std::string text;
+    if (unzLocateFile(zip, part.c_str(), 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        std::vector<char> buffer(1 << 16);
+        int got = 0;
+        while ((got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+            text.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+        if (unzCloseCurrentFile(zip) != UNZ_OK || got < 0) {
+            text.clear();
+        }
+    }
+    unzClose(zip);
+    return text;
+}
+
+// The texts between each `open` and the `close` after it, in order.
+std::vector<std::string> texts_between(const std::string& text, const std::string& open, const std::string& close) {
+    std::vector<std::string> found;
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        at += open.size();
+        const std::size_t end = text.find(close, at);
+        found.push_back(text.substr(at, end - at));
+    }
+    return found;
+}
+
+using SpreadsheetLibrary = InScratchDirectory;
+
+// 600,000 rows make some 40 MB of sheet, many batches of pieces and a piece
+// cut short at the end; each row's number and text come back in its place.
+TEST_F(SpreadsheetLibrary, ReadsALargeSheetBackWholeAndInOrder) {
+    constexpr int ROWS = 600000;
+    {
+        XlsxBook book("large.xlsx", ".");
+        ASSERT_TRUE(book.opened());
+        const std::size_t sheet = book.add_sheet("Rows", {"number", "text"});
+        for (int row = 0; row < ROWS; ++row) {
+            book.write_row(sheet, {number_cell(row), text_cell(row % 7 == 0 ? " Ann & Bo " : "Row")});
+        }
+        ASSERT_TRUE(book.finish());
+    }
+    const std::string sheet = part_of("large.xlsx", "xl/worksheets/sheet1.xml");
+    const std::vector<std::string> numbers = texts_between(sheet, "<v>", "</v>");
+    const std::vector<std::string> texts = texts_between(sheet, "<t", "</t>");
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(ROWS));
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(ROWS) + 2);
+    for (int row = 0; row < ROWS; ++row) {
+        ASSERT_EQ(numbers[row], std::to_string(row)) << row;
+        ASSERT_EQ(texts[row + 2], row % 7 == 0 ? " xml:space=\"preserve\"> Ann &amp; Bo " : ">Row") << row;
+    }
+    EXPECT_EQ(sheet.substr(sheet.size() - 12), "</worksheet>");
+}
+
+TEST_F(SpreadsheetLibrary, WritesEachNumberAsTextThatReadsBackAsIt) {
+    const std::vector<double> numbers = {
+        0.1 + 0.2, 100.0 / 3, 45292.000497685185,   33.333333333333336,      -0.5,
+        1e-7,      1e20,      123456789012345678.0, 2.2250738585072014e-308, 4503599627370497.0,
+        85,        0};
+    {
+        XlsxBook book("numbers.xlsx", ".");
+        ASSERT_TRUE(book.opened());
+        const std::size_t sheet = book.add_sheet("Numbers", {"number"});
+        for (const double number : numbers) {
+            book.write_row(sheet, {number_cell(number)});
+        }
+        ASSERT_TRUE(book.finish());
+    }
+    const std::vector<std::string> written =
+        texts_between(part_of("numbers.xlsx", "xl/worksheets/sheet1.xml"), "<v>", "</v>");
+    ASSERT_EQ(written.size(), numbers.size());
+    for (std::size_t at = 0; at < numbers.size(); ++at) {
+        EXPECT_EQ(std::strtod(written[at].c_str(), nullptr), numbers[at]) << written[at];
+    }
+    EXPECT_EQ(written.back(), "0");
+    EXPECT_EQ(written[written.size() - 2], "85");
+}
+
+// The book itself goes where there is room; only its temporary files meet
+// a full disk.
+TEST_F(SpreadsheetLibrary, ReportsAFailedWriteToItsTemporaryFiles) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small disk takes root";
+    }
+    SmallDisk disk("1m");
+    ASSERT_TRUE(disk.mounted());
+    SmallDisk::fill();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    std::string temporary_folder = "disk";
+    options.tmpdir = temporary_folder.data();
+    lxw_workbook* book = workbook_new_opt("book.xlsx", &options);
+    ASSERT_NE(book, nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    ASSERT_NE(sheet, nullptr);
+    for (lxw_row_t row = 0; row < 100000; ++row) {
+        worksheet_write_number(sheet, row, 0, row, nullptr);
+    }
+    EXPECT_NE(workbook_close(book), LXW_NO_ERROR);
+}
+
+}  // namespace
