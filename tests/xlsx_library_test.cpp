@@ -77,11 +77,21 @@ TEST_F(SpreadsheetLibrary, ReadsALargeSheetBackWholeAndInOrder) {
     EXPECT_EQ(sheet.substr(sheet.size() - 12), "</worksheet>");
 }
 
+// Times of day as spreadsheets count them and shares of a test, as the
+// report writes them, and numbers at the edges of what a double holds.
 TEST_F(SpreadsheetLibrary, WritesEachNumberAsTextThatReadsBackAsIt) {
-    const std::vector<double> numbers = {
-        0.1 + 0.2, 100.0 / 3, 45292.000497685185,   33.333333333333336,      -0.5,
-        1e-7,      1e20,      123456789012345678.0, 2.2250738585072014e-308, 4503599627370497.0,
-        85,        0};
+    std::vector<double> numbers = {0.1 + 0.2,          1e-7, 1e20, 123456789012345678.0, 2.2250738585072014e-308,
+                                   4503599627370497.0, -0.5};
+    for (int second = 0; second < 86400 * 3; second += 97) {
+        numbers.push_back(45292 + second / 86400.0);
+    }
+    for (int out_of = 1; out_of <= 60; ++out_of) {
+        for (int right = 0; right <= out_of; ++right) {
+            numbers.push_back(100.0 * right / out_of);
+        }
+    }
+    numbers.push_back(85);
+    numbers.push_back(0);
     {
         XlsxBook book("numbers.xlsx", ".");
         ASSERT_TRUE(book.opened());
