@@ -171,7 +171,7 @@ done
 xlsx_ms=$(median_ms 3 sh -c '"$1" --format xlsx -o "$2" "$3" >/dev/null 2>&1' - "$report" "$ram/class.xlsx" "$records")
 /usr/bin/time -f %M -o "$ram/peak" "$report" --format xlsx -o "$ram/class.xlsx" "$records" >/dev/null 2>&1
 printf '%-24s %10s %12s %14s\n' "quorvil-report xlsx" "$xlsx_ms" "$(cat "$ram/peak")" "$(ratio "$xlsx_ms" "$wc_ms")"
-echo "The spreadsheet is $(du -m "$ram/class.xlsx" | cut -f1) MB."
+echo "The spreadsheet is $(du -m "$ram/class.xlsx" | cut -f1) MB, written in $(ratio "$xlsx_ms" "${one_file_ms[csv]}") times the CSV's time (the aim: 10)."
 rm -f "$ram/class.xlsx"
 "$report" --format html -o "$ram/class.html" "$records" 2>/dev/null
 echo "The page is $(du -k "$ram/class.html" | cut -f1) KiB (the aim: 5 MiB)."

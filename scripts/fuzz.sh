@@ -11,7 +11,7 @@ need_packages cmake clang libclang-rt-dev libcli11-dev nlohmann-json3-dev libutf
 
 seconds=${1:-30}
 mkdir -p build-fuzz
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVIL_FUZZ=ON -DBUILD_TESTING=OFF -DQUORVIL_WARNINGS_AS_ERRORS=ON >build-fuzz/configure.log 2>&1 ||
   { cat build-fuzz/configure.log; exit 1; }
 cmake --build build-fuzz -j "$(nproc)" >build-fuzz/build.log 2>&1 || { cat build-fuzz/build.log; exit 1; }
