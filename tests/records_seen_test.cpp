@@ -18,12 +18,13 @@ std::vector<Fingerprint> drawn(std::mt19937_64& draw, std::size_t count) {
     return prints;
 }
 
-// Files of a few records and of many, spread evenly or all alike in their
-// first bits: each record is found in the file that held it first, and a
-// record no file held in none.
+// Files of a few records and of many, enough to be kept on several threads,
+// spread evenly or all alike in their first bits: each record is found in
+// the file that held it first, and a record no file held in none.
 TEST(RecordsSeen, FindsEachRecordInTheFileThatHeldItFirst) {
     std::mt19937_64 draw(5);
-    std::vector<std::vector<Fingerprint>> files = {drawn(draw, 3), drawn(draw, 10000), drawn(draw, 64)};
+    std::vector<std::vector<Fingerprint>> files = {drawn(draw, 3), drawn(draw, 10000), drawn(draw, 64),
+                                                   drawn(draw, 200000)};
     std::vector<Fingerprint> alike;
     for (std::uint64_t i = 0; i < 500; ++i) {
         alike.push_back({0x8000000000000000ULL | i, draw()});
@@ -39,7 +40,7 @@ TEST(RecordsSeen, FindsEachRecordInTheFileThatHeldItFirst) {
         });
         const auto rest = files[file].begin() + static_cast<std::ptrdiff_t>(first.size());
         const auto middle = rest + (files[file].end() - rest) / 2;
-        seen.keep_file({first, {rest, middle}, {middle, files[file].end()}}, file, false);
+        seen.keep_file({first, {rest, middle}, {middle, files[file].end()}}, file, false, 3);
     }
     for (std::size_t file = 0; file < files.size(); ++file) {
         for (const Fingerprint& print : files[file]) {

@@ -223,11 +223,11 @@ public:
 
     // Once a file is read, what it held is read before the next, and how
     // much of it was read before is told.
-    void end_file(RecordsSeen& seen, std::size_t file_index) {
+    void end_file(RecordsSeen& seen, std::size_t file_index, unsigned threads) {
         totals_.in_start_order.push_back(order_.in_order);
         totals_.lengths.push_back(length_);
         if (!seen_.empty()) {
-            seen.keep_file(std::move(seen_), file_index, kind_ == FileKind::answers);
+            seen.keep_file(std::move(seen_), file_index, kind_ == FileKind::answers, threads);
         }
         if (cut_) {
             seen.keep_cut(*cut_, file_index);
@@ -414,7 +414,7 @@ ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFil
         } else {
             read_file(disk, files[index], index, taker, plan, emitter);
         }
-        emitter.end_file(seen, index);
+        emitter.end_file(seen, index, reading_threads(plan));
     }
     return totals;
 }

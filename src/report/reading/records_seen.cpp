@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "report/reading/ordered_pool.h"
+
 namespace {
 
 bool comes_before(const Fingerprint& a, const Fingerprint& b) {
@@ -17,6 +19,10 @@ bool comes_before(const Fingerprint& a, const Fingerprint& b) {
 // fingerprints are spread evenly, so a look goes straight to its few
 // neighbours, for at most an eighth of a byte a record.
 constexpr std::size_t RECORDS_A_SHARE = 32;
+
+// A file of fewer records is kept on the thread that read it last: threads
+// would cost more than they save.
+constexpr std::size_t RECORDS_FOR_THREADS = 65536;
 
 // Of the records kept one at a time, how many are listed before the rest go in a table.
 constexpr std::size_t FEW_LISTED = 8;
@@ -33,8 +39,8 @@ std::optional<std::size_t> RecordsSeen::file_with(const Fingerprint& print, bool
     const KindSeen& kind = kinds_[answers ? 1 : 0];
     for (const KeptFile& kept : kind.files) {
         const std::size_t share = share_of(print, kept.share_bits);
-        const auto begin = kept.prints.begin() + kept.shares[share];
-        const auto end = kept.prints.begin() + kept.shares[share + 1];
+        const Fingerprint* begin = kept.prints.get() + kept.shares[share];
+        const Fingerprint* end = kept.prints.get() + kept.shares[share + 1];
         if (std::binary_search(begin, end, print, comes_before)) {
             return kept.file;
         }
@@ -69,7 +75,10 @@ void RecordsSeen::keep(const Fingerprint& print, std::size_t file, bool answers)
 // The runs, as the pieces of the file found them, are dealt out by their
 // fingerprints' first bits into the shares they fall in, each share then
 // sorted alone: fingerprints are spread evenly, so each holds a few dozen.
-void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::size_t file, bool answers) {
+// The shares are split among the threads, each of which looks through
+// every run for its own, as the next file waits for the table.
+void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::size_t file, bool answers,
+                            unsigned threads) {
     std::size_t total = 0;
     for (const std::vector<Fingerprint>& run : runs) {
         total += run.size();
@@ -78,7 +87,22 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
     while (share_bits < 31 && (total >> (share_bits + 1)) >= RECORDS_A_SHARE) {
         ++share_bits;
     }
-    std::vector<std::uint32_t> shares((std::size_t{1} << share_bits) + 1, 0);
+    const std::size_t share_count = std::size_t{1} << share_bits;
+    const std::size_t parts = total < RECORDS_FOR_THREADS ? 1 : std::min<std::size_t>(threads, share_count);
+    const auto each_part = [&](const auto& job) {
+        const auto part_job = [&](std::size_t part) {
+            job(part * share_count / parts, (part + 1) * share_count / parts);
+        };
+        if (parts == 1) {
+            part_job(0);
+            return;
+        }
+        OrderedPool pool(parts, static_cast<unsigned>(parts), parts, part_job);
+        for (std::size_t part = 0; part < parts; ++part) {
+            pool.next_done();
+        }
+    };
+    std::vector<std::uint32_t> shares(share_count + 1, 0);
     for (const std::vector<Fingerprint>& run : runs) {
         for (const Fingerprint& print : run) {
             ++shares[share_of(print, share_bits) + 1];
@@ -87,17 +111,23 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
     for (std::size_t share = 1; share < shares.size(); ++share) {
         shares[share] += shares[share - 1];
     }
-    std::vector<Fingerprint> prints(total);
-    std::vector<std::uint32_t> next(shares.begin(), shares.end() - 1);
-    for (std::vector<Fingerprint>& run : runs) {
-        for (const Fingerprint& print : run) {
-            prints[next[share_of(print, share_bits)]++] = print;
+    // Left unset, as every place is dealt a fingerprint: the threads touch
+    // the memory first, each its own part.
+    std::unique_ptr<Fingerprint[]> prints(new Fingerprint[total]);
+    each_part([&](std::size_t first, std::size_t end) {
+        std::vector<std::uint32_t> next(shares.begin() + static_cast<std::ptrdiff_t>(first),
+                                        shares.begin() + static_cast<std::ptrdiff_t>(end));
+        for (const std::vector<Fingerprint>& run : runs) {
+            for (const Fingerprint& print : run) {
+                if (const std::size_t share = share_of(print, share_bits); share >= first && share < end) {
+                    prints[next[share - first]++] = print;
+                }
+            }
         }
-        run = {};
-    }
-    for (std::size_t share = 0; share + 1 < shares.size(); ++share) {
-        std::sort(prints.begin() + shares[share], prints.begin() + shares[share + 1], comes_before);
-    }
+        for (std::size_t share = first; share < end; ++share) {
+            std::sort(prints.get() + shares[share], prints.get() + shares[share + 1], comes_before);
+        }
+    });
     kinds_[answers ? 1 : 0].files.push_back({file, std::move(prints), std::move(shares), share_bits});
 }
 

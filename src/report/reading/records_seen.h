@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -17,8 +18,8 @@ public:
     std::optional<std::size_t> file_with(const Fingerprint& print, bool answers) const;
     // Keeps the record as the file's, unless a file held it before.
     void keep(const Fingerprint& print, std::size_t file, bool answers);
-    // Keeps a file's records, read whole in runs in any order, in a flat table of 16 bytes each.
-    void keep_file(std::vector<std::vector<Fingerprint>> runs, std::size_t file, bool answers);
+    // Keeps a file's records, read whole in runs in any order, in a flat table of 16 bytes each, on up to `threads`.
+    void keep_file(std::vector<std::vector<Fingerprint>> runs, std::size_t file, bool answers, unsigned threads);
 
     // A test's answers cut short at the end of a file, as a later group may hold them again.
     void keep_cut(const AnswersGroup& group, std::size_t file);
@@ -43,7 +44,7 @@ private:
     // A file's records, sorted, with where each share of them by their first bits begins.
     struct KeptFile {
         std::size_t file;
-        std::vector<Fingerprint> prints;
+        std::unique_ptr<Fingerprint[]> prints;
         std::vector<std::uint32_t> shares;
         unsigned share_bits;
     };
