@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -118,6 +119,52 @@ TEST_F(MergedByStart, PutsTheAnswersOfAFileOutOfOrderInOrder) {
         EXPECT_NE(run.errors.find(":3: skipped: not the 8 fields of an answer\n"), std::string::npos) << run.errors;
         EXPECT_NE(run.errors.find(":9: skipped: unfinished answer line at end of file\n"), std::string::npos)
             << run.errors;
+    }
+}
+
+// A file out of time order is read again from the place of each test, as
+// many at once as lie in order: reversed, in swapped pairs, a clock set back
+// at two places, and one test in five moved to the end, some with a stray
+// line after them, the rows are those of the same tests in order.
+TEST_F(MergedByStart, ReadsAFileOutOfOrderAgainInTimeOrderWhateverItsOrder) {
+    std::vector<std::string> tests;
+    for (int minute = 0; minute < 40; ++minute) {
+        const std::string time = "09:" + std::string(minute < 10 ? "0" : "") + std::to_string(minute) + ":00";
+        tests.push_back(started("Student" + std::to_string(minute % 7), time));
+    }
+    const auto text_of = [&](const std::vector<std::size_t>& order, bool stray) {
+        std::string text;
+        for (const std::size_t test : order) {
+            text += tests[test] + (stray && test % 6 == 1 ? "a stray line\n" : "");
+        }
+        return text;
+    };
+    std::vector<std::size_t> in_order(tests.size());
+    for (std::size_t test = 0; test < tests.size(); ++test) {
+        in_order[test] = test;
+    }
+    write_file("class.txt", text_of(in_order, false));
+    const std::string expected = run_report_with({"--format", "csv", "class.txt"}).output;
+    std::vector<std::size_t> reversed(in_order.rbegin(), in_order.rend());
+    std::vector<std::size_t> pairs_swapped = in_order;
+    for (std::size_t test = 0; test + 1 < pairs_swapped.size(); test += 2) {
+        std::swap(pairs_swapped[test], pairs_swapped[test + 1]);
+    }
+    std::vector<std::size_t> set_back(in_order.begin() + 25, in_order.end());
+    set_back.insert(set_back.end(), in_order.begin() + 10, in_order.begin() + 25);
+    set_back.insert(set_back.end(), in_order.begin(), in_order.begin() + 10);
+    std::vector<std::size_t> fifths_last;
+    for (const int fifth : {1, 0}) {
+        std::copy_if(in_order.begin(), in_order.end(), std::back_inserter(fifths_last),
+                     [&](std::size_t test) { return (test % 5 == 0) == (fifth == 0); });
+    }
+    for (const auto& order : {reversed, pairs_swapped, set_back, fifths_last}) {
+        for (const bool stray : {false, true}) {
+            write_file("class.txt", text_of(order, stray));
+            const ReportRun run = run_report_with({"--format", "csv", "class.txt"});
+            EXPECT_EQ(run.output, expected) << order[0] << " " << order[1] << " " << stray;
+            EXPECT_EQ(run.status, 0);
+        }
     }
 }
 

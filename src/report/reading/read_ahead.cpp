@@ -46,20 +46,28 @@ std::vector<char>& read_buffer() {
     return buffer;
 }
 
-// Takes the first record parsed, of a file read again from where it begins.
-class FirstRecord final : public RecordsSink, public AnswersSink {
+// Takes the records parsed in turn, of a file read again from where the
+// first of them begins, for as long as each is the next of the places:
+// most records out of time order lie beside the ones they come after, so
+// one parse reads many.
+class RecordsInTurn final : public RecordsSink, public AnswersSink {
 public:
-    explicit FirstRecord(const OrderKey& key) : key_(key) {}
+    RecordsInTurn(const RecordPlace* places, std::size_t count, std::vector<WaitingRecord>& records)
+        : places_(places), count_(count), records_(records) {}
 
-    void take_test(const TestRecord& test, const TextPlace&) override {
-        if (!found) {
-            found.emplace(WaitingRecord{key_, held_test(test)});
+    // Every place taken, or a record met that is not the next.
+    bool done() const { return done_; }
+    std::size_t taken() const { return taken_; }
+
+    void take_test(const TestRecord& test, const TextPlace& place) override {
+        if (in_turn(place.offset)) {
+            take(held_test(test));
         }
     }
 
     void take_answer(const AnswerRecord& answer, const TextPlace& place) override {
-        if (HeldAnswers* ended = grouper_.take(answer, place.offset); ended && !found) {
-            found.emplace(WaitingRecord{key_, std::move(*ended)});
+        if (HeldAnswers* ended = grouper_.take(answer, place.offset); ended && in_turn(ended->offset(0))) {
+            take(std::move(*ended));
         }
     }
 
@@ -71,15 +79,32 @@ public:
 
     // At the end of the file, the answers being read end there.
     void finish() {
-        if (HeldAnswers* last = grouper_.finish(file_ends_within_a_line_); last && !found) {
-            found.emplace(WaitingRecord{key_, std::move(*last)});
+        if (HeldAnswers* last = grouper_.finish(file_ends_within_a_line_); last && in_turn(last->offset(0))) {
+            take(std::move(*last));
         }
     }
 
-    std::optional<WaitingRecord> found;
-
 private:
-    OrderKey key_;
+    // The first record parsed is taken whatever its place, as where the
+    // file was read from; each after it only where it begins at the next.
+    bool in_turn(std::int64_t offset) {
+        if (!done_ && taken_ > 0 && offset != places_[taken_].offset) {
+            done_ = true;
+        }
+        return !done_;
+    }
+
+    template <typename Held>
+    void take(Held held) {
+        records_.push_back(WaitingRecord{places_[taken_].key, std::move(held)});
+        done_ = ++taken_ == count_;
+    }
+
+    const RecordPlace* places_;
+    std::size_t count_;
+    std::vector<WaitingRecord>& records_;
+    std::size_t taken_ = 0;
+    bool done_ = false;
     AnswerGrouper grouper_;
     bool file_ends_within_a_line_ = false;
 };
@@ -234,47 +259,49 @@ void FileParse::hold(HeldAnswers& answers) {
     found_.records.push_back({key, std::move(answers)});
 }
 
-// The records at `places`, each parsed alone from where it begins: a file
-// out of time order was read once for where each record is, so that only
-// those places are kept, and is read again record by record in time order.
+// The records at `places`: a file out of time order was read once for
+// where each record is, so that only those places are kept, and is read
+// again in time order, from each place in turn for as many records as lie
+// there in order.
 ReadFound FileParse::records_at(const RecordPlace* places, std::size_t count) const {
     ReadFound found;
     Window window{std::vector<char>(WINDOW_SIZE)};
     std::string failure;
-    for (std::size_t place = 0; place < count; ++place) {
-        std::optional<WaitingRecord> record = record_at(places[place], window, failure);
-        if (!record) {
+    for (std::size_t next = 0; next < count;) {
+        const std::size_t taken = records_from(places + next, count - next, window, failure, found.records);
+        if (taken == 0 || !failure.empty()) {
             found.told.push_back(
                 {ReadFound::Told::failed, 0, failure.empty() ? CHANGED : failure, nullptr, 0, nullptr});
             found.last = true;
             break;
         }
-        found.records.push_back(std::move(*record));
+        next += taken;
     }
     return found;
 }
 
-// The record that begins at `place`, parsed alone; none where the file no
-// longer holds it there, or cannot be read, which `failure` tells.
-std::optional<WaitingRecord> FileParse::record_at(const RecordPlace& place, Window& window,
-                                                  std::string& failure) const {
-    FirstRecord first(place.key);
-    const std::unique_ptr<TextParser> parser = parser_for(kind_, first, first, place.offset);
-    for (std::int64_t at = place.offset; !first.found;) {
+// Parses from the first place on, taking the records there in turn; how
+// many were taken, none where the file no longer holds a record there, and
+// `failure` says where it could not be read.
+std::size_t FileParse::records_from(const RecordPlace* places, std::size_t count, Window& window, std::string& failure,
+                                    std::vector<WaitingRecord>& records) const {
+    RecordsInTurn in_turn(places, count, records);
+    const std::unique_ptr<TextParser> parser = parser_for(kind_, in_turn, in_turn, places[0].offset);
+    for (std::int64_t at = places[0].offset; !in_turn.done();) {
         const std::string_view bytes = bytes_at(at, window, failure);
         if (bytes.empty()) {
             if (!failure.empty()) {
-                return std::nullopt;
+                break;
             }
             parser->finish(true);
-            first.finish();
+            in_turn.finish();
             break;
         }
         const std::size_t fed = std::min(bytes.size(), FED_AT_A_TIME);
         parser->feed(bytes.data(), fed);
         at += static_cast<std::int64_t>(fed);
     }
-    return std::move(first.found);
+    return in_turn.taken();
 }
 
 // The bytes of the file from `offset` that were read with it, read anew

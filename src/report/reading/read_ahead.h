@@ -80,7 +80,7 @@ public:
     std::size_t first_read() const;
     std::size_t first_line_read() const { return first_line_read_; }
 
-    // The records at `places`, each parsed alone, in their order; on several threads at once but for a stream.
+    // The records at `places`, in order, those in a row parsed at once; threaded but for a stream.
     ReadFound records_at(const RecordPlace* places, std::size_t count) const;
     bool is_stream() const { return stream_ != nullptr; }
 
@@ -102,7 +102,8 @@ private:
     void feed(const char* data, std::size_t size, std::int64_t read_from);
     std::size_t read_bytes(std::vector<char>& buffer);
     std::size_t fail(const std::string& reason);
-    std::optional<WaitingRecord> record_at(const RecordPlace& place, Window& window, std::string& failure) const;
+    std::size_t records_from(const RecordPlace* places, std::size_t count, Window& window, std::string& failure,
+                             std::vector<WaitingRecord>& records) const;
     std::string_view bytes_at(std::int64_t offset, Window& window, std::string& failure) const;
 
     DiskInterface& disk_;
