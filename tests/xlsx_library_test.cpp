@@ -52,8 +52,31 @@ std::vector<std::string> texts_between(const std::string& text, const std::strin
 
 using SpreadsheetLibrary = InScratchDirectory;
 
-// 600,000 rows make some 40 MB of sheet, many batches of pieces and a piece
-// cut short at the end; each row's number and text come back in its place.
+// A row's text: mostly short, some with blanks at their ends and marks to
+// escape, some too long to escape in place, some with control characters.
+std::string text_of_row(int row) {
+    if (row % 7 == 0) {
+        return " Ann & Bo ";
+    }
+    if (row % 11 == 0) {
+        return std::string(150, 'x') + "<&>" + std::string(150, 'y');
+    }
+    return row % 13 == 0 ? "bell\a and\ttab" : "Row";
+}
+
+// The same as the sheet holds it, from the end of its tag on.
+std::string sheet_text_of_row(int row) {
+    if (row % 7 == 0) {
+        return " xml:space=\"preserve\"> Ann &amp; Bo ";
+    }
+    if (row % 11 == 0) {
+        return ">" + std::string(150, 'x') + "&lt;&amp;&gt;" + std::string(150, 'y');
+    }
+    return row % 13 == 0 ? ">bell_x0007_ and\ttab" : ">Row";
+}
+
+// 600,000 rows make many batches of sixteen pieces of 1 MiB and a piece cut
+// short at the end; each row's number and text come back in its place.
 TEST_F(SpreadsheetLibrary, ReadsALargeSheetBackWholeAndInOrder) {
     constexpr int ROWS = 600000;
     {
@@ -61,7 +84,7 @@ TEST_F(SpreadsheetLibrary, ReadsALargeSheetBackWholeAndInOrder) {
         ASSERT_TRUE(book.opened());
         const std::size_t sheet = book.add_sheet("Rows", {"number", "text"});
         for (int row = 0; row < ROWS; ++row) {
-            book.write_row(sheet, {number_cell(row), text_cell(row % 7 == 0 ? " Ann & Bo " : "Row")});
+            book.write_row(sheet, {number_cell(row), text_cell(text_of_row(row))});
         }
         ASSERT_TRUE(book.finish());
     }
@@ -72,7 +95,7 @@ TEST_F(SpreadsheetLibrary, ReadsALargeSheetBackWholeAndInOrder) {
     ASSERT_EQ(texts.size(), static_cast<std::size_t>(ROWS) + 2);
     for (int row = 0; row < ROWS; ++row) {
         ASSERT_EQ(numbers[row], std::to_string(row)) << row;
-        ASSERT_EQ(texts[row + 2], row % 7 == 0 ? " xml:space=\"preserve\"> Ann &amp; Bo " : ">Row") << row;
+        ASSERT_EQ(texts[row + 2], sheet_text_of_row(row)) << row;
     }
     EXPECT_EQ(sheet.substr(sheet.size() - 12), "</worksheet>");
 }
