@@ -97,6 +97,11 @@ TEST_F(SpreadsheetLibrary, ReadsALargeSheetBackWholeAndInOrder) {
         ASSERT_EQ(numbers[row], std::to_string(row)) << row;
         ASSERT_EQ(texts[row + 2], sheet_text_of_row(row)) << row;
     }
+    // Between cells, nothing but the next cell or the row's end.
+    for (std::size_t at = sheet.find("</c>"); at != std::string::npos; at = sheet.find("</c>", at + 4)) {
+        const std::string next = sheet.substr(at + 4, 6);
+        ASSERT_TRUE(next.compare(0, 3, "<c ") == 0 || next == "</row>") << at;
+    }
     EXPECT_EQ(sheet.substr(sheet.size() - 12), "</worksheet>");
 }
 
