@@ -7,10 +7,10 @@ endif()
 
 if(WIN32)
   # A folder to unpack anywhere: the programs beside a README for the
-  # teacher and the license, with Windows line ends, and the manual pages as
-  # pages a browser shows.
+  # teacher, the license and the notices of the libraries linked in, with
+  # Windows line ends, and the manual pages as pages a browser shows.
   install(TARGETS ${programs} RUNTIME DESTINATION .)
-  foreach(document doc/windows-readme.txt:README LICENSE:LICENSE)
+  foreach(document doc/windows-readme.txt:README LICENSE:LICENSE doc/copyright:COPYRIGHT)
     string(REPLACE ":" ";" parts ${document})
     list(GET parts 0 source)
     list(GET parts 1 name)
