@@ -290,11 +290,10 @@ std::size_t FileParse::records_from(const RecordPlace* places, std::size_t count
     for (std::int64_t at = places[0].offset; !in_turn.done();) {
         const std::string_view bytes = bytes_at(at, window, failure);
         if (bytes.empty()) {
-            if (!failure.empty()) {
-                break;
+            if (failure.empty()) {
+                parser->finish(true);
+                in_turn.finish();
             }
-            parser->finish(true);
-            in_turn.finish();
             break;
         }
         const std::size_t fed = std::min(bytes.size(), FED_AT_A_TIME);

@@ -20,8 +20,8 @@ bool comes_before(const Fingerprint& a, const Fingerprint& b) {
 // neighbours, for at most an eighth of a byte a record.
 constexpr std::size_t RECORDS_A_SHARE = 32;
 
-// A file of fewer records is kept on the thread that read it last: threads
-// would cost more than they save.
+// A file of fewer records is kept on the thread that asks: threads would
+// cost more than they save.
 constexpr std::size_t RECORDS_FOR_THREADS = 65536;
 
 // Of the records kept one at a time, how many are listed before the rest go in a table.
@@ -88,20 +88,6 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
         ++share_bits;
     }
     const std::size_t share_count = std::size_t{1} << share_bits;
-    const std::size_t parts = total < RECORDS_FOR_THREADS ? 1 : std::min<std::size_t>(threads, share_count);
-    const auto each_part = [&](const auto& job) {
-        const auto part_job = [&](std::size_t part) {
-            job(part * share_count / parts, (part + 1) * share_count / parts);
-        };
-        if (parts == 1) {
-            part_job(0);
-            return;
-        }
-        OrderedPool pool(parts, static_cast<unsigned>(parts), parts, part_job);
-        for (std::size_t part = 0; part < parts; ++part) {
-            pool.next_done();
-        }
-    };
     std::vector<std::uint32_t> shares(share_count + 1, 0);
     for (const std::vector<Fingerprint>& run : runs) {
         for (const Fingerprint& print : run) {
@@ -114,7 +100,8 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
     // Left unset, as every place is dealt a fingerprint: the threads touch
     // the memory first, each its own part.
     std::unique_ptr<Fingerprint[]> prints(new Fingerprint[total]);
-    each_part([&](std::size_t first, std::size_t end) {
+    // Deals out the fingerprints of the shares from `first` to `end` and sorts each.
+    const auto deal = [&](std::size_t first, std::size_t end) {
         std::vector<std::uint32_t> next(shares.begin() + static_cast<std::ptrdiff_t>(first),
                                         shares.begin() + static_cast<std::ptrdiff_t>(end));
         for (const std::vector<Fingerprint>& run : runs) {
@@ -127,7 +114,17 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
         for (std::size_t share = first; share < end; ++share) {
             std::sort(prints.get() + shares[share], prints.get() + shares[share + 1], comes_before);
         }
-    });
+    };
+    const std::size_t parts = total < RECORDS_FOR_THREADS ? 1 : std::min<std::size_t>(threads, share_count);
+    if (parts == 1) {
+        deal(0, share_count);
+    } else {
+        OrderedPool pool(parts, static_cast<unsigned>(parts), parts,
+                         [&](std::size_t part) { deal(part * share_count / parts, (part + 1) * share_count / parts); });
+        for (std::size_t part = 0; part < parts; ++part) {
+            pool.next_done();
+        }
+    }
     kinds_[answers ? 1 : 0].files.push_back({file, std::move(prints), std::move(shares), share_bits});
 }
 
