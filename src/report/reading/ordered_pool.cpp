@@ -17,7 +17,7 @@ OrderedPool::~OrderedPool() {
         const std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    room_.notify_all();
     for (std::thread& worker : workers_) {
         worker.join();
     }
@@ -25,10 +25,11 @@ OrderedPool::~OrderedPool() {
 
 std::size_t OrderedPool::next_done() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return done_[handed_back_]; });
+    next_done_.wait(lock, [&] { return done_[handed_back_]; });
     const std::size_t done = handed_back_++;
     lock.unlock();
-    changed_.notify_all();
+    // One more job may start.
+    room_.notify_one();
     return done;
 }
 
@@ -37,18 +38,20 @@ void OrderedPool::work() {
         std::size_t job = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock,
-                          [&] { return stopping_ || next_job_ >= done_.size() || next_job_ < handed_back_ + window_; });
+            room_.wait(lock,
+                       [&] { return stopping_ || next_job_ >= done_.size() || next_job_ < handed_back_ + window_; });
             if (stopping_ || next_job_ >= done_.size()) {
                 return;
             }
             job = next_job_++;
         }
         job_(job);
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            done_[job] = true;
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_[job] = true;
+        const bool waited_for = job == handed_back_;
+        lock.unlock();
+        if (waited_for) {
+            next_done_.notify_one();
         }
-        changed_.notify_all();
     }
 }

@@ -28,6 +28,8 @@ private:
     std::size_t handed_back_ = 0;
     bool stopping_ = false;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // The one waiting for the next job in order, and the workers waiting for room, are woken apart.
+    std::condition_variable next_done_;
+    std::condition_variable room_;
     std::vector<std::thread> workers_;
 };

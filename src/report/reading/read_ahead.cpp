@@ -265,6 +265,7 @@ void FileParse::hold(HeldAnswers& answers) {
 // there in order.
 ReadFound FileParse::records_at(const RecordPlace* places, std::size_t count) const {
     ReadFound found;
+    found.records.reserve(count);
     Window window{std::vector<char>(WINDOW_SIZE)};
     std::string failure;
     for (std::size_t next = 0; next < count;) {
