@@ -66,6 +66,28 @@ TEST_F(SpreadsheetCheck, RefusesASheetWhoseTextEndsBeforeTheSheetDoes) {
     EXPECT_TRUE(spreadsheet_is_whole("whole.xlsx", {1}));
 }
 
+// Rows are counted by their marks alone, wherever a mark lies: at the start,
+// between reads of the part, among text like it.
+TEST_F(SpreadsheetCheck, CountsARowWhereverItsMarkLies) {
+    const struct {
+        std::string text;
+        std::uint32_t rows;
+    } sheets[] = {
+        {"<row r=\"1\"/></worksheet>", 1},
+        {"<worksheet>w<row r=\"1\"/><rows/><ro w<row r=\"2\"/>wow</row></worksheet>", 2},
+        {"<worksheet></worksheet>", 0},
+    };
+    for (const auto& sheet : sheets) {
+        write_zip("book.xlsx", sheet.text);
+        EXPECT_TRUE(spreadsheet_is_whole("book.xlsx", {sheet.rows})) << sheet.text;
+    }
+    // The part is read 256 KiB at a time.
+    for (std::size_t before_the_cut = 0; before_the_cut <= 5; ++before_the_cut) {
+        write_zip("book.xlsx", std::string(256 * 1024 - before_the_cut, ' ') + "<row r=\"1\"/></worksheet>");
+        EXPECT_TRUE(spreadsheet_is_whole("book.xlsx", {1})) << before_the_cut << " bytes of the mark before the cut";
+    }
+}
+
 // A sheet holds 1,048,576 rows, its header among them: a row beyond is not
 // written, and the book tells which sheet was given too many, so that the
 // report can refuse the book rather than cut it short.

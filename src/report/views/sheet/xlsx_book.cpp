@@ -179,7 +179,9 @@ void XlsxBook::write_row(std::size_t index, const SheetRow& row) {
                 break;
         }
         written_ = written_ && error == LXW_NO_ERROR;
-        if (column < sheet.widths.size()) {
+        // A text takes no more columns than it has bytes, so only a longer one is measured.
+        if (column < sheet.widths.size() &&
+            (cell.kind != SheetCell::Kind::text || cell.text.size() > sheet.widths[column])) {
             sheet.widths[column] = std::max(sheet.widths[column], cell_width(cell));
         }
     }

@@ -26,10 +26,21 @@ struct PartRead {
     std::uint64_t rows = 0;
 };
 
-std::uint64_t count_of(std::string_view text, std::string_view mark) {
+// Of the row mark, the letter it is found by: a sheet begins a tag every
+// few bytes, but holds few of these.
+constexpr std::size_t ROW_LETTER = 3;
+
+// How many row marks lie whole in the text.
+std::uint64_t rows_in(std::string_view text) {
+    const std::size_t after = ROW.size() - ROW_LETTER;
     std::uint64_t count = 0;
-    for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + 1)) {
-        ++count;
+    for (std::size_t at = ROW_LETTER; at + after <= text.size(); ++at) {
+        const void* found = std::memchr(text.data() + at, ROW[ROW_LETTER], text.size() - after + 1 - at);
+        if (found == nullptr) {
+            break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        count += text.compare(at - ROW_LETTER, ROW.size(), ROW) == 0 ? 1 : 0;
     }
     return count;
 }
@@ -45,7 +56,7 @@ PartRead read_part(unzFile zip, std::vector<char>& buffer) {
     int got = 0;
     while ((got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
         const std::string_view text(buffer.data(), static_cast<std::size_t>(got));
-        part.rows += count_of(before + std::string(text.substr(0, ROW.size() - 1)), ROW) + count_of(text, ROW);
+        part.rows += rows_in(before + std::string(text.substr(0, ROW.size() - 1))) + rows_in(text);
         part.end = (part.end + std::string(text.substr(text.size() - std::min(text.size(), SHEET_END.size()))));
         part.end.erase(0, part.end.size() - std::min(part.end.size(), SHEET_END.size()));
         before = (before + std::string(text.substr(text.size() - std::min(text.size(), ROW.size() - 1))));
