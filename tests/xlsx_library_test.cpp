@@ -139,6 +139,41 @@ TEST_F(SpreadsheetLibrary, WritesEachNumberAsTextThatReadsBackAsIt) {
     EXPECT_EQ(written[written.size() - 2], "85");
 }
 
+// A row's cells, kept once written for the next row, carry nothing over:
+// each cell is of its own kind and format, and a column left out is empty.
+TEST_F(SpreadsheetLibrary, WritesEachRowOfItsOwnCellsWhateverCameBefore) {
+    SheetCell yes;
+    yes.kind = SheetCell::Kind::boolean;
+    yes.flag = true;
+    const std::vector<SheetRow> rows = {
+        {number_cell(85, SheetCell::Shown::percent), text_cell("Ann"), yes},
+        {text_cell("Bo"), number_cell(2)},
+        {SheetCell{}, SheetCell{}, number_cell(7)},
+        {yes},
+    };
+    {
+        XlsxBook book("kinds.xlsx", ".");
+        ASSERT_TRUE(book.opened());
+        const std::size_t sheet = book.add_sheet("Kinds", {"a", "b", "c"});
+        for (const SheetRow& row : rows) {
+            book.write_row(sheet, row);
+        }
+        ASSERT_TRUE(book.finish());
+    }
+    const std::vector<std::string> written =
+        texts_between(part_of("kinds.xlsx", "xl/worksheets/sheet1.xml"), "<row r=", "</row>");
+    const std::vector<std::string> expected = {
+        R"("2"><c r="A2" s="2"><v>85</v></c><c r="B2" t="inlineStr"><is><t>Ann</t></is></c><c r="C2" t="b"><v>1</v></c>)",
+        R"("3"><c r="A3" t="inlineStr"><is><t>Bo</t></is></c><c r="B3"><v>2</v></c>)",
+        R"("4"><c r="C4"><v>7</v></c>)",
+        R"("5"><c r="A5" t="b"><v>1</v></c>)",
+    };
+    ASSERT_EQ(written.size(), expected.size() + 1);
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        EXPECT_EQ(written[row + 1], expected[row]);
+    }
+}
+
 // The book itself goes where there is room; only its temporary files meet
 // a full disk.
 TEST_F(SpreadsheetLibrary, ReportsAFailedWriteToItsTemporaryFiles) {
