@@ -33,6 +33,8 @@ public:
     void begin(const AnswerRecord& first);
     void add(const AnswerLine& line);
     std::size_t lines() const { return lines_; }
+    const std::string& name() const { return name_; }
+    const std::optional<LocalTime>& start() const { return start_; }
     // The name and start alone, and with the lines added so far.
     Fingerprint test() const { return test_; }
     Fingerprint print() const;

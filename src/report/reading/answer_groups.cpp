@@ -29,7 +29,6 @@ HeldAnswers::HeldAnswers(const AnswerRecord& first) {
 }
 
 void HeldAnswers::begin(const AnswerRecord& first) {
-    record_ = first;
     lines_.clear();
     offsets_.clear();
     identity_.begin(first);
@@ -42,18 +41,26 @@ void HeldAnswers::add(const AnswerRecord& answer, std::int64_t offset) {
     identity_.add(lines_.back());
 }
 
-const AnswerRecord& HeldAnswers::record(std::size_t line) {
+// The name and start are kept once, by the test's identity, so that
+// answers waiting their turn take little room.
+AnswerRecord HeldAnswers::test_record() const {
+    AnswerRecord record;
+    record.student_name = identity_.name();
+    record.start_time = identity_.start();
+    return record;
+}
+
+void HeldAnswers::fill_line(std::size_t line, AnswerRecord& record) const {
     const AnswerLine& kept = lines_[line];
-    record_.number = kept.number;
-    record_.left = kept.left;
-    record_.operation = kept.operation;
-    record_.right = kept.right;
-    record_.answer = kept.answer;
-    record_.given = kept.has_given ? std::optional<std::int32_t>(kept.given) : std::nullopt;
-    record_.was_right = kept.was_right;
-    record_.tenths = kept.tenths;
-    record_.for_review = kept.for_review;
-    return record_;
+    record.number = kept.number;
+    record.left = kept.left;
+    record.operation = kept.operation;
+    record.right = kept.right;
+    record.answer = kept.answer;
+    record.given = kept.has_given ? std::optional<std::int32_t>(kept.given) : std::nullopt;
+    record.was_right = kept.was_right;
+    record.tenths = kept.tenths;
+    record.for_review = kept.for_review;
 }
 
 // How many of the first lines a file other than `file` held before,

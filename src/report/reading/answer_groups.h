@@ -21,8 +21,9 @@ public:
 
     void add(const AnswerRecord& answer, std::int64_t offset);
     std::size_t size() const { return lines_.size(); }
-    // The record of a line, valid until the next call.
-    const AnswerRecord& record(std::size_t line);
+    // A record of the test, its name and start, into which fill_line() puts each line in turn.
+    AnswerRecord test_record() const;
+    void fill_line(std::size_t line, AnswerRecord& record) const;
     std::int64_t offset(std::size_t line) const { return offsets_[line]; }
     const AnswersGroup& identity() const { return identity_; }
     bool cut() const { return cut_; }
@@ -33,7 +34,6 @@ public:
                                   std::map<std::size_t, std::int64_t>& repeats) const;
 
 private:
-    AnswerRecord record_;
     std::vector<AnswerLine> lines_;
     std::vector<std::int64_t> offsets_;
     AnswersGroup identity_;

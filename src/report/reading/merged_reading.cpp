@@ -220,10 +220,11 @@ PieceGathered gathered_from(Batch& batch, const TestGatherer& gatherer, const st
             gatherer.take(test->record, taken.held->key.read_order, source, gathered);
             continue;
         }
-        HeldAnswers& answers = std::get<HeldAnswers>(taken.held->what);
+        const HeldAnswers& answers = std::get<HeldAnswers>(taken.held->what);
+        AnswerRecord record = answers.test_record();
         for (std::size_t line = taken.first; line < answers.size(); ++line) {
-            gatherer.take_answer(answers.record(line), read_order_at(taken.file, answers.offset(line)), source, false,
-                                 gathered);
+            answers.fill_line(line, record);
+            gatherer.take_answer(record, read_order_at(taken.file, answers.offset(line)), source, false, gathered);
         }
     }
     return gathered;

@@ -251,7 +251,7 @@ void FileParse::take_skipped_line(const TextPlace& place, const char* what) {
 }
 
 void FileParse::hold(HeldAnswers& answers) {
-    const OrderKey key{start_seconds_of(answers.record(0).start_time), read_order_at(index_, answers.offset(0))};
+    const OrderKey key{start_seconds_of(answers.identity().start()), read_order_at(index_, answers.offset(0))};
     if (finds_places_) {
         found_.places.push_back({key, answers.offset(0)});
         return;

@@ -146,7 +146,7 @@ private:
     // are taken, and kept for the files after this one. Its lines share
     // their start, which tells the order once.
     void take_answers(HeldAnswers& answers) {
-        findings_.order.add(start_seconds_of(answers.record(0).start_time));
+        findings_.order.add(start_seconds_of(answers.identity().start()));
         std::size_t first = 0;
         if (taker_.seen != nullptr) {
             first = answers.lines_read_before(*taker_.seen, file_index_, findings_.repeats);
@@ -155,10 +155,12 @@ private:
                 findings_.cut = answers.identity();
             }
         }
+        AnswerRecord record = answers.test_record();
         for (std::size_t line = first; line < answers.size(); ++line) {
             const std::int64_t offset = answers.offset(line);
-            taker_.gatherer.take_answer(answers.record(line), read_order_at(file_index_, offset),
-                                        taker_.sources[file_index_], offset > end_begins_, findings_.gathered);
+            answers.fill_line(line, record);
+            taker_.gatherer.take_answer(record, read_order_at(file_index_, offset), taker_.sources[file_index_],
+                                        offset > end_begins_, findings_.gathered);
         }
     }
 
