@@ -487,6 +487,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     ReadingPlan plan;
     if (options.rows == ReportRows::answers) {
         plan.answers_piece_size = plan.piece_size;
+        plan.answers_pieces_ahead = 1;
     }
     // Files in time order, no two of a kind, are read the quicker way, in
     // pieces at once.

@@ -350,6 +350,7 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
     const unsigned threads =
         input.kind == FileKind::answers ? threads_up_to(plan, MOST_ANSWERS_THREADS) : reading_threads(plan);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
+    const unsigned pieces_ahead = input.kind == FileKind::answers ? plan.answers_pieces_ahead : 1;
     // Of a pipe the end is told as it is read.
     const std::int64_t end_begins = size ? review_lines_begin_after(*size) : -1;
     if (!size || threads == 1 || *size < 2 * piece_size) {
@@ -369,7 +370,7 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
     PieceFacts facts(starts.size());
     const unsigned workers = std::min<unsigned>(threads, static_cast<unsigned>(starts.size()));
     {
-        OrderedPool pool(starts.size(), workers, workers + 2, [&](std::size_t piece) {
+        OrderedPool pool(starts.size(), workers, workers * pieces_ahead + 2, [&](std::size_t piece) {
             found[piece] = read(piece);
             facts.read(piece, std::exchange(found[piece]->gathered.facts, {}), !found[piece]->failure.empty());
         });
