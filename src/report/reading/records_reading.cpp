@@ -22,11 +22,12 @@
 namespace {
 
 constexpr std::size_t READ_SIZE = 128 * 1024;
-// Pieces of records wait on the one thread that writes their rows, which
-// more threads only crowd; pieces of answers add up their facts on their
-// own threads, and take more, short of where the pieces being read at once
-// cost more memory than they save time.
+// A file's pieces are parsed on as many threads as the machine has, short
+// of where the pieces being read at once cost more memory than they save
+// time: fewer of answers, whose pieces are larger. Files being merged share
+// fewer, as the one thread that merges them sets the pace.
 constexpr unsigned MOST_THREADS = 8;
+constexpr unsigned MOST_RECORDS_THREADS = 16;
 constexpr unsigned MOST_ANSWERS_THREADS = 12;
 
 unsigned threads_up_to(const ReadingPlan& plan, unsigned most) {
@@ -348,7 +349,7 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
     }
     const std::optional<std::int64_t> size = file.size();
     const unsigned threads =
-        input.kind == FileKind::answers ? threads_up_to(plan, MOST_ANSWERS_THREADS) : reading_threads(plan);
+        threads_up_to(plan, input.kind == FileKind::answers ? MOST_ANSWERS_THREADS : MOST_RECORDS_THREADS);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
     const unsigned pieces_ahead = input.kind == FileKind::answers ? plan.answers_pieces_ahead : 1;
     // Of a pipe the end is told as it is read.
