@@ -351,6 +351,8 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
     const unsigned threads =
         threads_up_to(plan, input.kind == FileKind::answers ? MOST_ANSWERS_THREADS : MOST_RECORDS_THREADS);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
+    // Pieces of answers that keep only their facts take little room while they wait, and the time a piece takes
+    // varies: they may run further ahead than pieces holding rows to be written.
     const unsigned pieces_ahead = input.kind == FileKind::answers ? plan.answers_pieces_ahead : 1;
     // Of a pipe the end is told as it is read.
     const std::int64_t end_begins = size ? review_lines_begin_after(*size) : -1;

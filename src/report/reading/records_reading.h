@@ -34,10 +34,9 @@ struct ReadingTotals {
 // How a large file is split up: into pieces read on several threads at once.
 struct ReadingPlan {
     std::int64_t piece_size = 512 * 1024;
-    unsigned threads = 0;  // 0: as many as the machine has cores, up to 8, or 12 for answers
+    unsigned threads = 0;  // 0: as many as the machine has cores, up to 16 a file, 12 of answers, 8 merged
     std::int64_t answers_piece_size = 1024 * 1024;
-    // Of a file of answers, the pieces each thread may parse ahead of the one taken: many where a piece keeps
-    // only its facts, as the time a piece takes varies, and one where it keeps rows to be written.
+    // Of a file of answers, how many pieces each thread may parse ahead of the one taken.
     unsigned answers_pieces_ahead = 4;
     // Whether a record read again from another file counts once: not where only the order is wanted.
     bool counts_repeats_once = true;
