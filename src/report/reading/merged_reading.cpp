@@ -31,6 +31,22 @@ struct Merge {
     ReadingTotals& totals;
 };
 
+// Of a file to be put in time order, how many places to make room for at
+// once: as many as records of the length of its first read's would fill it,
+// and a quarter more. So the places need not be copied as they grow, which
+// costs twice their room at once, and room never filled is never touched.
+std::size_t places_expected(const std::vector<RecordPlace>& first_read, std::optional<std::int64_t> length) {
+    if (!length || first_read.size() < 2) {
+        return 0;
+    }
+    const std::int64_t span = first_read.back().offset - first_read.front().offset;
+    const std::int64_t record_length = span / static_cast<std::int64_t>(first_read.size() - 1);
+    if (record_length <= 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(*length / record_length + *length / record_length / 4) + first_read.size();
+}
+
 // One file read as a stream of what it holds, in the order of the starts.
 class FileStream {
 public:
@@ -72,6 +88,9 @@ private:
         std::vector<RecordPlace> places;
         while (!ended_) {
             ReadFound found = merge_.ahead.next(index_);
+            if (places.empty()) {
+                places.reserve(places_expected(found.places, parse_.length()));
+            }
             places.insert(places.end(), found.places.begin(), found.places.end());
             take(std::move(found));
         }

@@ -210,6 +210,13 @@ std::size_t FileParse::first_read() const {
     return static_cast<std::size_t>(from_ / static_cast<std::int64_t>(STREAM_READ_SIZE));
 }
 
+std::optional<std::int64_t> FileParse::length() const {
+    if (stream_ != nullptr) {
+        return std::nullopt;
+    }
+    return InputBytes(disk_, input_.name).size();
+}
+
 // A large file of a kind known, by its name, is parsed in pieces at once.
 void FileParse::plan_pieces() {
     planned_ = true;

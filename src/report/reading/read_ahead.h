@@ -83,6 +83,8 @@ public:
     // The records at `places`, in order, those in a row parsed at once; threaded but for a stream.
     ReadFound records_at(const RecordPlace* places, std::size_t count) const;
     bool is_stream() const { return stream_ != nullptr; }
+    // The length of a file named; none for a stream.
+    std::optional<std::int64_t> length() const;
 
     void take_test(const TestRecord& test, const TextPlace& place) override;
     void take_answer(const AnswerRecord& answer, const TextPlace& place) override;
