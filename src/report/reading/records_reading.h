@@ -44,7 +44,7 @@ struct ReadingPlan {
     bool starts_only = false;
 };
 
-// How many threads read at once under the plan.
+// How many threads files merged share under the plan, fewer than a file read alone takes.
 unsigned reading_threads(const ReadingPlan& plan);
 
 // Reads the files in order, "-" being standard input, each record counted once.
