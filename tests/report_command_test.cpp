@@ -324,8 +324,13 @@ TEST_F(ReportCommand, MakesAPageThatGrowsWithTheTestsNotWithTheYearsBetweenThem)
     const ReportRun run = run_report_with({"--format", "html"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_LT(run.output.size(), 64U * 1024U);
-    EXPECT_NE(run.output.find("<title>0001-01-01: 1 test</title>"), std::string::npos);
-    EXPECT_NE(run.output.find("<title>9999-12-31: 1 test</title>"), std::string::npos);
+    // The first Monday of year 1 and the last Friday of 9999, each a year
+    // of its own, each with its count.
+    const std::string calendar = run.output.substr(run.output.find("<svg class=\"calendar\""));
+    EXPECT_NE(calendar.find(">1</text>"), std::string::npos);
+    EXPECT_NE(calendar.find(">9999</text>"), std::string::npos);
+    EXPECT_NE(calendar.find("<path class=\"t1\" d=\"M34 39.5h15M102 270.5h15\"/>"), std::string::npos) << calendar;
+    EXPECT_NE(calendar.find("<text class=\"count\" x=\"41.5 109.5\" y=\"43.5 274.5\">11</text>"), std::string::npos);
 }
 
 // Rows were cut at 256 and 512 bytes: the tests view printed only the name
@@ -342,8 +347,7 @@ TEST_F(ReportCommand, WritesEveryAcceptedValueWholeInEveryFormat) {
         << tests;
     EXPECT_NE(tests.find("Ann          1     20        20  100.0%           0   1e+300\n"), std::string::npos) << tests;
     const std::string page = run_report_with({"--format", "html"}).output;
-    EXPECT_NE(page.find("<td>1e+300</td><td>[-2147483647,2147483647]</td><td>20 of 20</td><td>100%</td><td>A+</td><td>"
-                        "0</td></tr></tbody>"),
+    EXPECT_NE(page.find("<td>1e+300<td>[-2147483647,2147483647]<td>20 of 20<td>100%<td>A+<td>0</tbody>"),
               std::string::npos);
     EXPECT_NE(run_report_with({"--format", "csv"}).output.find("," + seconds + ",2147483647,"), std::string::npos);
     EXPECT_NE(run_report_with({"--format", "jsonl"}).output.find(":" + seconds + ",\"factor_bound\":2147483647,"),
@@ -605,9 +609,9 @@ TEST_F(ReportCommand, ShowsTheSourceOfEachTestOnThePageOfSeveralFiles) {
     write_file("library.txt", later.text());
     const std::string two = run_report_with({"--format", "html", "lab.txt", "library.txt"}).output;
     EXPECT_NE(two.find("<th>Score</th><th>Source</th></tr>"), std::string::npos);
-    const std::size_t first = two.find("<td class=\"name\">lab.txt</td></tr>");
+    const std::size_t first = two.find("<td class=\"name\">lab.txt<tr>");
     EXPECT_NE(first, std::string::npos);
-    EXPECT_NE(two.find("<td class=\"name\">library.txt</td></tr>", first), std::string::npos);
+    EXPECT_NE(two.find("<td class=\"name\">library.txt</tbody>", first), std::string::npos);
     const std::string one = run_report_with({"--format", "html", "lab.txt"}).output;
     EXPECT_EQ(one.find("<th>Source</th>"), std::string::npos);
 }
@@ -854,10 +858,9 @@ TEST_F(ReportCommand, RosterNamesTheClassAndListsWhoHasNotPractised) {
               "* not on the roster\n");
 
     const ReportRun page = run_report_with({"--roster", "roster.txt", "--format", "html"});
-    EXPECT_NE(page.output.find("<td class=\"name\"><bdi>Dee</bdi></td><td class=\"n more\">0</td><td "
-                               "colspan=\"9\">no tests</td>"),
+    EXPECT_NE(page.output.find("<td class=\"name\"><bdi>Dee</bdi><td class=\"n more\">0<td colspan=\"9\">no tests"),
               std::string::npos);
-    EXPECT_NE(page.output.find("<bdi>Bob</bdi></a> (not on the roster)</td>"), std::string::npos);
+    EXPECT_NE(page.output.find("<bdi>Bob</bdi></a> (not on the roster)<td"), std::string::npos);
     EXPECT_NE(page.output.find("3 students, 4 tests"), std::string::npos);
 
     // Rows show the roster's name and the spelling recorded.
@@ -1003,12 +1006,20 @@ TEST_F(ReportCommand, PlacesTestsOnATimeAxisAndCalendarsOverThePeriod) {
     const std::string page = run_report_with({"--format", "html"}).output;
     const std::string ann =
         page.substr(page.find("id=\"student-1\""), page.find("id=\"student-2\"") - page.find("id=\"student-1\""));
-    const std::regex dot(R"re(<circle cx="([0-9.]+)" cy="[0-9.]+" r="3.2" fill="#1d4e9e"><title>([0-9-]+): )re");
+    // The percentages' line, a dot at each test, and the tests' days.
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(ann, line, std::regex(R"re(style="marker: url\(#percent-dot\)" points="([^"]*)")re")))
+        << ann;
+    const std::string points = line[1];
+    const std::regex corner(R"(([0-9.]+),[0-9.]+)");
     std::vector<double> xs;
-    std::vector<std::string> days;
-    for (auto it = std::sregex_iterator(ann.begin(), ann.end(), dot); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(points.begin(), points.end(), corner); it != std::sregex_iterator(); ++it) {
         xs.push_back(std::stod((*it)[1]));
-        days.push_back((*it)[2]);
+    }
+    const std::regex row(R"(<tr><td>\d+<td>([0-9-]+)<td>)");
+    std::vector<std::string> days;
+    for (auto it = std::sregex_iterator(ann.begin(), ann.end(), row); it != std::sregex_iterator(); ++it) {
+        days.push_back((*it)[1]);
     }
     ASSERT_EQ(xs.size(), 3U) << ann;
     EXPECT_EQ(days, (std::vector<std::string>{"2024-09-02", "2024-09-03", "2024-10-15"}));
@@ -1021,6 +1032,29 @@ TEST_F(ReportCommand, PlacesTestsOnATimeAxisAndCalendarsOverThePeriod) {
         EXPECT_NE(calendar.find(month), std::string::npos) << month;
     }
     EXPECT_EQ(calendar.find(">Dec<"), std::string::npos);
+}
+
+// A day's count is written in its square, one character of a count of two
+// to each side of its middle; one test a day and more are shaded apart.
+TEST_F(ReportCommand, WritesEachDaysCountInItsSquare) {
+    std::string records;
+    for (const auto& [day, tests] :
+         {std::pair<const char*, int>{"Mon Mar 04", 1}, {"Tue Mar 05", 2}, {"Thu Mar 07", 12}}) {
+        for (int test = 0; test < tests; ++test) {
+            BlockLines lines = started_on("Ann", day);
+            lines.start = "Starting time:  " + std::string(day) + " 10:" + (test < 10 ? "0" : "") +
+                          std::to_string(test) + ":00 2024";
+            records += lines.text();
+        }
+    }
+    write_file("records.txt", records);
+    const std::string page = run_report_with({"--format", "html"}).output;
+    const std::string calendar = page.substr(page.find("<svg class=\"calendar\""));
+    // March 2024 begins on a Friday: its Monday the 4th is in the second week.
+    EXPECT_NE(calendar.find("<path class=\"t1\" d=\"M51 39.5h15\"/><path class=\"t2\" d=\"M51 56.5h15M51 90.5h15\"/>"
+                            "<text class=\"count\" x=\"58.5 58.5 55.3 61.7\" y=\"43.5 60.5 94.5 94.5\">129+</text>"),
+              std::string::npos)
+        << calendar;
 }
 
 // A page of years of tests still opens: a student's table shows the last
@@ -1050,10 +1084,9 @@ TEST_F(ReportCommand, KeepsThePageOfManyTestsOpenable) {
               std::string::npos);
     const std::string tests = page.substr(page.find("<table class=\"tests\">"));
     const std::string rows = tests.substr(0, tests.find("</table>"));
-    // Of them the last few are printed.
-    EXPECT_EQ(occurrences(rows, "<tr class=\"older\"><td>"), 100U - TESTS_PRINTED);
-    EXPECT_EQ(occurrences(rows, "<tr><td>"), TESTS_PRINTED);
-    EXPECT_NE(tests.find("<tr><td>3000</td>"), std::string::npos);
+    EXPECT_EQ(occurrences(rows, "<tr><td>"), 100U);
+    EXPECT_NE(rows.find("<tbody><tr><td>2901<td>"), std::string::npos);
+    EXPECT_NE(rows.find("<tr><td>3000<td>"), std::string::npos);
     const std::string chart = page.substr(page.find("<svg class=\"chart\""));
     const std::string line = chart.substr(chart.find("points=\"") + 8);
     const std::string points = line.substr(0, line.find('"'));

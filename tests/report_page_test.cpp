@@ -113,13 +113,22 @@ TEST_F(ReportPage, DrawsEveryChartWithinThePageWidth) {
               0);
 }
 
+// The bands are drawn once in the page, and every percentage chart draws
+// them from there, across its width.
 TEST_F(ReportPage, ShadesEachGradeBandOfThePercentageChart) {
     const nlohmann::json fills = browser().evaluate(
-        "[...document.querySelector('section.student svg.chart').querySelectorAll('rect')].map(r => "
-        "r.getAttribute('fill'))");
+        "[...document.querySelector(document.querySelector('section.student svg.chart use').getAttribute('href'))"
+        ".querySelectorAll('rect')].map(r => r.getAttribute('fill'))");
     // A band for each letter, its grades with a plus among them.
     EXPECT_EQ(fills.size(), 5U);
     EXPECT_EQ(std::set<std::string>(fills.begin(), fills.end()).size(), 5U);
+    const nlohmann::json drawn = browser().evaluate(
+        "[...document.querySelectorAll('section.student figure:first-child svg.chart')].map(s => { const u = "
+        "s.querySelector('use'); return u ? Math.round(u.getBoundingClientRect().width) : 0; })");
+    ASSERT_EQ(drawn.size(), 6U);
+    for (const auto& width : drawn) {
+        EXPECT_GE(width.get<int>(), 800);
+    }
 }
 
 // Each level of the calendar is at least 3:1 against the next, and a day
@@ -130,23 +139,24 @@ TEST_F(ReportPage, TellsTheDaysPractisedByCountAsWellAsByColour) {
         "return x <= 0.04045 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); }); "
         "return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; }; "
         "const levels = [...new Set([...document.querySelectorAll('svg.calendar path')].map(r => "
-        "getComputedStyle(r).fill))].map(luminance).sort((a, b) => b - a); "
+        "getComputedStyle(r).stroke))].map(luminance).sort((a, b) => b - a); "
         "return levels.slice(1).map((l, i) => (levels[i] + 0.05) / (l + 0.05)); })()");
     // The fixture has no day of more than one test: two levels.
     ASSERT_EQ(ratios.size(), 1U);
     for (const auto& ratio : ratios) {
         EXPECT_GE(ratio.get<double>(), 3.0);
     }
-    // Bob's three days: the count of each in the order of the tooltips.
+    // Bob's three tests, a test on each of two days: each count drawn in
+    // the box of a day practised, the boxes as the browser lays them out.
     const nlohmann::json days = browser().evaluate(
-        "(() => { const counts = [...document.querySelectorAll('#student-5 svg.calendar text.count tspan')]; "
-        "return [...document.querySelectorAll('#student-5 svg.calendar path')].filter(r => r.querySelector('title'))"
-        ".map((r, i) => [r.querySelector('title').textContent, counts[i] ? counts[i].textContent : '']); })()");
-    for (const auto& day : days) {
-        const std::string title = day[0];
-        EXPECT_EQ(title.substr(title.find(": ") + 2, 1), day[1].get<std::string>()) << title;
-    }
-    EXPECT_EQ(days.size(), 2U);  // the third has no known day
+        "(() => { const count = document.querySelector('#student-5 svg.calendar text.count'); "
+        "const boxes = [...document.querySelectorAll('#student-5 svg.calendar path.t1, #student-5 svg.calendar "
+        "path.t2')].flatMap(p => p.getAttribute('d').split('M').filter(m => m).map(m => { const [x, y] = "
+        "m.split('h')[0].split(' ').map(Number); return [x, y]; })); "
+        "return [...count.textContent].map((c, i) => { const box = count.getExtentOfChar(i); const x = box.x + "
+        "box.width / 2, y = box.y + box.height / 2; return [c, boxes.filter(([left, middle]) => x > left && x < left "
+        "+ 15 && y > middle - 7.5 && y < middle + 7.5).length, boxes.length]; }); })()");
+    EXPECT_EQ(days, nlohmann::json({{"1", 1, 2}, {"1", 1, 2}}));  // the third has no known day
 }
 
 // Every trend on one scale, 0 to 100%, across the 16 pixels of its height:
@@ -181,20 +191,34 @@ TEST_F(ReportPage, IsKeptAsAScreenshot) {
 // Every cell of a grid tells its fact's state by a mark and by its tooltip's
 // counts, and its colour says the same as its mark.
 TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
-    const nlohmann::json cells = browser().evaluate(
-        "[...document.querySelectorAll('section.student table.grid td')].map(c => [c.textContent, c.title, "
-        "getComputedStyle(c).backgroundColor])");
-    ASSERT_TRUE(cells.is_array());
-    ASSERT_FALSE(cells.empty());
+    // Each grid's rows of cells.
+    const nlohmann::json grids = browser().evaluate(
+        "[...document.querySelectorAll('section.student table.grid')].map(t => [...t.tBodies[0].rows].map(r => "
+        "[...r.cells].slice(1).map(c => [c.textContent, c.title, getComputedStyle(c).backgroundColor])))");
+    ASSERT_TRUE(grids.is_array());
+    ASSERT_FALSE(grids.empty());
     std::map<std::string, std::set<std::string>> marks_by_colour;
     std::set<std::string> marks;
-    for (const auto& cell : cells) {
-        const std::string mark = cell[0];
-        const std::string title = cell[1];
-        EXPECT_FALSE(mark.empty());
-        EXPECT_NE(title.find(" * "), std::string::npos) << title;
-        marks_by_colour[cell[2]].insert(mark);
-        marks.insert(mark);
+    for (const auto& rows : grids) {
+        for (std::size_t left = 0; left < rows.size(); ++left) {
+            for (std::size_t right = 0; right < rows[left].size(); ++right) {
+                const auto& cell = rows[left][right];
+                const std::string mark = cell[0];
+                const std::string title = cell[1];
+                EXPECT_FALSE(mark.empty());
+                // A fact's figures on or above the diagonal; below it the
+                // same mark and colour, as 8 * 3 is 3 * 8.
+                if (left <= right) {
+                    EXPECT_NE(title.find(" * "), std::string::npos) << title;
+                } else {
+                    EXPECT_EQ(title, "");
+                    EXPECT_EQ(cell[0], rows[right][left][0]);
+                    EXPECT_EQ(cell[2], rows[right][left][2]);
+                }
+                marks_by_colour[cell[2]].insert(mark);
+                marks.insert(mark);
+            }
+        }
     }
     // Fluent, slow, missed and not asked, each with a mark of its own.
     EXPECT_EQ(marks_by_colour.size(), 4U);
@@ -202,17 +226,17 @@ TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
     for (const auto& [colour, shown] : marks_by_colour) {
         EXPECT_EQ(shown.size(), 1U) << colour;
     }
-    EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').title"),
-              "8 * 7: missed; 1 of 2 wrong, median 4.2 s");
-    EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"8 * 7\"]').textContent"), "✗");
+    EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"7 * 8\"]').title"),
+              "7 * 8: missed; 1 of 2 wrong, median 4.2 s");
+    EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 td[title^=\"7 * 8\"]').textContent"), "✗");
     // What a parent asks first, in plain words.
     EXPECT_EQ(browser().evaluate("document.querySelector('#student-3 p.plain').textContent"),
               "Practised on 2 days. Knows 31 facts well (fluent); 2 to practise.");
     // Without a mouse: a cell that takes the focus shows its figures.
-    EXPECT_EQ(browser().evaluate("(() => { const cell = document.querySelector('#student-3 td[title^=\"8 * 7\"]'); "
+    EXPECT_EQ(browser().evaluate("(() => { const cell = document.querySelector('#student-3 td[title^=\"7 * 8\"]'); "
                                  "cell.focus(); return [document.activeElement === cell, "
                                  "getComputedStyle(cell, '::after').content]; })()"),
-              nlohmann::json({true, "\"8 * 7: missed; 1 of 2 wrong, median 4.2 s\""}));
+              nlohmann::json({true, "\"7 * 8: missed; 1 of 2 wrong, median 4.2 s\""}));
     // The class's cells show how many students have each fact to practise.
     const nlohmann::json class_cells = browser().evaluate(
         "[...document.querySelectorAll('section.class-facts table.grid td')].map(c => [c.textContent, c.title])");
@@ -224,7 +248,7 @@ TEST_F(ReportPage, TellsEachFactOfAGridByMarkAndTooltipNotByColourAlone) {
         std::smatch figures;
         if (std::regex_match(title, figures, practising)) {
             EXPECT_EQ(mark, figures[1] == "0" ? std::string("✓") : figures[1].str()) << title;
-        } else {
+        } else if (!title.empty()) {
             EXPECT_EQ(mark, "·") << title;
         }
     }
@@ -359,15 +383,20 @@ TEST(ReportPageLabels, NeitherOverlapNorLieUnderAPoint) {
     ASSERT_TRUE(browser.open(file_url(page.string()), WIDTH, 900));
     const nlohmann::json clashes = browser.evaluate(
         "(() => { const meet = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 && "
-        "Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5; const found = []; "
+        "Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5; const found = []; let dotted = 0; "
         "for (const svg of document.querySelectorAll('svg.chart')) { "
-        "const texts = [...svg.querySelectorAll('text')]; const dots = [...svg.querySelectorAll('circle')]; "
+        "const texts = [...svg.querySelectorAll('text')]; "
+        "const dots = [...svg.querySelectorAll('polyline[style*=marker]')].flatMap(p => { const m = "
+        "p.getScreenCTM(); return [...p.points].map(q => { const x = m.a * q.x + m.e, y = m.d * q.y + m.f, r = 3.2 * "
+        "m.a; dotted += 1; return {left: x - r, right: x + r, top: y - r, bottom: y + r}; }); }); "
         "texts.forEach((t, i) => { const box = t.getBoundingClientRect(); "
         "texts.slice(i + 1).forEach(u => { if (meet(box, u.getBoundingClientRect())) found.push(t.textContent + "
         "' / ' + u.textContent); }); "
-        "dots.forEach(d => { if (meet(box, d.getBoundingClientRect())) found.push(t.textContent + ' under a "
-        "point'); }); }); } return found; })()");
-    EXPECT_EQ(clashes, nlohmann::json::array());
+        "dots.forEach(d => { if (meet(box, d)) found.push(t.textContent + ' under a point'); }); }); } "
+        "return {found, dotted}; })()");
+    EXPECT_EQ(clashes["found"], nlohmann::json::array());
+    // Each of the 32 tests has its dot in each of the two charts.
+    EXPECT_EQ(clashes["dotted"], 64);
     // The bound is still told where it changed, as far as there is room.
     EXPECT_GE(browser
                   .evaluate("[...document.querySelectorAll('svg.chart text')].filter(t => "
@@ -516,6 +545,12 @@ TEST(ReportPagePrint, PrintsTheClassOnOnePageThenEachStudentOnOne) {
         for (std::size_t page = 1; page < pages.size(); ++page) {
             headed.insert(pages[page].substr(0, pages[page].find('\n')));
             EXPECT_NE(pages[page].find("The last 3 of 45 tests"), std::string::npos) << pages[page];
+            // Those three rows, each cell on a line of its own.
+            const std::regex right_of_20("\n\\d+ of 20\n");
+            EXPECT_EQ(std::distance(std::sregex_iterator(pages[page].begin(), pages[page].end(), right_of_20),
+                                    std::sregex_iterator()),
+                      3)
+                << pages[page];
             EXPECT_NE(pages[page].find("Practised on 45 days."), std::string::npos) << pages[page];
             EXPECT_TRUE(std::regex_search(pages[page], std::regex(R"(Results (rising|steady|falling): \d+% in the)")))
                 << pages[page];

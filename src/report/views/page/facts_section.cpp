@@ -102,29 +102,33 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
     for (std::uint32_t right = 1; right <= side; ++right) {
         page << "<th scope=\"col\">" << std::to_string(right) << "</th>";
     }
+    // A cell's and a row's end are left to the browser, as HTML has it: the
+    // grids were the larger part of a class's page.
     page << "</tr></thead><tbody>";
     for (std::uint32_t left = 1; left <= side; ++left) {
-        page << "<tr><th scope=\"row\">" << std::to_string(left) << "</th>";
+        page << "<tr><th scope=\"row\">" << std::to_string(left);
         for (std::uint32_t right = 1; right <= side; ++right) {
             const Fact fact{'*', std::min(left, right), std::max(left, right)};
             const auto found = rows.find(fact);
+            // 8 * 3 is the fact 3 * 8: below the diagonal a cell shows its
+            // mark, and its mirror above it the figures.
+            const bool mirrored = left > right;
             const std::string name = std::to_string(left) + " * " + std::to_string(right);
             if (found == rows.end()) {
-                page << "<td title=\"" << name << ": not asked\">·</td>";
+                page << (mirrored ? std::string("<td>·") : "<td title=\"" + name + ": not asked\">·");
                 continue;
             }
             const FactRow& row = *found->second;
-            const std::string title = name + ": " + need_text(row, diagnosis, of_a_student);
-            if (of_a_student) {
-                const StateLook look = look_of(row.state);
-                page << "<td class=\"" << look.css_class << "\" tabindex=\"0\" title=\"" << title << "\">" << look.mark
-                     << "</td>";
-            } else {
-                page << "<td class=\"" << class_shade(row, diagnosis) << "\" tabindex=\"0\" title=\"" << title << "\">"
-                     << (row.practising == 0 ? std::string("✓") : std::to_string(row.practising)) << "</td>";
+            const StateLook look = look_of(row.state);
+            page << "<td class=\"" << (of_a_student ? look.css_class : class_shade(row, diagnosis)) << "\"";
+            if (!mirrored) {
+                page << " tabindex=\"0\" title=\"" << name << ": " << need_text(row, diagnosis, of_a_student) << "\"";
             }
+            page << ">"
+                 << (of_a_student          ? std::string(look.mark)
+                     : row.practising == 0 ? std::string("✓")
+                                           : std::to_string(row.practising));
         }
-        page << "</tr>";
     }
     page << "</tbody></table><p class=\"legend\">";
     if (of_a_student) {
@@ -135,6 +139,7 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
         page << "the number of students with the fact to practise, darker where more of the class has it; ✓ none, · "
                 "not asked";
     }
+    page << ". A fact's figures are in its cell on or above the diagonal: 3 * 8 is also 8 * 3";
     page << "</p></div>";
 }
 

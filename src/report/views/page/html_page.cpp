@@ -195,6 +195,10 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
             facts_section(page, *content.whole_class, false, content.fluent_tenths, "the class");
             page << "</section>";
         }
+        if (!too_many && tests > 0) {
+            page << "<svg class=\"shared\" aria-hidden=\"true\" xmlns=\"http://www.w3.org/2000/svg\"><defs>"
+                 << percent_chart_drawings() << score_chart_drawings() << "</defs></svg>";
+        }
         for (std::size_t i = 0; i < sorted.size() && !too_many; ++i) {
             if (sorted[i]->tests > 0) {
                 const std::optional<Diagnosis> diagnosis = content.diagnoses.diagnose_named(sorted[i]->name);

@@ -1,5 +1,9 @@
 #include "report/views/page/page_style.h"
 
+#include "report/views/page/page_tables.h"
+
+static_assert(TESTS_PRINTED == 3, "the style prints a student's last three tests");
+
 const char* const PAGE_ICON =
     "<link rel=\"icon\" href=\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E"
     "%3Crect width='16' height='16' rx='3' fill='%232f5fb3'/%3E%3Cpath d='M4 4l8 8M12 4l-8 8' stroke='white' "
@@ -33,14 +37,17 @@ figure { min-width: 0; }
 figure { margin: 14px 0 0; }
 figcaption { font-weight: 600; margin-bottom: 4px; }
 svg { display: block; max-width: 100%; height: auto; }
+/* What the charts draw alike, drawn by each from here. */
+svg.shared { position: absolute; width: 0; height: 0; }
 svg.chart { width: 100%; }
 svg text.count { font-size: 10px; fill: #fff; pointer-events: none; text-anchor: middle; }
 /* The calendar's three levels, each at least 3:1 against the next, so that
    they differ for eyes that see colour weakly. */
-svg.calendar path { fill: #f4f5f7; }
-svg.calendar path.t1 { fill: #4f9a45; }
-svg.calendar path.t2 { fill: #1a4420; }
-svg text { font: 11px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-serif; fill: var(--muted); }
+svg.calendar path { fill: none; stroke: #f4f5f7; stroke-width: 15px; }
+svg.calendar path.t1 { stroke: #4f9a45; }
+svg.calendar path.t2 { stroke: #1a4420; }
+/* A drawing used from the shared one takes its text's look from the use. */
+svg text, svg use { font: 11px system-ui, -apple-system, "Segoe UI", Roboto, Arial, sans-serif; fill: var(--muted); }
 table.tests { font-size: 13px; margin-top: 18px; }
 table.tests td, table.tests th { padding: 3px 8px; }
 /* The tests' numbers: number, seconds, right, percent and score. */
@@ -103,7 +110,9 @@ td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
   table.grid th, table.grid td { width: 1.5em; height: 1.15em; }
   .fact-lists { flex-basis: 220px; }
   div.grid .legend { max-width: 32em; }
-  .skip, .back, .on-screen, tr.older, figure.score, .fact-list.division, .fact-list.slips,
+  /* Of a student's tests, the last three. */
+  table.tests tbody tr:nth-last-child(n+4) { display: none; }
+  .skip, .back, .on-screen, figure.score, .fact-list.division, .fact-list.slips,
   .fact-list.beyond, .review, table.grid td:focus::after { display: none; }
   .on-paper { display: block; }
   li.on-paper { display: list-item; }
@@ -119,7 +128,7 @@ td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
   /* A chart is drawn to the width of the page, its labels at 8 points and
      more there; the calendar at its own size. */
   svg { overflow: visible; }
-  svg.chart text { font-size: 15px; }
+  svg.chart text, svg.chart use { font-size: 15px; }
   svg.calendar { height: 130px; width: auto; }
   svg.calendar text { font-size: 14px; }
   svg text.count { display: none; }

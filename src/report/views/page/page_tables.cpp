@@ -37,12 +37,14 @@ std::string small_trend(const StudentSummary& student) {
            path + "\"/>" + last_dot + "</svg>";
 }
 
+// A cell's and a row's end are left to the browser, as HTML has it: in a
+// class's page they were a tenth of its weight.
 std::string cell(const std::string& text, bool numeric = false) {
-    return numeric ? "<td class=\"n\">" + text + "</td>" : "<td>" + text + "</td>";
+    return numeric ? "<td class=\"n\">" + text : "<td>" + text;
 }
 
 std::string more_cell(const std::string& text, bool numeric = false) {
-    return numeric ? "<td class=\"n more\">" + text + "</td>" : "<td class=\"more\">" + text + "</td>";
+    return numeric ? "<td class=\"n more\">" + text : "<td class=\"more\">" + text;
 }
 
 std::string day_text(const std::optional<std::int64_t>& day) { return day ? iso_date(*day) : "&ndash;"; }
@@ -64,20 +66,20 @@ void overview_table(BufferedOutput& page, const std::vector<const StudentSummary
         const StudentSummary& student = *students[i];
         const std::string marked = student.not_on_roster ? " (not on the roster)" : "";
         if (student.tests == 0) {
-            page << "<tr><td class=\"name\">" << shown_name(student.name) << "</td>" << more_cell("0", true)
-                 << "<td colspan=\"9\">no tests</td></tr>";
+            page << "<tr><td class=\"name\">" << shown_name(student.name) << more_cell("0", true)
+                 << "<td colspan=\"9\">no tests";
             continue;
         }
         const std::string name =
             linked ? "<a href=\"#student-" + std::to_string(i + 1) + "\">" + shown_name(student.name) + "</a>"
                    : shown_name(student.name);
-        page << "<tr><td class=\"name\">" << name << marked << "</td>" << more_cell(std::to_string(student.tests), true)
+        page << "<tr><td class=\"name\">" << name << marked << more_cell(std::to_string(student.tests), true)
              << more_cell(day_text(student.first_day)) << cell(day_text(student.last_day))
              << cell(std::to_string(student.last_percent) + "%", true) << more_cell(shown(student.last_grade))
              << more_cell(std::to_string(student.best_percent) + "%", true)
              << more_cell(one_decimal(student.mean_percent()) + "%", true)
              << more_cell(std::to_string(student.best_score), true)
-             << more_cell(std::to_string(student.last_factor_bound), true) << cell(small_trend(student)) << "</tr>";
+             << more_cell(std::to_string(student.last_factor_bound), true) << cell(small_trend(student));
     }
     page << "</tbody></table></div></section>";
 }
@@ -106,16 +108,14 @@ void tests_table(BufferedOutput& page, const std::string& whose, const std::vect
         const std::string start = start_is_known(point.key) ? start_of(point).substr(11) : "&ndash;";
         // Every value is written whole, however wide; the numbers' columns
         // are aligned by the page's style rather than cell by cell.
-        page << (i < printed_from ? "<tr class=\"older\">" : "<tr>") << cell(std::to_string(i + 1))
-             << cell(day_of(point)) << cell(start) << cell(seconds_shown(point.elapsed))
-             << cell(range_text(point.factor_low, point.factor_bound))
+        page << "<tr>" << cell(std::to_string(i + 1)) << cell(day_of(point)) << cell(start)
+             << cell(seconds_shown(point.elapsed)) << cell(range_text(point.factor_low, point.factor_bound))
              << cell(std::to_string(point.correct_count) + " of " + std::to_string(point.problems))
              << cell(std::to_string(point.percent) + "%") << cell(shown(point.grade_text))
              << cell(std::to_string(point.score));
         if (sources != nullptr) {
-            page << "<td class=\"name\">" << shown((*sources)[file_index_of(point.key.read_order)]) << "</td>";
+            page << "<td class=\"name\">" << shown((*sources)[file_index_of(point.key.read_order)]);
         }
-        page << "</tr>";
     }
     page << "</tbody></table></div>";
 }

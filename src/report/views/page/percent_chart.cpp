@@ -96,18 +96,25 @@ std::string bound_marks(const std::vector<TestPoint>& points, const Plot& plot) 
     return svg;
 }
 
-}  // namespace
+constexpr LineLook PERCENT_LINE = {"#1d4e9e", "percent-dot"};
 
-// The percentage of each test over the grade bands, with the bound marked
-// where it changed.
-std::string percent_chart(const std::vector<TestPoint>& points) {
+// Where a percentage is drawn: the F band no taller than the others, so that
+// the grades above it are told apart.
+Plot percent_plot(const std::vector<TestPoint>& points, const std::vector<GradeBand>& bands) {
     Plot plot = plot_of(points, 0, 100);
-    // The F band no taller than the others, so that the grades above it are
-    // told apart.
-    const std::vector<GradeBand> bands = grade_bands();
     plot.squeezed_below = bands[1].lowest;
     plot.squeezed_height = bands[1].highest - bands[1].lowest + 1;
-    std::string svg = svg_open("Percentage of each test, with the grade bands");
+    return plot;
+}
+
+}  // namespace
+
+// The grade bands with their letters, the ticks of the percentages and the
+// axis: the same in every percentage chart, and so drawn once.
+std::string percent_chart_drawings() {
+    const std::vector<GradeBand> bands = grade_bands();
+    const Plot plot = percent_plot({}, bands);
+    std::string svg = "<g id=\"percent-frame\">";
     for (const GradeBand& band : bands) {
         const double top = plot.y(band.highest == 100 ? 100 : band.highest + 1);
         svg += "<rect x=\"" + tenths(LEFT) + "\" y=\"" + tenths(top) + "\" width=\"" +
@@ -130,8 +137,16 @@ std::string percent_chart(const std::vector<TestPoint>& points) {
         svg += text_at(LEFT - 6, plot.y(tick) + 4, std::to_string(tick) + "%", "end");
     }
     svg += line(LEFT, CHART_HEIGHT - BOTTOM, CHART_WIDTH - RIGHT, CHART_HEIGHT - BOTTOM, "stroke=\"#8a93a6\"");
+    return svg + "</g>" + dot_marker(PERCENT_LINE);
+}
+
+// The percentage of each test over the grade bands, with the bound marked
+// where it changed.
+std::string percent_chart(const std::vector<TestPoint>& points) {
+    const Plot plot = percent_plot(points, grade_bands());
+    std::string svg = svg_open("Percentage of each test, with the grade bands") + "<use href=\"#percent-frame\"/>";
     svg += bound_marks(points, plot);
-    svg += series(points, plot, percent_of, "#1d4e9e");
+    svg += series(points, plot, percent_of, PERCENT_LINE);
     svg += date_ticks(plot);
     return svg + "</svg>";
 }

@@ -80,38 +80,65 @@ double weeks_in(const MonthRun& run) {
 
 std::string weekday_labels(double top) {
     std::string svg;
-    const char* weekdays[] = {"Mon", "", "Wed", "", "Fri", "", ""};
-    for (int row = 0; row < 7; ++row) {
-        svg += text_at(CALENDAR_LEFT - 4, top + CALENDAR_TOP + row * STEP + 11, weekdays[row], "end");
+    const char* weekdays[] = {"Mon", "Wed", "Fri"};
+    for (int row = 0; row < 3; ++row) {
+        svg += text_at(CALENDAR_LEFT - 4, top + CALENDAR_TOP + 2 * row * STEP + 11, weekdays[row], "end");
     }
     return svg;
 }
 
-// The days drawn so far: the days not practised as one path, each day
-// practised with its tooltip, and the counts as one text, so that a year of
-// days costs little more than its figures.
+// The days drawn so far: each level of shading as one path, and the counts
+// as one text whose every character has its own place, so that a day costs
+// little more than its figures. Each day's tests, with their day, are in the
+// table beneath.
 struct DayCells {
     std::string unpractised;
-    std::string practised;
+    std::string once;
+    std::string more;
     std::string counts;
+    std::string count_xs;
+    std::string count_ys;
 };
 
-std::string square_at(double x, double y) {
-    return "M" + tenths(x) + " " + tenths(y) + "h" + tenths(CELL) + "v" + tenths(CELL) + "h-" + tenths(CELL) + "z";
+// A square day as a stroke as wide as it is long.
+void add_square(double x, double y, std::string& path) {
+    path += 'M';
+    append_tenths(x, path);
+    path += ' ';
+    append_tenths(y + CELL / 2, path);
+    path += 'h';
+    append_tenths(CELL, path);
+}
+
+void add_place(double x, double y, DayCells& cells) {
+    if (!cells.count_xs.empty()) {
+        cells.count_xs += ' ';
+        cells.count_ys += ' ';
+    }
+    append_tenths(x, cells.count_xs);
+    append_tenths(y, cells.count_ys);
 }
 
 // A day's level of shading, which the page's style colours; the count is
-// written in the cell too.
-void add_day(std::int64_t day, double x, double y, int tests, DayCells& cells) {
+// written in the cell too, each character of a count of two a little to
+// each side of the middle.
+void add_day(double x, double y, int tests, DayCells& cells) {
     if (tests == 0) {
-        cells.unpractised += square_at(x, y);
+        add_square(x, y, cells.unpractised);
         return;
     }
-    cells.practised += std::string("<path class=\"") + (tests == 1 ? "t1" : "t2") + "\" d=\"" + square_at(x, y) +
-                       "\"><title>" + iso_date(day) + ": " + std::to_string(tests) + (tests == 1 ? " test" : " tests") +
-                       "</title></path>";
-    cells.counts += "<tspan x=\"" + tenths(x + CELL / 2) + "\" y=\"" + tenths(y + CELL - 3.5) + "\">" +
-                    count_text(tests) + "</tspan>";
+    add_square(x, y, tests == 1 ? cells.once : cells.more);
+    const std::string count = count_text(tests);
+    const double middle = x + CELL / 2;
+    const double half_glyph = count.size() > 1 ? 3.2 : 0;
+    for (std::size_t i = 0; i < count.size(); ++i) {
+        add_place(middle + (i == 0 ? -half_glyph : half_glyph), y + CELL - 3.5, cells);
+    }
+    cells.counts += count;
+}
+
+std::string level_path(const char* level, const std::string& squares) {
+    return squares.empty() ? std::string() : std::string("<path") + level + " d=\"" + squares + "\"/>";
 }
 
 // A run of months in week columns from `left`.
@@ -127,7 +154,7 @@ std::string month_run(const MonthRun& run, const TestsOnDay& tests_on, double le
     for (std::int64_t day = first; day < after; ++day) {
         const std::int64_t week = (day - first + offset) / 7;
         const auto found = tests_on.find(day);
-        add_day(day, left + week * STEP, top + CALENDAR_TOP + monday_first_weekday(day) * STEP,
+        add_day(left + week * STEP, top + CALENDAR_TOP + monday_first_weekday(day) * STEP,
                 found == tests_on.end() ? 0 : found->second, cells);
     }
     return svg;
@@ -184,6 +211,7 @@ std::string practice_calendar(const std::vector<TestPoint>& points, const std::o
             ? "<p class=\"facts\">The last " + std::to_string(LAST_MONTHS_DRAWN) + " months practised.</p>"
             : std::string();
     return note + svg_open("Days on which tests were taken", width, top + YEAR_HEIGHT, "calendar") + years +
-           "<path d=\"" + cells.unpractised + "\"/>" + cells.practised + "<text class=\"count\">" + cells.counts +
-           "</text></svg>";
+           level_path("", cells.unpractised) + level_path(" class=\"t1\"", cells.once) +
+           level_path(" class=\"t2\"", cells.more) + "<text class=\"count\" x=\"" + cells.count_xs + "\" y=\"" +
+           cells.count_ys + "\">" + cells.counts + "</text></svg>";
 }

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr LineLook SCORE_LINE = {"#2e7d4f", "score-dot"};
+
 double score_of(const TestPoint& point) { return point.score; }
 
 // A round number at or above the value, for the top of a chart.
@@ -26,6 +28,8 @@ double round_top(double value) {
 
 }  // namespace
 
+std::string score_chart_drawings() { return dot_marker(SCORE_LINE); }
+
 std::string score_chart(const std::vector<TestPoint>& points) {
     double highest = 0;
     for (const TestPoint& point : points) {
@@ -40,7 +44,7 @@ std::string score_chart(const std::vector<TestPoint>& points) {
         svg += text_at(LEFT - 6, plot.y(tick) + 4, label, "end");
     }
     svg += line(LEFT, CHART_HEIGHT - BOTTOM, CHART_WIDTH - RIGHT, CHART_HEIGHT - BOTTOM, "stroke=\"#8a93a6\"");
-    svg += series(points, plot, score_of, "#2e7d4f");
+    svg += series(points, plot, score_of, SCORE_LINE);
     svg += date_ticks(plot);
     return svg + "</svg>";
 }

@@ -69,8 +69,11 @@ std::string svg_open(const std::string& label, double width, double height, cons
            escaped(label) + "\" xmlns=\"http://www.w3.org/2000/svg\">";
 }
 
+// A text anchored at its start says nothing of it, as that is SVG's own.
 std::string text_at(double x, double y, const std::string& text, const char* anchor) {
-    return "<text x=\"" + tenths(x) + "\" y=\"" + tenths(y) + "\" text-anchor=\"" + anchor + "\">" + text + "</text>";
+    const std::string anchored =
+        std::string(anchor) == "start" ? std::string() : std::string(" text-anchor=\"") + anchor + "\"";
+    return "<text x=\"" + tenths(x) + "\" y=\"" + tenths(y) + "\"" + anchored + ">" + text + "</text>";
 }
 
 // How wide a label of the charts' font may be drawn, at most, so that labels
@@ -159,10 +162,18 @@ std::vector<std::size_t> corners(const std::vector<TestPoint>& points, const Plo
 
 }  // namespace
 
+std::string dot_marker(const LineLook& look) {
+    return std::string("<marker id=\"") + look.dot_id +
+           "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"7\" markerHeight=\"7\" refX=\"3.5\" refY=\"3.5\">"
+           "<circle cx=\"3.5\" cy=\"3.5\" r=\"3.2\" fill=\"" +
+           look.colour + "\"/></marker>";
+}
+
 // A line through the tests' values, with a dot for each where there are
-// not too many.
+// not too many. The dots are the line's markers, drawn from one definition:
+// each test's figures are in the table beneath the charts.
 std::string series(const std::vector<TestPoint>& points, const Plot& plot, double (*value)(const TestPoint&),
-                   const char* colour) {
+                   const LineLook& look) {
     // A line thinned to its corners in each column of pixels is drawn to the
     // pixel, which looks the same in less room.
     const bool thinned = points.size() > MOST_CORNERS;
@@ -182,14 +193,8 @@ std::string series(const std::vector<TestPoint>& points, const Plot& plot, doubl
         path += ',';
         append(plot.y(value(points[i])), path);
     }
-    std::string svg = "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
-                      "\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"" + path + "\"/>";
-    if (points.size() <= MOST_DOTS) {
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            svg += "<circle cx=\"" + tenths(plot.x(points[i])) + "\" cy=\"" + tenths(plot.y(value(points[i]))) +
-                   "\" r=\"3.2\" fill=\"" + colour + "\"><title>" + day_of(points[i]) + ": " +
-                   whole_number(value(points[i])) + "</title></circle>";
-        }
-    }
-    return svg;
+    const std::string dots =
+        points.size() <= MOST_DOTS ? std::string(" style=\"marker: url(#") + look.dot_id + ")\"" : std::string();
+    return std::string("<polyline fill=\"none\" stroke=\"") + look.colour +
+           "\" stroke-width=\"2\" stroke-linejoin=\"round\"" + dots + " points=\"" + path + "\"/>";
 }

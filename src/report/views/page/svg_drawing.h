@@ -53,6 +53,15 @@ std::string day_of(const TestPoint& point);
 // Dates at a few evenly spread moments, so that a gap between tests shows as a gap.
 std::string date_ticks(const Plot& plot);
 
+// How a chart's line is drawn: its colour, and the id of the marker that dots each of its tests.
+struct LineLook {
+    const char* colour;
+    const char* dot_id;
+};
+
+// The dot of a line's tests, defined once for every chart of the page.
+std::string dot_marker(const LineLook& look);
+
 // A line through the tests' values, with a dot for each where there are not too many.
 std::string series(const std::vector<TestPoint>& points, const Plot& plot, double (*value)(const TestPoint&),
-                   const char* colour);
+                   const LineLook& look);
