@@ -43,7 +43,7 @@ svg.chart { width: 100%; }
 svg text.count { font-size: 10px; fill: #fff; pointer-events: none; text-anchor: middle; }
 /* The calendar's three levels, each at least 3:1 against the next, so that
    they differ for eyes that see colour weakly. */
-svg.calendar path { fill: none; stroke: #f4f5f7; stroke-width: 15px; }
+svg.calendar path { fill: none; stroke: #f4f5f7; stroke-width: 15px; stroke-dasharray: 15px 2px; }
 svg.calendar path.t1 { stroke: #4f9a45; }
 svg.calendar path.t2 { stroke: #1a4420; }
 /* A drawing used from the shared one takes its text's look from the use. */

@@ -87,12 +87,13 @@ std::string weekday_labels(double top) {
     return svg;
 }
 
-// The days drawn so far: each level of shading as one path, and the counts
-// as one text whose every character has its own place, so that a day costs
-// little more than its figures. Each day's tests, with their day, are in the
-// table beneath.
+// The days drawn so far: the days of the period as a dashed stroke along
+// each weekday's row, each level of shading as one path over them, and the
+// counts as one text whose every character has its own place, so that a day
+// costs little more than its figures. Each day's tests, with their day, are
+// in the table beneath.
 struct DayCells {
-    std::string unpractised;
+    std::string period;
     std::string once;
     std::string more;
     std::string counts;
@@ -100,15 +101,18 @@ struct DayCells {
     std::string count_ys;
 };
 
-// A square day as a stroke as wide as it is long.
-void add_square(double x, double y, std::string& path) {
+// Days side by side in a row from the one at `x`, as a stroke as wide as a
+// day is long; the style dashes it into days.
+void add_days(double x, double y, double length, std::string& path) {
     path += 'M';
     append_tenths(x, path);
     path += ' ';
     append_tenths(y + CELL / 2, path);
     path += 'h';
-    append_tenths(CELL, path);
+    append_tenths(length, path);
 }
+
+void add_square(double x, double y, std::string& path) { add_days(x, y, CELL, path); }
 
 void add_place(double x, double y, DayCells& cells) {
     if (!cells.count_xs.empty()) {
@@ -124,7 +128,6 @@ void add_place(double x, double y, DayCells& cells) {
 // each side of the middle.
 void add_day(double x, double y, int tests, DayCells& cells) {
     if (tests == 0) {
-        add_square(x, y, cells.unpractised);
         return;
     }
     add_square(x, y, tests == 1 ? cells.once : cells.more);
@@ -151,11 +154,18 @@ std::string month_run(const MonthRun& run, const TestsOnDay& tests_on, double le
         const std::int64_t week = (day_number(run.year, month, 1) - first + offset) / 7;
         svg += text_at(left + week * STEP, top + CALENDAR_TOP - 6, std::string(MONTH_NAMES + 3 * (month - 1), 3));
     }
-    for (std::int64_t day = first; day < after; ++day) {
-        const std::int64_t week = (day - first + offset) / 7;
-        const auto found = tests_on.find(day);
-        add_day(left + week * STEP, top + CALENDAR_TOP + monday_first_weekday(day) * STEP,
-                found == tests_on.end() ? 0 : found->second, cells);
+    const auto week_of = [&](std::int64_t day) { return (day - first + offset) / 7; };
+    for (int weekday = 0; weekday < 7; ++weekday) {
+        const std::int64_t first_on = first + (weekday - offset + 7) % 7;
+        const std::int64_t last_on = after - 1 - (monday_first_weekday(after - 1) - weekday + 7) % 7;
+        if (first_on <= last_on) {
+            add_days(left + week_of(first_on) * STEP, top + CALENDAR_TOP + weekday * STEP,
+                     (week_of(last_on) - week_of(first_on)) * STEP + CELL, cells.period);
+        }
+    }
+    for (auto day = tests_on.lower_bound(first); day != tests_on.end() && day->first < after; ++day) {
+        add_day(left + week_of(day->first) * STEP, top + CALENDAR_TOP + monday_first_weekday(day->first) * STEP,
+                day->second, cells);
     }
     return svg;
 }
@@ -211,7 +221,7 @@ std::string practice_calendar(const std::vector<TestPoint>& points, const std::o
             ? "<p class=\"facts\">The last " + std::to_string(LAST_MONTHS_DRAWN) + " months practised.</p>"
             : std::string();
     return note + svg_open("Days on which tests were taken", width, top + YEAR_HEIGHT, "calendar") + years +
-           level_path("", cells.unpractised) + level_path(" class=\"t1\"", cells.once) +
+           level_path("", cells.period) + level_path(" class=\"t1\"", cells.once) +
            level_path(" class=\"t2\"", cells.more) + "<text class=\"count\" x=\"" + cells.count_xs + "\" y=\"" +
            cells.count_ys + "\">" + cells.counts + "</text></svg>";
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "report/views/page/svg_drawing.h"
+#include "report/views/text/number_text.h"
 
 namespace {
 
@@ -36,13 +37,15 @@ std::string score_chart(const std::vector<TestPoint>& points) {
         highest = std::max(highest, static_cast<double>(point.score));
     }
     const Plot plot = plot_of(points, 0, round_top(highest));
-    std::string svg = svg_open("Timed score of each test");
+    std::string labels;
+    std::string rules;  // across the chart at each label, as one path
     for (const double tick : {0.0, plot.high / 2, plot.high}) {
         char label[32];
         std::snprintf(label, sizeof label, "%g", tick);
-        svg += line(LEFT, plot.y(tick), CHART_WIDTH - RIGHT, plot.y(tick), "stroke=\"#e3e7ee\"");
-        svg += text_at(LEFT - 6, plot.y(tick) + 4, label, "end");
+        rules += "M" + tenths(LEFT) + " " + tenths(plot.y(tick)) + "H" + tenths(CHART_WIDTH - RIGHT);
+        labels += text_at(LEFT - 6, plot.y(tick) + 4, label, "end");
     }
+    std::string svg = svg_open("Timed score of each test") + "<path d=\"" + rules + "\" stroke=\"#e3e7ee\"/>" + labels;
     svg += line(LEFT, CHART_HEIGHT - BOTTOM, CHART_WIDTH - RIGHT, CHART_HEIGHT - BOTTOM, "stroke=\"#8a93a6\"");
     svg += series(points, plot, score_of, SCORE_LINE);
     svg += date_ticks(plot);

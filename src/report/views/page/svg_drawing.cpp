@@ -106,6 +106,7 @@ std::string date_ticks(const Plot& plot) {
     const std::int64_t span = plot.last_start - plot.first_start;
     const int ticks = span == 0 ? 1 : DATE_TICKS;
     double last_right = -1;  // of the last date written
+    std::string marks;       // the ticks, as one path
     for (int t = 0; t < ticks; ++t) {
         const std::int64_t at = ticks == 1 ? plot.first_start : plot.first_start + span * t / (ticks - 1);
         const char* anchor = ticks == 1 ? "middle" : t == 0 ? "start" : t + 1 == ticks ? "end" : "middle";
@@ -120,10 +121,14 @@ std::string date_ticks(const Plot& plot) {
             continue;
         }
         last_right = left + width;
-        svg += line(x, CHART_HEIGHT - BOTTOM, x, CHART_HEIGHT - BOTTOM + 4, "stroke=\"#8a93a6\"");
+        marks += 'M';
+        append_tenths(x, marks);
+        marks += ' ';
+        append_tenths(CHART_HEIGHT - BOTTOM, marks);
+        marks += "v4";
         svg += text_at(x, CHART_HEIGHT - BOTTOM + 17, day, anchor);
     }
-    return svg;
+    return "<path d=\"" + marks + "\" stroke=\"#8a93a6\"/>" + svg;
 }
 
 namespace {
