@@ -545,6 +545,12 @@ TEST(ReportPagePrint, PrintsTheClassOnOnePageThenEachStudentOnOne) {
         for (std::size_t page = 1; page < pages.size(); ++page) {
             headed.insert(pages[page].substr(0, pages[page].find('\n')));
             EXPECT_NE(pages[page].find("The last 3 of 45 tests"), std::string::npos) << pages[page];
+            // Of a list, four items on paper.
+            const std::regex forgiven("left the review list on");
+            EXPECT_LE(std::distance(std::sregex_iterator(pages[page].begin(), pages[page].end(), forgiven),
+                                    std::sregex_iterator()),
+                      4)
+                << pages[page];
             // Those three rows, each cell on a line of its own.
             const std::regex right_of_20("\n\\d+ of 20\n");
             EXPECT_EQ(std::distance(std::sregex_iterator(pages[page].begin(), pages[page].end(), right_of_20),

@@ -14,6 +14,7 @@ namespace {
 // printed, so that a student prints on one page.
 constexpr std::size_t LISTED = 12;
 constexpr std::size_t LISTED_ON_PAPER = 4;
+static_assert(LISTED_ON_PAPER == 4, "the page's style prints the first four items of a list");
 
 struct StateLook {
     const char* css_class;
@@ -143,9 +144,6 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
     page << "</p></div>";
 }
 
-// The opening of a list's item, which paper leaves out past its room.
-const char* item_opening(std::size_t index) { return index < LISTED_ON_PAPER ? "<li>" : "<li class=\"on-screen\">"; }
-
 // What a list of `count` leaves out: on the screen, and on paper.
 void items_left_out(BufferedOutput& page, std::size_t count) {
     if (count > LISTED) {
@@ -169,9 +167,9 @@ void fact_list(BufferedOutput& page, const std::vector<const FactRow*>& rows, co
         const FactRow& row = *rows[i];
         if (of_a_student) {
             const StateLook look = look_of(row.state);
-            page << item_opening(i) << "<span class=\"mark " << look.css_class << "\">" << look.mark << "</span> ";
+            page << "<li><span class=\"mark " << look.css_class << "\">" << look.mark << "</span> ";
         } else {
-            page << item_opening(i) << "<span class=\"mark " << class_shade(row, diagnosis) << "\">"
+            page << "<li><span class=\"mark " << class_shade(row, diagnosis) << "\">"
                  << (row.practising == 0 ? std::string("✓") : std::to_string(row.practising)) << "</span> ";
         }
         page << fact_text(row.fact) << ": " << need_text(row, diagnosis, of_a_student) << "</li>";
@@ -192,7 +190,7 @@ void forgiven_list(BufferedOutput& page, const Diagnosis& diagnosis, std::int64_
          << " times in a row: the drill no longer draws them for review.</p><ul>";
     for (std::size_t i = 0; i < std::min(LISTED, diagnosis.forgiven.size()); ++i) {
         const FactRow& row = diagnosis.facts[diagnosis.forgiven[i].fact];
-        page << item_opening(i) << fact_text(row.fact) << ": left the review list on "
+        page << "<li>" << fact_text(row.fact) << ": left the review list on "
              << day_of_start(diagnosis.forgiven[i].start_seconds) << "</li>";
     }
     items_left_out(page, diagnosis.forgiven.size());

@@ -196,8 +196,8 @@ void write_html_page(const PageContent& content, CalendarTime made_at, const Pie
             page << "</section>";
         }
         if (!too_many && tests > 0) {
-            page << "<svg class=\"shared\" aria-hidden=\"true\" xmlns=\"http://www.w3.org/2000/svg\"><defs>"
-                 << percent_chart_drawings() << score_chart_drawings() << "</defs></svg>";
+            page << "<svg class=\"shared\" aria-hidden=\"true\"><defs>" << percent_chart_drawings()
+                 << score_chart_drawings() << "</defs></svg>";
         }
         for (std::size_t i = 0; i < sorted.size() && !too_many; ++i) {
             if (sorted[i]->tests > 0) {

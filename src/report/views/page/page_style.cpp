@@ -112,6 +112,8 @@ td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
   div.grid .legend { max-width: 32em; }
   /* Of a student's tests, the last three. */
   table.tests tbody tr:nth-last-child(n+4) { display: none; }
+  /* Of a list of facts, the first four, and what it leaves out. */
+  .fact-list li:nth-child(n+5):not(.on-paper) { display: none; }
   .skip, .back, .on-screen, figure.score, .fact-list.division, .fact-list.slips,
   .fact-list.beyond, .review, table.grid td:focus::after { display: none; }
   .on-paper { display: block; }

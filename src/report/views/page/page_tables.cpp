@@ -32,7 +32,7 @@ std::string small_trend(const StudentSummary& student) {
     }
     return "<svg viewBox=\"0 0 80 20\" width=\"80\" height=\"20\" role=\"img\" aria-label=\"last percentages: " +
            trend_text(student, false) +
-           "\" xmlns=\"http://www.w3.org/2000/svg\"><polyline fill=\"none\" stroke=\"#1d4e9e\" stroke-width=\"1.6\" "
+           "\"><polyline fill=\"none\" stroke=\"#1d4e9e\" stroke-width=\"1.6\" "
            "points=\"" +
            path + "\"/>" + last_dot + "</svg>";
 }

@@ -63,10 +63,12 @@ double Plot::y(double value) const {
     return TOP + (CHART_HEIGHT - TOP - BOTTOM) * (1 - above_low / range);
 }
 
+// An SVG element in an HTML page, which the parser puts in SVG's namespace
+// itself.
 std::string svg_open(const std::string& label, double width, double height, const char* kind) {
     return "<svg class=\"" + std::string(kind) + "\" viewBox=\"0 0 " + tenths(width) + " " + tenths(height) +
            "\" width=\"" + tenths(width) + "\" height=\"" + tenths(height) + "\" role=\"img\" aria-label=\"" +
-           escaped(label) + "\" xmlns=\"http://www.w3.org/2000/svg\">";
+           escaped(label) + "\">";
 }
 
 // A text anchored at its start says nothing of it, as that is SVG's own.
