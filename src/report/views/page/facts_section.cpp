@@ -116,12 +116,16 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
             const bool mirrored = left > right;
             const std::string name = std::to_string(left) + " * " + std::to_string(right);
             if (found == rows.end()) {
-                page << (mirrored ? std::string("<td>·") : "<td title=\"" + name + ": not asked\">·");
+                page << (mirrored ? std::string("<td class=\"not-asked\">·")
+                                  : "<td class=\"not-asked\" title=\"" + name + ": not asked\">·");
                 continue;
             }
             const FactRow& row = *found->second;
             const StateLook look = look_of(row.state);
-            page << "<td class=\"" << (of_a_student ? look.css_class : class_shade(row, diagnosis)) << "\"";
+            // A fluent fact, the most of a grid practised, is the style's
+            // own look of a cell.
+            const std::string shade = of_a_student ? look.css_class : class_shade(row, diagnosis);
+            page << "<td" << (shade == "fluent" ? std::string() : " class=\"" + shade + "\"");
             if (!mirrored) {
                 page << " tabindex=\"0\" title=\"" << name << ": " << need_text(row, diagnosis, of_a_student) << "\"";
             }

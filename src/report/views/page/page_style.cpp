@@ -67,12 +67,13 @@ table.grid th { color: var(--muted); font-weight: 600; }
 table.grid td[tabindex]:focus::after { content: attr(title); position: fixed; left: 8px; bottom: 8px; z-index: 2;
   max-width: calc(100vw - 16px); padding: 6px 10px; border-radius: 4px; background: var(--ink); color: #fff;
   font-size: 14px; font-weight: normal; text-align: left; white-space: normal; }
-td.fluent, .mark.fluent { background: #cfe9d4; color: #14532d; }
-td.slow, .mark.slow { background: #fbe3a6; color: #6b4400; }
-td.missed, .mark.missed { background: #f5b8b8; color: #7f1d1d; }
-td.need-some, .mark.need-some { background: #fde7c4; color: #5c3a00; }
-td.need-many, .mark.need-many { background: #f7b27a; color: #4a2300; }
-td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
+table.grid td, .mark.fluent { background: #cfe9d4; color: #14532d; }
+table.grid td.not-asked { background: none; color: inherit; }
+table.grid td.slow, .mark.slow { background: #fbe3a6; color: #6b4400; }
+table.grid td.missed, .mark.missed { background: #f5b8b8; color: #7f1d1d; }
+table.grid td.need-some, .mark.need-some { background: #fde7c4; color: #5c3a00; }
+table.grid td.need-many, .mark.need-many { background: #f7b27a; color: #4a2300; }
+table.grid td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; }
 .mark { display: inline-block; width: 1.5em; text-align: center; border-radius: 3px; }
 .fact-lists { flex: 1 1 280px; min-width: 0; }
 .fact-list ul { margin: 0; padding-left: 0; list-style: none; }
