@@ -140,8 +140,8 @@ void add_day(double x, double y, int tests, DayCells& cells) {
     cells.counts += count;
 }
 
-std::string level_path(const char* level, const std::string& squares) {
-    return squares.empty() ? std::string() : std::string("<path") + level + " d=\"" + squares + "\"/>";
+std::string path_element(const char* attributes, const std::string& d) {
+    return d.empty() ? std::string() : std::string("<path") + attributes + " d=\"" + d + "\"/>";
 }
 
 // A run of months in week columns from `left`.
@@ -221,7 +221,7 @@ std::string practice_calendar(const std::vector<TestPoint>& points, const std::o
             ? "<p class=\"facts\">The last " + std::to_string(LAST_MONTHS_DRAWN) + " months practised.</p>"
             : std::string();
     return note + svg_open("Days on which tests were taken", width, top + YEAR_HEIGHT, "calendar") + years +
-           level_path("", cells.period) + level_path(" class=\"t1\"", cells.once) +
-           level_path(" class=\"t2\"", cells.more) + "<text class=\"count\" x=\"" + cells.count_xs + "\" y=\"" +
+           path_element("", cells.period) + path_element(" class=\"t1\"", cells.once) +
+           path_element(" class=\"t2\"", cells.more) + "<text class=\"count\" x=\"" + cells.count_xs + "\" y=\"" +
            cells.count_ys + "\">" + cells.counts + "</text></svg>";
 }

@@ -42,12 +42,6 @@ std::string counted(std::int64_t count, const char* one, const char* more) {
     return std::to_string(count) + (count == 1 ? one : more);
 }
 
-std::string whole_number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
-
 // Seconds given in tenths or hundredths, as exactly as they are known:
 // 2.4, 2.45.
 void append_seconds_in_tenths(std::int64_t tenths, std::string& text) {

@@ -17,9 +17,6 @@ std::string one_decimal(double value);
 // "1 test", "2 tests": the count with the word that goes with it.
 std::string counted(std::int64_t count, const char* one, const char* more);
 
-// Rounded to a whole number.
-std::string whole_number(double value);
-
 // Seconds given in tenths or hundredths, as exactly as they are known: 2.4, 2.45.
 void append_seconds_in_tenths(std::int64_t tenths, std::string& text);
 std::string seconds_in_hundredths(std::int64_t hundredths);
