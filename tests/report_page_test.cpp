@@ -508,13 +508,16 @@ std::vector<std::string> printed_pages(const std::filesystem::path& page, const 
     output_of("pdftoppm -r 60 -png -f 1 -l 2 '" + printed.string() + "' '" +
               (page.parent_path() / ("page-" + paper)).string() + "' 2>/dev/null");
     // Each word's box is its font's size and some: 8 points of text make a
-    // box of more than 8.8.
+    // box of more than 8.8. No word begins in the page's margin of 12 mm,
+    // where it would be cut, as "100%" was; a point of a glyph's side may.
     const std::string boxes = output_of("pdftotext -bbox '" + printed.string() + "' - 2>/dev/null");
-    const std::regex word(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<)re");
+    const std::regex word(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<)re");
+    const double margin = 12 / 25.4 * 72;
     for (auto found = std::sregex_iterator(boxes.begin(), boxes.end(), word); found != std::sregex_iterator();
          ++found) {
-        const double box = std::stod((*found)[2]) - std::stod((*found)[1]);
-        EXPECT_GE(box, 8.8) << "smaller than 8 points: " << (*found)[3];
+        const double box = std::stod((*found)[3]) - std::stod((*found)[2]);
+        EXPECT_GE(box, 8.8) << "smaller than 8 points: " << (*found)[4];
+        EXPECT_GE(std::stod((*found)[1]), margin - 1) << "in the margin: " << (*found)[4];
     }
     return pages;
 }

@@ -11,7 +11,8 @@
 
 constexpr double CHART_WIDTH = 940;
 constexpr double CHART_HEIGHT = 210;
-constexpr double LEFT = 44;
+// Room at the left for the ticks' labels, "100%" whole at the size printed.
+constexpr double LEFT = 50;
 constexpr double RIGHT = 34;
 // Room above the plot for labels, so that no point at the top covers one.
 constexpr double TOP = 40;
