@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -82,8 +83,26 @@ std::vector<std::size_t> csv_field_counts(std::string_view text) {
     return counts;
 }
 
-// Every element opened on the page is closed, in order, and no text holds
-// a bare < or >.
+// Of a table's cells and rows, what HTML ends without an end tag before the
+// tag `name`, opening or `closing`: a cell before the next cell or row, or
+// the end of its row, and a row before the next row or the end of its part.
+void end_implied(std::vector<std::string_view>& open, std::string_view name, bool closing) {
+    const auto top_is = [&](std::initializer_list<std::string_view> names) {
+        return !open.empty() && std::find(names.begin(), names.end(), open.back()) != names.end();
+    };
+    const bool ends_cell = closing ? name == "tr" || name == "tbody" || name == "thead" || name == "table"
+                                   : name == "td" || name == "th" || name == "tr";
+    const bool ends_row = closing ? name == "tbody" || name == "thead" || name == "table" : name == "tr";
+    if (ends_cell && top_is({"td", "th"})) {
+        open.pop_back();
+    }
+    if (ends_row && top_is({"tr"})) {
+        open.pop_back();
+    }
+}
+
+// Every element opened on the page is closed, in order, by its end tag or
+// where HTML ends it, and no text holds a bare < or >.
 void require_balanced_page(std::string_view page) {
     static const std::vector<std::string_view> VOID = {"meta", "link", "!DOCTYPE"};
     std::vector<std::string_view> open;
@@ -108,6 +127,7 @@ void require_balanced_page(std::string_view page) {
             require(at != std::string_view::npos);
             continue;
         }
+        end_implied(open, name, closing);
         if (closing) {
             require(!open.empty() && open.back() == name);
             open.pop_back();
