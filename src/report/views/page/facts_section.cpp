@@ -74,7 +74,7 @@ std::string need_text(const FactRow& row, const Diagnosis& diagnosis, bool of_a_
 // to practise.
 const char* class_shade(const FactRow& row, const Diagnosis& diagnosis) {
     if (row.practising == 0) {
-        return "fluent";
+        return state_word(FactState::fluent);
     }
     const std::int64_t quarters = 4 * row.practising / std::max<std::int64_t>(diagnosis.students, 1);
     return quarters < 1 ? "need-some" : quarters < 2 ? "need-many" : "need-most";
@@ -125,7 +125,7 @@ void grid(BufferedOutput& page, const Diagnosis& diagnosis, std::uint32_t side, 
             // A fluent fact, the most of a grid practised, is the style's
             // own look of a cell.
             const std::string shade = of_a_student ? look.css_class : class_shade(row, diagnosis);
-            page << "<td" << (shade == "fluent" ? std::string() : " class=\"" + shade + "\"");
+            page << "<td" << (shade == state_word(FactState::fluent) ? std::string() : " class=\"" + shade + "\"");
             if (!mirrored) {
                 page << " tabindex=\"0\" title=\"" << name << ": " << need_text(row, diagnosis, of_a_student) << "\"";
             }

@@ -104,10 +104,7 @@ struct DayCells {
 // Days side by side in a row from the one at `x`, as a stroke as wide as a
 // day is long; the style dashes it into days.
 void add_days(double x, double y, double length, std::string& path) {
-    path += 'M';
-    append_tenths(x, path);
-    path += ' ';
-    append_tenths(y + CELL / 2, path);
+    append_move(x, y + CELL / 2, path);
     path += 'h';
     append_tenths(length, path);
 }

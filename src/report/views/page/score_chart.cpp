@@ -42,7 +42,8 @@ std::string score_chart(const std::vector<TestPoint>& points) {
     for (const double tick : {0.0, plot.high / 2, plot.high}) {
         char label[32];
         std::snprintf(label, sizeof label, "%g", tick);
-        rules += "M" + tenths(LEFT) + " " + tenths(plot.y(tick)) + "H" + tenths(CHART_WIDTH - RIGHT);
+        append_move(LEFT, plot.y(tick), rules);
+        rules += "H" + tenths(CHART_WIDTH - RIGHT);
         labels += text_at(LEFT - 6, plot.y(tick) + 4, label, "end");
     }
     std::string svg = svg_open("Timed score of each test") + "<path d=\"" + rules + "\" stroke=\"#e3e7ee\"/>" + labels;

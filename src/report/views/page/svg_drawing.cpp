@@ -90,6 +90,13 @@ std::string line(double x1, double y1, double x2, double y2, const char* style) 
            "\" " + style + "/>";
 }
 
+void append_move(double x, double y, std::string& path) {
+    path += 'M';
+    append_tenths(x, path);
+    path += ' ';
+    append_tenths(y, path);
+}
+
 std::string start_of(const TestPoint& point) {
     return start_is_known(point.key) ? iso_time(wall_clock_time(point.key.start_seconds), ' ') : std::string();
 }
@@ -123,10 +130,7 @@ std::string date_ticks(const Plot& plot) {
             continue;
         }
         last_right = left + width;
-        marks += 'M';
-        append_tenths(x, marks);
-        marks += ' ';
-        append_tenths(CHART_HEIGHT - BOTTOM, marks);
+        append_move(x, CHART_HEIGHT - BOTTOM, marks);
         marks += "v4";
         svg += text_at(x, CHART_HEIGHT - BOTTOM + 17, day, anchor);
     }

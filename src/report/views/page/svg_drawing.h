@@ -45,6 +45,8 @@ std::string text_at(double x, double y, const std::string& text, const char* anc
 // The most a label of the charts' font may take across.
 double label_width(const std::string& text);
 std::string line(double x1, double y1, double x2, double y2, const char* style);
+// A path's move to a point, "M44 176", appended to the path's data.
+void append_move(double x, double y, std::string& path);
 
 // A test's start, 2024-03-04 09:05:07, or nothing where it is unknown.
 std::string start_of(const TestPoint& point);
