@@ -528,7 +528,9 @@ std::vector<std::string> printed_pages(const std::filesystem::path& page, const 
 TEST(ReportPagePrint, PrintsTheClassOnOnePageThenEachStudentOnOne) {
     setenv("TZ", "UTC0", 1);
     tzset();
-    const std::filesystem::path folder = KEPT / "print";
+    // A folder named as a teacher names one, so that the heading's path takes
+    // two lines on paper wherever the build is.
+    const std::filesystem::path folder = KEPT / "print" / "Class 5B, autumn term 2025, the computer by the window";
     const std::vector<std::string> names = write_class_of_28(folder);
     const ReportRun made = run_report_with({"--format", "html", "--until", "2025-12-14", "-o",
                                             (folder / "page.html").string(), (folder / "records.txt").string()});
@@ -554,8 +556,8 @@ TEST(ReportPagePrint, PrintsTheClassOnOnePageThenEachStudentOnOne) {
                                     std::sregex_iterator()),
                       4)
                 << pages[page];
-            // Those three rows, each cell on a line of its own.
-            const std::regex right_of_20("\n\\d+ of 20\n");
+            // Those three rows, their right answers each on a line of its own.
+            const std::regex right_of_20("\n\\d+ of 20(?=\n)");
             EXPECT_EQ(std::distance(std::sregex_iterator(pages[page].begin(), pages[page].end(), right_of_20),
                                     std::sregex_iterator()),
                       3)

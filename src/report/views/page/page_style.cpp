@@ -103,12 +103,12 @@ table.grid td.need-most, .mark.need-most { background: #e8746a; color: #2b0000; 
   h2 { font-size: 14pt; }
   h3 { font-size: 10.5pt; margin: 3px 0 1px; }
   section { margin-top: 12px; }
-  th, td { padding: 0 6px; line-height: 1.15; }
+  th, td, table.tests td, table.tests th { padding: 0 6px; line-height: 1.05; }
   th, table, .legend, .facts, .plain, section.attention { font-size: 8.5pt; }
   p.plain { margin: 2px 0 0; }
   section.attention ul { columns: 2; column-gap: 24px; margin: 0; padding-left: 1.2em; }
   section.attention li { break-inside: avoid; }
-  table.grid th, table.grid td { width: 1.5em; height: 1.15em; }
+  table.grid th, table.grid td { width: 1.5em; height: 1.05em; }
   .fact-lists { flex-basis: 220px; }
   div.grid .legend { max-width: 32em; }
   /* Of a student's tests, the last three. */
