@@ -24,11 +24,10 @@ namespace {
 constexpr std::size_t READ_SIZE = 128 * 1024;
 // A file's pieces are parsed on as many threads as the machine has, short
 // of where the pieces being read at once cost more memory than they save
-// time: fewer of answers, whose pieces are larger. Files being merged share
-// fewer, as the one thread that merges them sets the pace.
+// time. Files being merged share fewer, as the one thread that merges them
+// sets the pace.
 constexpr unsigned MOST_THREADS = 8;
-constexpr unsigned MOST_RECORDS_THREADS = 16;
-constexpr unsigned MOST_ANSWERS_THREADS = 12;
+constexpr unsigned MOST_PIECE_THREADS = 16;
 
 unsigned threads_up_to(const ReadingPlan& plan, unsigned most) {
     return plan.threads > 0 ? plan.threads : std::clamp(std::thread::hardware_concurrency(), 1U, most);
@@ -348,8 +347,7 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
         return;
     }
     const std::optional<std::int64_t> size = file.size();
-    const unsigned threads =
-        threads_up_to(plan, input.kind == FileKind::answers ? MOST_ANSWERS_THREADS : MOST_RECORDS_THREADS);
+    const unsigned threads = threads_up_to(plan, MOST_PIECE_THREADS);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
     // Pieces of answers that keep only their facts take little room while they wait, and the time a piece takes
     // varies: they may run further ahead than pieces holding rows to be written.
