@@ -483,11 +483,13 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     };
     const TestGatherer gatherer(options, roster_keys_given, names_first ? &first.names : nullptr);
     // Large pieces of answers pay only where their facts are added up; rows
-    // of answers are written as they are read.
+    // of answers are written as they are read, and each thread holds its
+    // piece's rows until their turn, so fewer threads read them.
     ReadingPlan plan;
     if (options.rows == ReportRows::answers) {
         plan.answers_piece_size = plan.piece_size;
         plan.answers_pieces_ahead = 1;
+        plan.most_answers_threads = 12;
     }
     // Files in time order, no two of a kind, are read the quicker way, in
     // pieces at once.

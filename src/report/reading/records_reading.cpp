@@ -347,7 +347,8 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
         return;
     }
     const std::optional<std::int64_t> size = file.size();
-    const unsigned threads = threads_up_to(plan, MOST_PIECE_THREADS);
+    const unsigned threads =
+        threads_up_to(plan, input.kind == FileKind::answers ? plan.most_answers_threads : MOST_PIECE_THREADS);
     const std::int64_t piece_size = input.kind == FileKind::answers ? plan.answers_piece_size : plan.piece_size;
     // Pieces of answers that keep only their facts take little room while they wait, and the time a piece takes
     // varies: they may run further ahead than pieces holding rows to be written.

@@ -34,10 +34,12 @@ struct ReadingTotals {
 // How a large file is split up: into pieces read on several threads at once.
 struct ReadingPlan {
     std::int64_t piece_size = 512 * 1024;
-    unsigned threads = 0;  // 0: as many as the machine has cores, up to 16 a file, 12 of answers, 8 merged
+    unsigned threads = 0;  // 0: as many as the machine has cores, up to 16 a file, 8 merged
     std::int64_t answers_piece_size = 1024 * 1024;
     // Of a file of answers, how many pieces each thread may parse ahead of the one taken.
     unsigned answers_pieces_ahead = 4;
+    // Of a file of answers, at most so many threads, where the machine has as many cores.
+    unsigned most_answers_threads = 16;
     // Whether a record read again from another file counts once: not where only the order is wanted.
     bool counts_repeats_once = true;
     // Whether only the order of the starts is wanted, and so only starts are read.
