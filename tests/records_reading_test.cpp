@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -142,6 +143,112 @@ TEST_F(PiecesOfAFile, TellWhetherTheFileHoldsItsTestsInTimeOrder) {
     for (const std::int64_t piece_size : {100, 997, 1 << 20}) {
         const Reading reading = read(files, {piece_size, 4}, ReportFormat::csv);
         EXPECT_EQ(reading.totals.in_start_order, (std::vector<bool>{true, false, false})) << piece_size;
+    }
+}
+
+// A file out of time order whose pieces can each be put in order on its
+// own, as no test of one started later than any of a piece after it, is read
+// in those pieces, some joined, each put in order: the rows are those of the
+// same tests in order. Where a test would cross more than a few pieces, or
+// one of unknown start comes late, none are, and the file is merged whole.
+TEST_F(PiecesOfAFile, PutEachInOrderOnItsOwnWhereNoTestCrossesFromOneToAnother) {
+    // Each test shares its start with one other, whose order the file keeps.
+    std::vector<std::string> tests;
+    for (int test = 0; test < 300; ++test) {
+        const int second = 9 * 3600 + test / 2 * 10;
+        char time[9];
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
+        tests.push_back(started("Student" + std::to_string(test % 7), time));
+    }
+    const auto text_of = [&](const std::vector<std::size_t>& order) {
+        std::string text;
+        for (const std::size_t test : order) {
+            text += tests[test];
+        }
+        return text;
+    };
+    std::vector<std::size_t> in_order(tests.size());
+    for (std::size_t test = 0; test < tests.size(); ++test) {
+        in_order[test] = test;
+    }
+    // Tests of different starts swapped, some across the pieces' ends.
+    std::vector<std::size_t> pairs_swapped = in_order;
+    for (std::size_t test = 1; test + 1 < pairs_swapped.size(); test += 4) {
+        std::swap(pairs_swapped[test], pairs_swapped[test + 1]);
+    }
+    const auto moved = [&](std::size_t test, std::size_t later) {
+        std::vector<std::size_t> order = in_order;
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(test));
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(test + later), test);
+        return order;
+    };
+    const std::int64_t piece_size = 997;  // three or four tests
+    write_file("class.txt", text_of(in_order));
+    const std::string expected = read({"class.txt"}, {piece_size, 4}, ReportFormat::csv).rows;
+    const struct {
+        const char* what;
+        std::vector<std::size_t> order;
+        std::string unknown_start;
+        bool in_pieces;
+    } cases[] = {
+        {"pairs swapped", pairs_swapped, "", true},
+        {"a test a few later", moved(101, 6), "", true},
+        {"a test many pieces later", moved(101, 60), "", false},
+        {"a start unknown late", in_order, started("Late", ""), false},
+    };
+    for (const auto& file : cases) {
+        write_file("class.txt", text_of(file.order) + file.unknown_start);
+        ReadingPlan plan{piece_size, 4};
+        plan.starts_only = true;
+        const Reading first = read({"class.txt"}, plan, ReportFormat::csv);
+        ASSERT_EQ(first.totals.in_start_order, std::vector<bool>{false}) << file.what;
+        ASSERT_EQ(first.totals.pieces_put_in_order.size(), 1U);
+        EXPECT_EQ(first.totals.pieces_put_in_order[0].has_value(), file.in_pieces) << file.what;
+        if (!file.in_pieces) {
+            continue;
+        }
+        plan = ReadingPlan{piece_size, 4};
+        plan.pieces_put_in_order = first.totals.pieces_put_in_order;
+        const std::vector<std::int64_t>& starts = plan.pieces_put_in_order[0]->starts;
+        EXPECT_GT(starts.size(), 50U) << file.what;
+        const Reading second = read({"class.txt"}, plan, ReportFormat::csv);
+        EXPECT_EQ(second.rows, expected) << file.what;
+        EXPECT_EQ(second.totals.tests_read, 300) << file.what;
+    }
+}
+
+// A report on a file large enough to be read in pieces gives for the same
+// tests the same rows and totals, whether they are in order, a few swapped,
+// or one moved so far that the file is merged whole.
+TEST_F(PiecesOfAFile, OfAFileOutOfOrderReportTheSameTestsAsInOrder) {
+    std::vector<std::string> tests;
+    for (int test = 0; test < 12000; ++test) {
+        const int second = 8 * 3600 + test * 3;
+        char time[9];
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
+        tests.push_back(started("Student" + std::to_string(test % 9), time));
+    }
+    std::string in_order;
+    std::string swapped;
+    for (std::size_t test = 0; test < tests.size(); ++test) {
+        in_order += tests[test];
+        swapped += tests[test % 33 == 32 ? test + 1 : test % 33 == 0 && test > 0 ? test - 1 : test];
+    }
+    const std::string moved_far = in_order.substr(tests[0].size()) + tests[0];
+    ASSERT_NE(swapped, in_order);
+    // Pieces are half a megabyte.
+    ASSERT_GT(in_order.size(), 3U << 20);
+    for (const char* format : {"csv", "tests"}) {
+        write_file("class.txt", in_order);
+        const ReportRun expected = run_report_with({"--format", format, "class.txt"});
+        for (const auto& [what, text] :
+             {std::pair<const char*, const std::string*>{"swapped", &swapped}, {"moved far", &moved_far}}) {
+            write_file("class.txt", *text);
+            const ReportRun run = run_report_with({"--format", format, "class.txt"});
+            EXPECT_EQ(run.status, 0);
+            EXPECT_TRUE(run.output == expected.output) << format << " " << what;
+            EXPECT_EQ(run.errors, expected.errors);
+        }
     }
 }
 

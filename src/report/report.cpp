@@ -261,12 +261,25 @@ bool writes_rows_as_read(const ReportOptions& options) {
             options.format == ReportFormat::tests || options.format == ReportFormat::xlsx);
 }
 
+// What a first reading of every file tells, while it tells nothing of what
+// it reads: the name each student is shown by, where rows show it, which
+// files hold their tests in time order, and where those that do not may be
+// put in order a piece at a time. The copies of streams are rewound after it.
+struct FirstReading {
+    ShownNames names;
+    std::vector<bool> in_start_order;
+    std::vector<std::optional<PiecesPutInOrder>> pieces_put_in_order;
+};
+
 // Rows come in time order, and rows of tests come only from records files
 // and rows of answers only from answers files: files are merged where rows
-// of one kind come from more than one file, or from one out of time order.
-bool needs_merging(const std::vector<InputFile>& inputs, const std::vector<bool>& in_start_order) {
-    if (std::find(in_start_order.begin(), in_start_order.end(), false) != in_start_order.end()) {
-        return true;
+// of one kind come from more than one file, or from one out of time order
+// that cannot be put in order a piece at a time.
+bool needs_merging(const std::vector<InputFile>& inputs, const FirstReading& first) {
+    for (std::size_t file = 0; file < first.in_start_order.size(); ++file) {
+        if (!first.in_start_order[file] && !first.pieces_put_in_order[file]) {
+            return true;
+        }
     }
     const auto of_kind = [&](FileKind kind) {
         return std::count_if(inputs.begin(), inputs.end(), [&](const InputFile& file) { return file.kind == kind; });
@@ -341,15 +354,6 @@ std::optional<std::vector<OpenedFile>> copy_streams(DiskInterface& disk, std::ve
     return copies;
 }
 
-// What a first reading of every file tells, while it tells nothing of what
-// it reads: the name each student is shown by, where rows show it, and which
-// files hold their tests in time order. The copies of streams are rewound
-// after it.
-struct FirstReading {
-    ShownNames names;
-    std::vector<bool> in_start_order;
-};
-
 FirstReading read_first(DiskInterface& disk, const ReportOptions& options, const std::vector<InputFile>& inputs,
                         const std::optional<Roster>& roster, const RosterKeys* keys, bool names_shown) {
     StudentBook spellings;
@@ -369,9 +373,10 @@ FirstReading read_first(DiskInterface& disk, const ReportOptions& options, const
         }
     }
     if (!names_shown) {
-        return {ShownNames(), totals.in_start_order};
+        return {ShownNames(), totals.in_start_order, totals.pieces_put_in_order};
     }
-    return {shown_names(spellings, FactBook(), roster ? &*roster : nullptr, keys), totals.in_start_order};
+    return {shown_names(spellings, FactBook(), roster ? &*roster : nullptr, keys), totals.in_start_order,
+            totals.pieces_put_in_order};
 }
 
 }  // namespace
@@ -491,9 +496,12 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         plan.answers_pieces_ahead = 1;
         plan.most_answers_threads = 12;
     }
-    // Files in time order, no two of a kind, are read the quicker way, in
-    // pieces at once.
-    const bool merged = reads_twice && needs_merging(inputs, first.in_start_order);
+    // Files in time order, or out of it only within pieces, no two of a
+    // kind, are read the quicker way, in pieces at once.
+    const bool merged = reads_twice && needs_merging(inputs, first);
+    if (!merged) {
+        plan.pieces_put_in_order = first.pieces_put_in_order;
+    }
     const ReadingTotals totals =
         merged ? read_merged_by_start(disk, inputs, first.in_start_order, streams.input, gatherer, callbacks, plan)
                : read_records_files(disk, inputs, streams.input, gatherer, callbacks, plan);

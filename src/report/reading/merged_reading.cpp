@@ -234,9 +234,7 @@ PieceGathered gathered_from(Batch& batch, const TestGatherer& gatherer, const st
     for (const Taken& taken : batch.taken) {
         const std::string& source = sources[taken.file];
         if (HeldTest* test = std::get_if<HeldTest>(&taken.held->what)) {
-            test->record.student_name = test->name;
-            test->record.grade_text = test->grade;
-            gatherer.take(test->record, taken.held->key.read_order, source, gathered);
+            gatherer.take(test->taken(), taken.held->key.read_order, source, gathered);
             continue;
         }
         const HeldAnswers& answers = std::get<HeldAnswers>(taken.held->what);

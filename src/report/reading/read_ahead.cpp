@@ -13,6 +13,17 @@
 #include "report/reading/input_bytes.h"
 #include "report/reading/pieced_parse.h"
 
+// A test kept with the texts its record points into, and its fingerprint.
+HeldTest held_test(const TestRecord& test) {
+    return {test, std::string(test.student_name), std::string(test.grade_text), fingerprint_of(test)};
+}
+
+const TestRecord& HeldTest::taken() {
+    record.student_name = name;
+    record.grade_text = grade;
+    return record;
+}
+
 namespace {
 
 // Small, since every file being merged holds what a few reads found.
@@ -33,11 +44,6 @@ std::FILE* stream_of(const InputFile& input, std::FILE* standard_input) {
         return input.copy;
     }
     return input.name == "-" ? standard_input : nullptr;
-}
-
-// A test kept with the texts its record points into, and its fingerprint.
-HeldTest held_test(const TestRecord& test) {
-    return {test, std::string(test.student_name), std::string(test.grade_text), fingerprint_of(test)};
 }
 
 // What each read is read into, on the worker reading it.

@@ -29,7 +29,13 @@ struct HeldTest {
     std::string name;
     std::string grade;
     Fingerprint print;
+
+    // The record, pointing into the texts kept, wherever the test has moved.
+    const TestRecord& taken();
 };
+
+// A test held with copies of the texts its record points into.
+HeldTest held_test(const TestRecord& test);
 
 // A test, or a test's answers, read, and where it comes.
 struct WaitingRecord {

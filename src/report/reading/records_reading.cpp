@@ -5,6 +5,7 @@
 #include "report/reading/records_reading.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "report/reading/input_bytes.h"
 #include "report/reading/ordered_pool.h"
 #include "report/reading/piece_facts.h"
+#include "report/reading/read_ahead.h"
 #include "report/reading/records_seen.h"
 
 namespace {
@@ -28,6 +30,9 @@ constexpr std::size_t READ_SIZE = 128 * 1024;
 // sets the pace.
 constexpr unsigned MOST_THREADS = 8;
 constexpr unsigned MOST_PIECE_THREADS = 16;
+// Of a file out of time order, how many pieces may be read as one to be put
+// in order, each held whole until it is.
+constexpr std::size_t MOST_PIECES_JOINED = 4;
 
 unsigned threads_up_to(const ReadingPlan& plan, unsigned most) {
     return plan.threads > 0 ? plan.threads : std::clamp(std::thread::hardware_concurrency(), 1U, most);
@@ -40,12 +45,15 @@ struct Skipped {
     const char* detail;
 };
 
-// Whether what was read came in the order of the starts, piece by piece.
+// Whether what was read came in the order of the starts, piece by piece,
+// and the least and the latest start read.
 struct StartOrder {
     bool any = false;
     std::int64_t first = 0;
     std::int64_t last = 0;
     bool in_order = true;
+    std::int64_t least = std::numeric_limits<std::int64_t>::max();
+    std::int64_t latest = std::numeric_limits<std::int64_t>::min();
 
     void add(std::int64_t start) {
         if (!any) {
@@ -55,6 +63,8 @@ struct StartOrder {
             in_order = false;
         }
         last = start;
+        least = std::min(least, start);
+        latest = std::max(latest, start);
     }
 
     void append(const StartOrder& later) {
@@ -67,8 +77,47 @@ struct StartOrder {
         }
         in_order = in_order && later.in_order && later.first >= last;
         last = later.last;
+        least = std::min(least, later.least);
+        latest = std::max(latest, later.latest);
     }
 };
+
+// A piece of a file as a first reading found it: where it begins, and how its starts lie.
+struct PieceOrder {
+    std::int64_t start;
+    StartOrder order;
+};
+
+// Where a file out of time order may be read in pieces, each put in order
+// on its own: where no test before a piece's start began later than any
+// after it. The pieces between two such places are read as one, and where
+// one would hold more than a few, none: the whole file is put in order.
+std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder>& pieces) {
+    std::vector<std::int64_t> least_from(pieces.size() + 1, std::numeric_limits<std::int64_t>::max());
+    for (std::size_t piece = pieces.size(); piece-- > 0;) {
+        least_from[piece] = std::min(least_from[piece + 1], pieces[piece].order.least);
+    }
+    PiecesPutInOrder put;
+    std::int64_t latest = std::numeric_limits<std::int64_t>::min();
+    std::size_t joined = 0;
+    bool in_order = true;
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        if (joined == 0) {
+            put.starts.push_back(pieces[piece].start);
+        }
+        ++joined;
+        in_order = in_order && pieces[piece].order.in_order;
+        latest = std::max(latest, pieces[piece].order.latest);
+        if (latest <= least_from[piece + 1]) {
+            put.to_sort.push_back(!in_order || joined > 1);
+            joined = 0;
+            in_order = true;
+        } else if (joined == MOST_PIECES_JOINED) {
+            return std::nullopt;
+        }
+    }
+    return put;
+}
 
 // What was found in one piece of a file; lines count from the piece's start.
 struct PieceRead {
@@ -110,9 +159,17 @@ public:
             }
             findings_.seen.push_back(print);
         }
-        taker_.gatherer.take(test, read_order_at(file_index_, place.offset), taker_.sources[file_index_],
-                             findings_.gathered);
+        const std::uint64_t read_order = read_order_at(file_index_, place.offset);
+        if (puts_in_order_) {
+            in_turn_.push_back({order_key(test, read_order), in_turn_.size()});
+            held_.push_back(held_test(test));
+            return;
+        }
+        taker_.gatherer.take(test, read_order, taker_.sources[file_index_], findings_.gathered);
     }
+
+    // The tests are held until all are read, and then taken in time order.
+    void put_in_order() { puts_in_order_ = true; }
 
     void take_start(const std::optional<LocalTime>& start) override { findings_.order.add(start_seconds_of(start)); }
 
@@ -134,10 +191,15 @@ public:
     // Where only the order is wanted, what takes the starts.
     StartsSink* starts_wanted() { return taker_.starts_only ? this : nullptr; }
 
-    // Takes the test's answers read last, once what was parsed has ended.
+    // Takes the test's answers read last, or the tests held, once what was parsed has ended.
     void finish() {
         if (HeldAnswers* last = grouper_.finish(file_ends_within_a_line_)) {
             take_answers(*last);
+        }
+        std::sort(in_turn_.begin(), in_turn_.end(),
+                  [](const auto& a, const auto& b) { return comes_before(a.first, b.first); });
+        for (const auto& [key, held] : in_turn_) {
+            taker_.gatherer.take(held_[held].taken(), key.read_order, taker_.sources[file_index_], findings_.gathered);
         }
     }
 
@@ -170,6 +232,9 @@ private:
     std::int64_t end_begins_;
     AnswerGrouper grouper_;
     bool file_ends_within_a_line_ = false;
+    bool puts_in_order_ = false;
+    std::vector<HeldTest> held_;
+    std::vector<std::pair<OrderKey, std::size_t>> in_turn_;
 };
 
 // Hands what was found to the callbacks, with lines counted in the file.
@@ -182,6 +247,8 @@ public:
         name_ = &name;
         index_ = index;
         order_ = StartOrder{};
+        pieces_.clear();
+        failed_ = false;
         length_ = 0;
         kind_ = FileKind::records;
         lines_before_ = 0;
@@ -192,6 +259,12 @@ public:
     void set_kind(FileKind kind) {
         kind_ = kind;
         totals_.answers_files += kind == FileKind::answers ? 1 : 0;
+    }
+
+    // Of a piece of a large file, also how its starts lie.
+    void emit_piece(PieceRead& findings, std::int64_t start) {
+        pieces_.push_back({start, findings.order});
+        emit(findings);
     }
 
     void emit(PieceRead& findings) {
@@ -228,6 +301,14 @@ public:
     void end_file(RecordsSeen& seen, std::size_t file_index, unsigned threads) {
         totals_.in_start_order.push_back(order_.in_order);
         totals_.lengths.push_back(length_);
+        std::optional<PiecesPutInOrder> put;
+        if (!order_.in_order && kind_ == FileKind::records && !pieces_.empty() && !failed_) {
+            put = pieces_put_in_order(pieces_);
+        }
+        if (put) {
+            put->length = length_;
+        }
+        totals_.pieces_put_in_order.push_back(std::move(put));
         if (!seen_.empty()) {
             seen.keep_file(std::move(seen_), file_index, kind_ == FileKind::answers, threads);
         }
@@ -247,6 +328,7 @@ public:
     void fail(const std::string& reason) {
         callbacks_.failed(*name_, reason);
         totals_.every_file_read = false;
+        failed_ = true;
     }
 
 private:
@@ -257,6 +339,8 @@ private:
     std::optional<AnswersGroup> cut_;
     std::map<std::size_t, std::int64_t> repeats_;
     StartOrder order_;
+    std::vector<PieceOrder> pieces_;
+    bool failed_ = false;
     // Whether a file read after this one may hold what it holds again: one
     // of its kind, or one whose kind its text tells.
     bool later_of_its_kind() const {
@@ -312,9 +396,13 @@ void read_stream(InputBytes& stream, FileKind kind, std::size_t file_index, std:
 
 // The pieces share the file, read at their own offsets on their threads.
 PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_index, std::int64_t start,
-                     std::int64_t end, bool last, std::int64_t end_begins, const RecordsDestination& taker) {
+                     std::int64_t end, bool last, std::int64_t end_begins, bool to_sort,
+                     const RecordsDestination& taker) {
     PieceRead findings;
     FindingsSink sink(taker, file_index, findings, end_begins);
+    if (to_sort) {
+        sink.put_in_order();
+    }
     const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, start, sink.starts_wanted());
     std::vector<char> buffer(READ_SIZE);
     for (std::int64_t left = end - start; left > 0;) {
@@ -339,6 +427,28 @@ PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_
     return findings;
 }
 
+// The pieces of a file of `size`, each to be put in order or not: those a
+// first reading found, of a file out of order, else pieces of about
+// `piece_size` in order.
+PiecesPutInOrder pieces_to_read(InputBytes& file, FileKind kind, std::int64_t size, std::int64_t piece_size,
+                                const std::optional<PiecesPutInOrder>& found) {
+    if (!found) {
+        const std::vector<std::int64_t> starts = piece_starts(file, kind, size, piece_size);
+        return {size, starts, std::vector<bool>(starts.size(), false)};
+    }
+    PiecesPutInOrder pieces{size, {}, {}};
+    for (std::size_t piece = 0; piece < found->starts.size(); ++piece) {
+        if (piece > 0 && found->starts[piece] >= size) {
+            break;
+        }
+        pieces.starts.push_back(found->starts[piece]);
+        pieces.to_sort.push_back(found->to_sort[piece]);
+    }
+    // What was written since the first reading lies in the last piece.
+    pieces.to_sort.back() = pieces.to_sort.back() || size != found->length;
+    return pieces;
+}
+
 void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_index, const RecordsDestination& taker,
                const ReadingPlan& plan, Emitter& emitter) {
     InputBytes file(disk, input.name);
@@ -355,17 +465,21 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
     const unsigned pieces_ahead = input.kind == FileKind::answers ? plan.answers_pieces_ahead : 1;
     // Of a pipe the end is told as it is read.
     const std::int64_t end_begins = size ? review_lines_begin_after(*size) : -1;
-    if (!size || threads == 1 || *size < 2 * piece_size) {
+    const std::optional<PiecesPutInOrder> put =
+        size && file_index < plan.pieces_put_in_order.size() ? plan.pieces_put_in_order[file_index] : std::nullopt;
+    if (!put && (!size || threads == 1 || *size < 2 * piece_size)) {
         read_stream(file, input.kind, file_index, end_begins, taker, emitter);
         return;
     }
     emitter.set_kind(input.kind);
     emitter.set_length(*size);
-    const std::vector<std::int64_t> starts = piece_starts(file, input.kind, *size, piece_size);
+    const PiecesPutInOrder pieces = pieces_to_read(file, input.kind, *size, piece_size, put);
+    const std::vector<std::int64_t>& starts = pieces.starts;
+    const std::vector<bool>& to_sort = pieces.to_sort;
     const auto read = [&](std::size_t piece) {
         const bool last = piece + 1 == starts.size();
         const std::int64_t end = last ? *size : starts[piece + 1];
-        return read_piece(file, input, file_index, starts[piece], end, last, end_begins, taker);
+        return read_piece(file, input, file_index, starts[piece], end, last, end_begins, to_sort[piece], taker);
     };
     // Only a few pieces wait at any time, so that memory stays bounded.
     std::vector<std::optional<PieceRead>> found(starts.size());
@@ -383,7 +497,7 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
                 emitter.fail(findings.failure);
                 break;
             }
-            emitter.emit(findings);
+            emitter.emit_piece(findings, starts[piece]);
             emitter.end_piece(findings.line_ends);
         }
     }

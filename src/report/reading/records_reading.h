@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct ReadingCallbacks {
     std::function<void(const std::string& file, std::int64_t count, bool answers, const std::string& other)> repeated;
 };
 
+// A records file's pieces, each put in order on its own or not: the file's length, where each begins, whether it is.
+struct PiecesPutInOrder {
+    std::int64_t length = 0;
+    std::vector<std::int64_t> starts;
+    std::vector<bool> to_sort;
+};
+
 struct ReadingTotals {
     std::int64_t tests_read = 0;
     std::int64_t skipped = 0;  // in records files
@@ -29,6 +37,8 @@ struct ReadingTotals {
     // Of each file, whether it holds its records in the order of their starts; and its length.
     std::vector<bool> in_start_order;
     std::vector<std::int64_t> lengths;
+    // Of each file out of order, where its pieces may each be put in order on its own.
+    std::vector<std::optional<PiecesPutInOrder>> pieces_put_in_order;
 };
 
 // How a large file is split up: into pieces read on several threads at once.
@@ -44,6 +54,8 @@ struct ReadingPlan {
     bool counts_repeats_once = true;
     // Whether only the order of the starts is wanted, and so only starts are read.
     bool starts_only = false;
+    // Of each file by its index, the pieces a first reading found, where each may be put in order on its own.
+    std::vector<std::optional<PiecesPutInOrder>> pieces_put_in_order{};
 };
 
 // How many threads files merged share under the plan, fewer than a file read alone takes.
