@@ -301,14 +301,8 @@ public:
     void end_file(RecordsSeen& seen, std::size_t file_index, unsigned threads) {
         totals_.in_start_order.push_back(order_.in_order);
         totals_.lengths.push_back(length_);
-        std::optional<PiecesPutInOrder> put;
-        if (!order_.in_order && kind_ == FileKind::records && !pieces_.empty() && !failed_) {
-            put = pieces_put_in_order(pieces_);
-        }
-        if (put) {
-            put->length = length_;
-        }
-        totals_.pieces_put_in_order.push_back(std::move(put));
+        const bool read_in_pieces = !order_.in_order && kind_ == FileKind::records && !pieces_.empty() && !failed_;
+        totals_.pieces_put_in_order.push_back(read_in_pieces ? pieces_put_in_order(pieces_) : std::nullopt);
         if (!seen_.empty()) {
             seen.keep_file(std::move(seen_), file_index, kind_ == FileKind::answers, threads);
         }
@@ -431,12 +425,13 @@ PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_
 // first reading found, of a file out of order, else pieces of about
 // `piece_size` in order.
 PiecesPutInOrder pieces_to_read(InputBytes& file, FileKind kind, std::int64_t size, std::int64_t piece_size,
-                                const std::optional<PiecesPutInOrder>& found) {
-    if (!found) {
-        const std::vector<std::int64_t> starts = piece_starts(file, kind, size, piece_size);
-        return {size, starts, std::vector<bool>(starts.size(), false)};
+                                const PiecesPutInOrder* found) {
+    PiecesPutInOrder pieces;
+    if (found == nullptr) {
+        pieces.starts = piece_starts(file, kind, size, piece_size);
+        pieces.to_sort.assign(pieces.starts.size(), false);
+        return pieces;
     }
-    PiecesPutInOrder pieces{size, {}, {}};
     for (std::size_t piece = 0; piece < found->starts.size(); ++piece) {
         if (piece > 0 && found->starts[piece] >= size) {
             break;
@@ -444,8 +439,8 @@ PiecesPutInOrder pieces_to_read(InputBytes& file, FileKind kind, std::int64_t si
         pieces.starts.push_back(found->starts[piece]);
         pieces.to_sort.push_back(found->to_sort[piece]);
     }
-    // What was written since the first reading lies in the last piece.
-    pieces.to_sort.back() = pieces.to_sort.back() || size != found->length;
+    // Whatever was written since the first reading lies in the last piece.
+    pieces.to_sort.back() = true;
     return pieces;
 }
 
@@ -465,9 +460,11 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
     const unsigned pieces_ahead = input.kind == FileKind::answers ? plan.answers_pieces_ahead : 1;
     // Of a pipe the end is told as it is read.
     const std::int64_t end_begins = size ? review_lines_begin_after(*size) : -1;
-    const std::optional<PiecesPutInOrder> put =
-        size && file_index < plan.pieces_put_in_order.size() ? plan.pieces_put_in_order[file_index] : std::nullopt;
-    if (!put && (!size || threads == 1 || *size < 2 * piece_size)) {
+    const PiecesPutInOrder* put =
+        size && file_index < plan.pieces_put_in_order.size() && plan.pieces_put_in_order[file_index]
+            ? &*plan.pieces_put_in_order[file_index]
+            : nullptr;
+    if (put == nullptr && (!size || threads == 1 || *size < 2 * piece_size)) {
         read_stream(file, input.kind, file_index, end_begins, taker, emitter);
         return;
     }

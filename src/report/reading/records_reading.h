@@ -20,9 +20,8 @@ struct ReadingCallbacks {
     std::function<void(const std::string& file, std::int64_t count, bool answers, const std::string& other)> repeated;
 };
 
-// A records file's pieces, each put in order on its own or not: the file's length, where each begins, whether it is.
+// A records file's pieces, each put in order on its own or not: where each begins, and whether it is.
 struct PiecesPutInOrder {
-    std::int64_t length = 0;
     std::vector<std::int64_t> starts;
     std::vector<bool> to_sort;
 };
