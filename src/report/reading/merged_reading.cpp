@@ -310,13 +310,15 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
     ReadingTotals totals;
     const std::vector<std::string> sources = sources_of(files);
     const unsigned threads = reading_threads(plan);
-    // Each large file is parsed in pieces on its share of the threads.
+    // Each large file is parsed in pieces on its share of the threads; one
+    // out of time order on all of them, as it is read whole for where its
+    // records are before the merge takes anything.
     const unsigned threads_of_each = std::max(1U, threads / static_cast<unsigned>(files.size()));
     std::vector<std::unique_ptr<FileParse>> parses;
     const auto in_order = [&](std::size_t index) { return index < in_start_order.size() && in_start_order[index]; };
     for (std::size_t index = 0; index < files.size(); ++index) {
         parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index),
-                                                     threads_of_each, plan.piece_size));
+                                                     in_order(index) ? threads_of_each : threads, plan.piece_size));
     }
     ReadAhead ahead(parses, threads);
     Merge merge{ahead, threads, callbacks, totals};
