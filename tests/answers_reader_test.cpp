@@ -173,7 +173,7 @@ class StartsFound : public AnswersSink, public StartsSink {
 public:
     void take_answer(const AnswerRecord&, const TextPlace&) override { starts.emplace_back("an answer"); }
     void take_skipped_line(const TextPlace&, const char* what) override { starts.emplace_back(what); }
-    void take_start(const std::optional<LocalTime>& start) override {
+    void take_start(const std::optional<LocalTime>& start, const TextPlace&) override {
         starts.push_back(start ? std::to_string(start->hour) + ":" + std::to_string(start->minute) : "unknown");
     }
     std::vector<std::string> starts;

@@ -47,9 +47,9 @@ std::vector<std::string> parsed(const std::string& bytes, std::size_t feed_size 
 // or, reading starts only, of each block whose start could be read.
 class StartsRead : public RecordsSink, public StartsSink {
 public:
-    void take_test(const TestRecord& test, const TextPlace&) override { take_start(test.start_time); }
+    void take_test(const TestRecord& test, const TextPlace& place) override { take_start(test.start_time, place); }
     void take_skipped(const TextPlace&, const char*, std::int64_t, const char*) override {}
-    void take_start(const std::optional<LocalTime>& start) override {
+    void take_start(const std::optional<LocalTime>& start, const TextPlace&) override {
         starts.push_back(start ? std::to_string(start->hour) + ":" + std::to_string(start->minute) : "unknown");
     }
 

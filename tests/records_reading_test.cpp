@@ -146,12 +146,15 @@ TEST_F(PiecesOfAFile, TellWhetherTheFileHoldsItsTestsInTimeOrder) {
     }
 }
 
-// A file out of time order whose pieces can each be put in order on its
-// own, as no test of one started later than any of a piece after it, is read
-// in those pieces, some joined, each put in order: the rows are those of the
-// same tests in order. Where a test would cross more than a few pieces, or
-// one of unknown start comes late, none are, and the file is merged whole.
-TEST_F(PiecesOfAFile, PutEachInOrderOnItsOwnWhereNoTestCrossesFromOneToAnother) {
+// A file out of time order whose parts can be put in order a few at a
+// time, as no test of one would come among those of many others, is read in
+// those parts, in time order, some joined and put in order: the rows are
+// those of the same tests in order, and what was skipped is told in the
+// file's order, its lines counted in the file. A part is a piece, or each
+// run in time order of a piece that holds two. Where a test would come
+// among the tests of more than a few pieces, none are, and the file is
+// merged whole.
+TEST_F(PiecesOfAFile, ReadInTimeOrderAFewPartsAtATimeWhereNoTestComesAmongManyOthers) {
     // Each test shares its start with one other, whose order the file keeps.
     std::vector<std::string> tests;
     for (int test = 0; test < 300; ++test) {
@@ -160,6 +163,10 @@ TEST_F(PiecesOfAFile, PutEachInOrderOnItsOwnWhereNoTestCrossesFromOneToAnother) 
         std::snprintf(time, sizeof time, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
         tests.push_back(started("Student" + std::to_string(test % 7), time));
     }
+    // Text between records, and a record cut short, in both halves.
+    tests[7] += "a note between records\n";
+    tests[230] += "another note\n";
+    tests[160] = tests[160].substr(0, tests[160].find('\n', tests[160].size() / 2) + 1);
     const auto text_of = [&](const std::vector<std::size_t>& order) {
         std::string text;
         for (const std::size_t test : order) {
@@ -182,9 +189,30 @@ TEST_F(PiecesOfAFile, PutEachInOrderOnItsOwnWhereNoTestCrossesFromOneToAnother) 
         order.insert(order.begin() + static_cast<std::ptrdiff_t>(test + later), test);
         return order;
     };
+    // The tests from `first` to `end` written before those from `end` to `later`.
+    const auto swapped = [&](std::size_t first, std::size_t end, std::size_t later) {
+        std::vector<std::size_t> order = in_order;
+        std::rotate(order.begin() + static_cast<std::ptrdiff_t>(first),
+                    order.begin() + static_cast<std::ptrdiff_t>(end),
+                    order.begin() + static_cast<std::ptrdiff_t>(later));
+        return order;
+    };
+    // Of two computers taking turns, the first one's tests, then the other's.
+    std::vector<std::size_t> joined;
+    for (const std::size_t computer : {0, 1}) {
+        for (std::size_t test = computer; test < tests.size(); test += 2) {
+            joined.push_back(test);
+        }
+    }
+    // The first piece's tests begin and end the day and come in no order.
+    std::vector<std::size_t> across_the_day = {100, 0, 200, 50, 299};
+    for (std::size_t test = 0; test < tests.size(); ++test) {
+        if (std::find(across_the_day.begin(), across_the_day.begin() + 5, test) == across_the_day.begin() + 5) {
+            across_the_day.push_back(test);
+        }
+    }
     const std::int64_t piece_size = 997;  // three or four tests
-    write_file("class.txt", text_of(in_order));
-    const std::string expected = read({"class.txt"}, {piece_size, 4}, ReportFormat::csv).rows;
+    const std::string late = started("Late", "");
     const struct {
         const char* what;
         std::vector<std::size_t> order;
@@ -193,11 +221,21 @@ TEST_F(PiecesOfAFile, PutEachInOrderOnItsOwnWhereNoTestCrossesFromOneToAnother) 
     } cases[] = {
         {"pairs swapped", pairs_swapped, "", true},
         {"a test a few later", moved(101, 6), "", true},
-        {"a test many pieces later", moved(101, 60), "", false},
-        {"a start unknown late", in_order, started("Late", ""), false},
+        {"halves swapped", swapped(0, 150, 300), "", true},
+        {"a clock behind for a third", swapped(100, 200, 300), "", true},
+        {"a start unknown late", in_order, late, true},
+        {"a test many pieces later", moved(101, 60), "", true},
+        {"two computers' files joined", joined, "", true},
+        {"a piece's tests from across the day", across_the_day, "", false},
     };
     for (const auto& file : cases) {
+        // The same tests in time order, those of unknown start first.
+        write_file("class.txt", (file.unknown_start.empty() ? "" : late) + text_of(in_order));
+        const std::string expected = read({"class.txt"}, {piece_size, 4}, ReportFormat::csv).rows;
         write_file("class.txt", text_of(file.order) + file.unknown_start);
+        // As read in file order, in pieces.
+        const Reading as_written = read({"class.txt"}, {piece_size, 4}, ReportFormat::csv);
+        ASSERT_EQ(as_written.messages.size(), 3U) << file.what;
         ReadingPlan plan{piece_size, 4};
         plan.starts_only = true;
         const Reading first = read({"class.txt"}, plan, ReportFormat::csv);
@@ -209,11 +247,12 @@ TEST_F(PiecesOfAFile, PutEachInOrderOnItsOwnWhereNoTestCrossesFromOneToAnother) 
         }
         plan = ReadingPlan{piece_size, 4};
         plan.pieces_put_in_order = first.totals.pieces_put_in_order;
-        const std::vector<std::int64_t>& starts = plan.pieces_put_in_order[0]->starts;
-        EXPECT_GT(starts.size(), 50U) << file.what;
+        EXPECT_GT(plan.pieces_put_in_order[0]->groups.size(), 50U) << file.what;
         const Reading second = read({"class.txt"}, plan, ReportFormat::csv);
-        EXPECT_EQ(second.rows, expected) << file.what;
-        EXPECT_EQ(second.totals.tests_read, 300) << file.what;
+        EXPECT_TRUE(second.rows == expected) << file.what;
+        EXPECT_EQ(second.messages, as_written.messages) << file.what;
+        EXPECT_EQ(second.totals.tests_read, as_written.totals.tests_read) << file.what;
+        EXPECT_EQ(second.totals.skipped, 3) << file.what;
     }
 }
 

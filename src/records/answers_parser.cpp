@@ -81,7 +81,7 @@ void AnswersParser::take_line(std::string_view line, const TextPlace& place) {
     line = without_carriage_return(line);
     if (starts_only_ != nullptr) {
         if (read_answer_start(line, answer_)) {
-            starts_only_->take_start(answer_.start_time);
+            starts_only_->take_start(answer_.start_time, place);
         }
         return;
     }

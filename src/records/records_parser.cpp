@@ -123,7 +123,7 @@ void RecordsParser::take_line(std::string_view line) {
     block_lines_ = number;
     // What follows the start, up to the next separator, is passed over.
     if (starts_only_ != nullptr) {
-        starts_only_->take_start(record_.start_time);
+        starts_only_->take_start(record_.start_time, block_start_);
         block_lines_ = 0;
         skipping_ = true;
         return;

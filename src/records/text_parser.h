@@ -12,10 +12,10 @@ struct TextPlace {
     std::int64_t offset;
 };
 
-// Receives only the start of each test or answer, for a reader that wants only their order.
+// Receives only the start of each test or answer, and where it begins, for a reader that wants only their order.
 class StartsSink {
 public:
-    virtual void take_start(const std::optional<LocalTime>& start) = 0;
+    virtual void take_start(const std::optional<LocalTime>& start, const TextPlace& place) = 0;
 
 protected:
     ~StartsSink() = default;

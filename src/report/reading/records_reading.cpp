@@ -30,9 +30,12 @@ constexpr std::size_t READ_SIZE = 128 * 1024;
 // sets the pace.
 constexpr unsigned MOST_THREADS = 8;
 constexpr unsigned MOST_PIECE_THREADS = 16;
-// Of a file out of time order, how many pieces may be read as one to be put
-// in order, each held whole until it is.
-constexpr std::size_t MOST_PIECES_JOINED = 4;
+// Of a file out of time order, how many pieces' worth of its parts may be
+// read as one to be put in order, each held whole until it is.
+constexpr std::int64_t MOST_PIECES_JOINED = 4;
+// A piece whose tests lie in more runs of time order than this is put in
+// order whole; one in fewer is split into its runs.
+constexpr std::size_t MOST_RUNS_A_PIECE = 2;
 
 unsigned threads_up_to(const ReadingPlan& plan, unsigned most) {
     return plan.threads > 0 ? plan.threads : std::clamp(std::thread::hardware_concurrency(), 1U, most);
@@ -82,39 +85,152 @@ struct StartOrder {
     }
 };
 
-// A piece of a file as a first reading found it: where it begins, and how its starts lie.
+// The runs of tests in time order that a piece holds, where it holds only a
+// few: where each begins, how its starts lie, and where its starts leap
+// furthest, as where the tests of another part may come between.
+struct PieceRuns {
+    struct Leap {
+        TextPlace place;  // of the test after it
+        std::int64_t before = 0;
+        std::int64_t after = 0;
+    };
+    struct Run {
+        TextPlace place;  // counted from the piece's start
+        StartOrder order;
+        std::optional<Leap> leap;
+    };
+    std::vector<Run> runs;
+    bool few = true;
+
+    void add(std::int64_t start, const TextPlace& place) {
+        if (!few) {
+            return;
+        }
+        if (runs.empty() || start < runs.back().order.last) {
+            if (runs.size() == MOST_RUNS_A_PIECE) {
+                few = false;
+                runs.clear();
+                return;
+            }
+            runs.push_back({place, StartOrder{}, std::nullopt});
+        } else if (Run& run = runs.back();
+                   !run.leap || length(start, run.order.last) > length(run.leap->after, run.leap->before)) {
+            run.leap = Leap{place, run.order.last, start};
+        }
+        runs.back().order.add(start);
+    }
+
+    // Of starts in order, however far apart, even from an unknown one.
+    static std::uint64_t length(std::int64_t later, std::int64_t earlier) {
+        return static_cast<std::uint64_t>(later) - static_cast<std::uint64_t>(earlier);
+    }
+};
+
+// Of tests in time order, how their starts lie.
+StartOrder starts_from(std::int64_t first, std::int64_t last) {
+    StartOrder order;
+    order.add(first);
+    order.add(last);
+    return order;
+}
+
+// A piece of a file as a first reading found it: where it begins, the lines before it, and how its starts lie.
 struct PieceOrder {
     std::int64_t start;
+    std::int64_t lines_before;
+    StartOrder order;
+    PieceRuns runs;
+};
+
+// A part of a file out of order, and how its starts lie.
+struct PartOrder {
+    PiecesPutInOrder::Part part;
     StartOrder order;
 };
 
-// Where a file out of time order may be read in pieces, each put in order
-// on its own: where no test before a piece's start began later than any
-// after it. The pieces between two such places are read as one, and where
-// one would hold more than a few, none: the whole file is put in order.
-std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder>& pieces) {
-    std::vector<std::int64_t> least_from(pieces.size() + 1, std::numeric_limits<std::int64_t>::max());
-    for (std::size_t piece = pieces.size(); piece-- > 0;) {
-        least_from[piece] = std::min(least_from[piece + 1], pieces[piece].order.least);
-    }
-    PiecesPutInOrder put;
-    std::int64_t latest = std::numeric_limits<std::int64_t>::min();
-    std::size_t joined = 0;
-    bool in_order = true;
-    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
-        if (joined == 0) {
-            put.starts.push_back(pieces[piece].start);
+// The file's pieces as parts: each piece, or where it holds a few runs,
+// each run cut where its starts leap furthest. A part without tests goes
+// with the one before it.
+std::vector<PartOrder> parts_of(const std::vector<PieceOrder>& pieces) {
+    std::vector<PartOrder> parts;
+    const auto add = [&](const PartOrder& part) {
+        if (!parts.empty() && !part.order.any) {
+            return;
         }
-        ++joined;
-        in_order = in_order && pieces[piece].order.in_order;
-        latest = std::max(latest, pieces[piece].order.latest);
-        if (latest <= least_from[piece + 1]) {
-            put.to_sort.push_back(!in_order || joined > 1);
-            joined = 0;
-            in_order = true;
-        } else if (joined == MOST_PIECES_JOINED) {
+        if (parts.size() == 1 && !parts[0].order.any) {
+            parts[0].order = part.order;
+            return;
+        }
+        parts.push_back(part);
+    };
+    for (const PieceOrder& piece : pieces) {
+        if (!piece.runs.few || piece.runs.runs.empty()) {
+            add({{piece.start, piece.lines_before}, piece.order});
+            continue;
+        }
+        for (std::size_t run = 0; run < piece.runs.runs.size(); ++run) {
+            const PieceRuns::Run& begun = piece.runs.runs[run];
+            const PiecesPutInOrder::Part part =
+                run == 0 ? PiecesPutInOrder::Part{piece.start, piece.lines_before}
+                         : PiecesPutInOrder::Part{begun.place.offset, piece.lines_before + begun.place.line - 1};
+            if (!begun.leap) {
+                add({part, begun.order});
+                continue;
+            }
+            const PieceRuns::Leap& leap = *begun.leap;
+            add({part, starts_from(begun.order.first, leap.before)});
+            add({{leap.place.offset, piece.lines_before + leap.place.line - 1},
+                 starts_from(leap.after, begun.order.last)});
+        }
+    }
+    return parts;
+}
+
+// Where a file out of time order may be read a group of parts at a time:
+// the parts by their least start, a part joining the group before it
+// where its tests would come among that group's, so that every group's tests
+// come after those of the groups before. Ties keep the file's order. Where
+// a group would take more than a few pieces' room, none: the whole file is
+// put in order.
+std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder>& pieces, std::int64_t length,
+                                                    std::int64_t piece_size) {
+    const std::vector<PartOrder> parts = parts_of(pieces);
+    PiecesPutInOrder put;
+    for (const PartOrder& part : parts) {
+        put.parts.push_back(part.part);
+    }
+    const auto end_of = [&](std::size_t part) { return part + 1 < parts.size() ? parts[part + 1].part.begin : length; };
+    std::vector<std::size_t> by_start(parts.size());
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        by_start[part] = part;
+    }
+    std::stable_sort(by_start.begin(), by_start.end(),
+                     [&](std::size_t a, std::size_t b) { return parts[a].order.least < parts[b].order.least; });
+    std::int64_t latest = 0;
+    std::size_t last_in_file = 0;
+    std::int64_t room = 0;
+    for (const std::size_t part : by_start) {
+        const StartOrder& order = parts[part].order;
+        const bool joins =
+            !put.groups.empty() && (order.least < latest || (order.least == latest && part < last_in_file));
+        if (!joins) {
+            put.groups.push_back({{}, false});
+            latest = order.latest;
+            last_in_file = part;
+            room = 0;
+        }
+        PiecesPutInOrder::Group& group = put.groups.back();
+        group.parts.push_back(part);
+        latest = std::max(latest, order.latest);
+        last_in_file = std::max(last_in_file, part);
+        room += end_of(part) - parts[part].part.begin;
+        if (group.parts.size() > 1 && room > MOST_PIECES_JOINED * piece_size) {
             return std::nullopt;
         }
+        group.to_sort = group.parts.size() > 1 || !order.in_order;
+    }
+    for (PiecesPutInOrder::Group& group : put.groups) {
+        std::sort(group.parts.begin(), group.parts.end());
     }
     return put;
 }
@@ -123,6 +239,7 @@ std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder
 struct PieceRead {
     PieceGathered gathered;
     StartOrder order;
+    PieceRuns runs;
     std::vector<Skipped> skipped;
     std::int64_t line_ends = 0;
     std::string failure;  // why the piece could not be read, if it could not
@@ -150,7 +267,7 @@ public:
         : taker_(taker), file_index_(file_index), findings_(findings), end_begins_(end_begins) {}
 
     void take_test(const TestRecord& test, const TextPlace& place) override {
-        findings_.order.add(start_seconds_of(test.start_time));
+        take_start(test.start_time, place);
         if (taker_.seen != nullptr) {
             const Fingerprint print = fingerprint_of(test);
             if (const auto file = taker_.seen->file_with(print, false)) {
@@ -171,7 +288,11 @@ public:
     // The tests are held until all are read, and then taken in time order.
     void put_in_order() { puts_in_order_ = true; }
 
-    void take_start(const std::optional<LocalTime>& start) override { findings_.order.add(start_seconds_of(start)); }
+    void take_start(const std::optional<LocalTime>& start, const TextPlace& place) override {
+        const std::int64_t seconds = start_seconds_of(start);
+        findings_.order.add(seconds);
+        findings_.runs.add(seconds, place);
+    }
 
     void take_skipped(const TextPlace& place, const char* what, std::int64_t wrong_line, const char* detail) override {
         findings_.skipped.push_back({place.line, what, wrong_line, detail});
@@ -240,8 +361,9 @@ private:
 // Hands what was found to the callbacks, with lines counted in the file.
 class Emitter {
 public:
-    Emitter(const std::vector<InputFile>& files, const ReadingCallbacks& callbacks, ReadingTotals& totals)
-        : files_(files), callbacks_(callbacks), totals_(totals) {}
+    Emitter(const std::vector<InputFile>& files, const ReadingCallbacks& callbacks, ReadingTotals& totals,
+            std::int64_t piece_size)
+        : files_(files), callbacks_(callbacks), totals_(totals), piece_size_(piece_size) {}
 
     void start_file(const std::string& name, std::size_t index) {
         name_ = &name;
@@ -263,23 +385,28 @@ public:
 
     // Of a piece of a large file, also how its starts lie.
     void emit_piece(PieceRead& findings, std::int64_t start) {
-        pieces_.push_back({start, findings.order});
+        pieces_.push_back({start, lines_before_, findings.order, std::move(findings.runs)});
         emit(findings);
     }
 
-    void emit(PieceRead& findings) {
-        for (const Skipped& skipped : findings.skipped) {
-            const std::int64_t wrong_line = skipped.wrong_line > 0 ? lines_before_ + skipped.wrong_line : 0;
-            callbacks_.skipped(*name_, lines_before_ + skipped.line,
-                               skipped_text(skipped.what, wrong_line, skipped.detail));
+    // Tells what was skipped, its lines counted on from the pieces emitted before.
+    void tell_skipped(const std::vector<Skipped>& skipped) {
+        for (const Skipped& each : skipped) {
+            const std::int64_t wrong_line = each.wrong_line > 0 ? lines_before_ + each.wrong_line : 0;
+            callbacks_.skipped(*name_, lines_before_ + each.line, skipped_text(each.what, wrong_line, each.detail));
         }
         (kind_ == FileKind::answers ? totals_.answers_skipped : totals_.skipped) +=
-            static_cast<std::int64_t>(findings.skipped.size());
+            static_cast<std::int64_t>(skipped.size());
+    }
+
+    void emit(PieceRead& findings) {
+        tell_skipped(findings.skipped);
         totals_.tests_read += findings.gathered.tests_read;
         totals_.answers_read += findings.gathered.answers_read;
         callbacks_.take(findings.gathered);
         order_.append(findings.order);
         findings.order = StartOrder{};
+        findings.runs = PieceRuns{};
         findings.skipped.clear();
         findings.gathered = PieceGathered{};
         if (later_of_its_kind() && !findings.seen.empty()) {
@@ -302,7 +429,8 @@ public:
         totals_.in_start_order.push_back(order_.in_order);
         totals_.lengths.push_back(length_);
         const bool read_in_pieces = !order_.in_order && kind_ == FileKind::records && !pieces_.empty() && !failed_;
-        totals_.pieces_put_in_order.push_back(read_in_pieces ? pieces_put_in_order(pieces_) : std::nullopt);
+        totals_.pieces_put_in_order.push_back(read_in_pieces ? pieces_put_in_order(pieces_, length_, piece_size_)
+                                                             : std::nullopt);
         if (!seen_.empty()) {
             seen.keep_file(std::move(seen_), file_index, kind_ == FileKind::answers, threads);
         }
@@ -329,6 +457,7 @@ private:
     const std::vector<InputFile>& files_;
     const ReadingCallbacks& callbacks_;
     ReadingTotals& totals_;
+    std::int64_t piece_size_;
     std::vector<std::vector<Fingerprint>> seen_;
     std::optional<AnswersGroup> cut_;
     std::map<std::size_t, std::int64_t> repeats_;
@@ -388,32 +517,37 @@ void read_stream(InputBytes& stream, FileKind kind, std::size_t file_index, std:
     }
 }
 
-// The pieces share the file, read at their own offsets on their threads.
-PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_index, std::int64_t start,
-                     std::int64_t end, bool last, std::int64_t end_begins, bool to_sort,
-                     const RecordsDestination& taker) {
-    PieceRead findings;
-    FindingsSink sink(taker, file_index, findings, end_begins);
-    if (to_sort) {
-        sink.put_in_order();
-    }
-    const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, start, sink.starts_wanted());
+// Feeds the parser the file's bytes from `begin` to `end`; false, and why
+// in `failure`, where they could not be read.
+bool feed_part(InputBytes& file, TextParser& parser, std::int64_t begin, std::int64_t end, std::string& failure) {
     std::vector<char> buffer(READ_SIZE);
-    for (std::int64_t left = end - start; left > 0;) {
+    for (std::int64_t left = end - begin; left > 0;) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, READ_SIZE));
         const DiskRead read = file.read_at(end - left, buffer.data(), wanted);
         const std::size_t got = read.count;
         if (got == 0) {
-            findings.failure = read.error != 0 ? disk_error_text(read.error) : "the file was cut short while read";
-            return findings;
+            failure = read.error != 0 ? disk_error_text(read.error) : "the file was cut short while read";
+            return false;
         }
-        const char* refused = start == 0 && left == end ? refused_text(std::string_view(buffer.data(), got)) : nullptr;
-        if (refused != nullptr) {
-            findings.failure = refused;
-            return findings;
+        const bool first = begin == 0 && left == end;
+        if (const char* refused = first ? refused_text(std::string_view(buffer.data(), got)) : nullptr) {
+            failure = refused;
+            return false;
         }
-        parser->feed(buffer.data(), got);
+        parser.feed(buffer.data(), got);
         left -= static_cast<std::int64_t>(got);
+    }
+    return true;
+}
+
+// The pieces share the file, read at their own offsets on their threads.
+PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_index, std::int64_t start,
+                     std::int64_t end, bool last, std::int64_t end_begins, const RecordsDestination& taker) {
+    PieceRead findings;
+    FindingsSink sink(taker, file_index, findings, end_begins);
+    const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, start, sink.starts_wanted());
+    if (!feed_part(file, *parser, start, end, findings.failure)) {
+        return findings;
     }
     parser->finish(last);
     sink.finish();
@@ -421,27 +555,70 @@ PieceRead read_piece(InputBytes& file, const InputFile& input, std::size_t file_
     return findings;
 }
 
-// The pieces of a file of `size`, each to be put in order or not: those a
-// first reading found, of a file out of order, else pieces of about
-// `piece_size` in order.
-PiecesPutInOrder pieces_to_read(InputBytes& file, FileKind kind, std::int64_t size, std::int64_t piece_size,
-                                const PiecesPutInOrder* found) {
-    PiecesPutInOrder pieces;
-    if (found == nullptr) {
-        pieces.starts = piece_starts(file, kind, size, piece_size);
-        pieces.to_sort.assign(pieces.starts.size(), false);
-        return pieces;
+// Of a file out of time order, a group of its parts, their tests put in
+// order together where they must be. What each part skipped is kept apart,
+// its lines counted in the file, to be told in the file's order.
+PieceRead read_group(InputBytes& file, const InputFile& input, std::size_t file_index, std::int64_t size,
+                     const PiecesPutInOrder& put, std::size_t group, const RecordsDestination& taker,
+                     std::vector<std::vector<Skipped>>& skipped) {
+    PieceRead findings;
+    FindingsSink sink(taker, file_index, findings);
+    const std::size_t last_part = put.parts.size() - 1;
+    const std::vector<std::size_t>& parts = put.groups[group].parts;
+    // Whatever was written since the first reading lies in the last part.
+    if (put.groups[group].to_sort || parts.back() == last_part) {
+        sink.put_in_order();
     }
-    for (std::size_t piece = 0; piece < found->starts.size(); ++piece) {
-        if (piece > 0 && found->starts[piece] >= size) {
-            break;
+    for (const std::size_t part : parts) {
+        const std::int64_t begin = put.parts[part].begin;
+        const std::int64_t end = part == last_part ? size : put.parts[part + 1].begin;
+        const std::unique_ptr<TextParser> parser = parser_for(input.kind, sink, sink, begin, sink.starts_wanted());
+        if (!feed_part(file, *parser, begin, end, findings.failure)) {
+            return findings;
         }
-        pieces.starts.push_back(found->starts[piece]);
-        pieces.to_sort.push_back(found->to_sort[piece]);
+        parser->finish(part == last_part);
+        const std::int64_t lines_before = put.parts[part].lines_before;
+        for (Skipped& each : findings.skipped) {
+            each.line += lines_before;
+            each.wrong_line += each.wrong_line > 0 ? lines_before : 0;
+        }
+        skipped[part] = std::move(findings.skipped);
+        findings.skipped.clear();
     }
-    // Whatever was written since the first reading lies in the last piece.
-    pieces.to_sort.back() = true;
-    return pieces;
+    sink.finish();
+    return findings;
+}
+
+// Reads a file out of time order a group of parts at a time on the
+// threads, the groups in their order. What the parts skipped is told in the
+// file's order, each part's once those before it have been read.
+void read_in_time_order(InputBytes& file, const InputFile& input, std::size_t file_index, std::int64_t size,
+                        const PiecesPutInOrder& put, unsigned threads, const RecordsDestination& taker,
+                        Emitter& emitter) {
+    const std::size_t groups = put.groups.size();
+    std::vector<std::vector<Skipped>> skipped(put.parts.size());
+    std::vector<bool> read(put.parts.size(), false);
+    std::size_t next_told = 0;
+    std::vector<std::optional<PieceRead>> found(groups);
+    const unsigned workers = std::min<unsigned>(threads, static_cast<unsigned>(groups));
+    OrderedPool pool(groups, workers, workers + 2, [&](std::size_t group) {
+        found[group] = read_group(file, input, file_index, size, put, group, taker, skipped);
+    });
+    for (std::size_t group = 0; group < groups; ++group) {
+        PieceRead findings = std::move(*found[pool.next_done()]);
+        found[group].reset();
+        if (!findings.failure.empty()) {
+            emitter.fail(findings.failure);
+            return;
+        }
+        emitter.emit(findings);
+        for (const std::size_t part : put.groups[group].parts) {
+            read[part] = true;
+        }
+        for (; next_told < read.size() && read[next_told]; ++next_told) {
+            emitter.tell_skipped(skipped[next_told]);
+        }
+    }
 }
 
 void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_index, const RecordsDestination& taker,
@@ -470,13 +647,15 @@ void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_ind
     }
     emitter.set_kind(input.kind);
     emitter.set_length(*size);
-    const PiecesPutInOrder pieces = pieces_to_read(file, input.kind, *size, piece_size, put);
-    const std::vector<std::int64_t>& starts = pieces.starts;
-    const std::vector<bool>& to_sort = pieces.to_sort;
+    if (put != nullptr) {
+        read_in_time_order(file, input, file_index, *size, *put, threads, taker, emitter);
+        return;
+    }
+    const std::vector<std::int64_t> starts = piece_starts(file, input.kind, *size, piece_size);
     const auto read = [&](std::size_t piece) {
         const bool last = piece + 1 == starts.size();
         const std::int64_t end = last ? *size : starts[piece + 1];
-        return read_piece(file, input, file_index, starts[piece], end, last, end_begins, to_sort[piece], taker);
+        return read_piece(file, input, file_index, starts[piece], end, last, end_begins, taker);
     };
     // Only a few pieces wait at any time, so that memory stays bounded.
     std::vector<std::optional<PieceRead>> found(starts.size());
@@ -516,7 +695,7 @@ ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFil
                                  const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
                                  const ReadingPlan& plan) {
     ReadingTotals totals;
-    Emitter emitter(files, callbacks, totals);
+    Emitter emitter(files, callbacks, totals, plan.piece_size);
     RecordsSeen seen;
     // One file cannot repeat another.
     const std::vector<std::string> sources = sources_of(files);

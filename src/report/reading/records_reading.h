@@ -20,10 +20,19 @@ struct ReadingCallbacks {
     std::function<void(const std::string& file, std::int64_t count, bool answers, const std::string& other)> repeated;
 };
 
-// A records file's pieces, each put in order on its own or not: where each begins, and whether it is.
+// A records file out of time order as groups of its parts, read in time order, each put in order where it must be.
 struct PiecesPutInOrder {
-    std::vector<std::int64_t> starts;
-    std::vector<bool> to_sort;
+    // Of a part, where it begins, at a record, and the lines of the file before it; it ends where the next begins.
+    struct Part {
+        std::int64_t begin;
+        std::int64_t lines_before;
+    };
+    struct Group {
+        std::vector<std::size_t> parts;  // in the file's order
+        bool to_sort;
+    };
+    std::vector<Part> parts;    // in the file's order
+    std::vector<Group> groups;  // in time order
 };
 
 struct ReadingTotals {
