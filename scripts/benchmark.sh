@@ -190,15 +190,17 @@ awk -v folder="$ram" '/^-------- / { n++ } { print > (folder "/computer" (n % 4)
 computers=("$ram"/computer0.txt "$ram"/computer1.txt "$ram"/computer2.txt "$ram"/computer3.txt)
 echo "The same million tests in four files of four computers, merged by start"
 printf '%-24s %10s %12s %14s\n' "" "ms" "peak KiB" "against 1 file"
+merged_ms=
 merged() {
-  local label=$1 format=$2 ms
-  ms=$(median_ms 3 sh -c 'r=$1 f=$2; shift 2; "$r" --format "$f" "$@" >/dev/null 2>&1' - "$report" "$format" "${computers[@]}")
+  local label=$1 format=$2
+  merged_ms=$(median_ms 3 sh -c 'r=$1 f=$2; shift 2; "$r" --format "$f" "$@" >/dev/null 2>&1' - "$report" "$format" "${computers[@]}")
   /usr/bin/time -f %M -o "$ram/peak" "$report" --format "$format" "${computers[@]}" >/dev/null 2>&1
-  printf '%-24s %10s %12s %14s\n' "$label" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "${one_file_ms[$format]}")"
+  printf '%-24s %10s %12s %14s\n' "$label" "$merged_ms" "$(cat "$ram/peak")" "$(ratio "$merged_ms" "${one_file_ms[$format]}")"
 }
 merged "quorvil-report table" table
 merged "quorvil-report tests" tests
 merged "quorvil-report csv" csv
+in_order_ms=$merged_ms
 half=$(($(grep -c '^-------- ' "${computers[1]}") / 2))
 {
   awk -v half=$half '/^-------- / { n++ } n > half' "${computers[1]}"
@@ -206,17 +208,27 @@ half=$(($(grep -c '^-------- ' "${computers[1]}") / 2))
 } >"$ram/set-back.txt"
 mv "$ram/set-back.txt" "${computers[1]}"
 merged "csv, one clock set back" csv
+echo "The clock set back takes $(ratio "$merged_ms" "$in_order_ms") times the same four files in order."
 rm -f "${computers[@]}"
-# One file of the million tests with 3% of them out of time order: every
-# 33rd test swapped with the one before.
-awk '/^-------- / { n++ } { block[n] = block[n] $0 "\n" }
-  END { for (i = 33; i <= n; i += 33) { t = block[i]; block[i] = block[i - 1]; block[i - 1] = t }
-        for (i = 0; i <= n; i++) printf "%s", block[i] }' "$records" >"$ram/out-of-order.txt"
-ms=$(median_ms 3 sh -c '"$1" --format csv "$2" >/dev/null 2>&1' - "$report" "$ram/out-of-order.txt")
-/usr/bin/time -f %M -o "$ram/peak" "$report" --format csv "$ram/out-of-order.txt" >/dev/null 2>&1
-printf '%-24s %10s %12s %14s\n' "csv, 3% out of order" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "${one_file_ms[csv]}")"
+# One file of the million tests out of time order: every 33rd test swapped
+# with the one before (3% of them); the file's halves swapped, as after its
+# computer's clock was set back; and two computers' files joined into one,
+# the tests of one taking turns with the other's.
+out_of_order() {
+  local label=$1 program=$2 ms
+  awk "/^-------- / { n++ } { block[n] = block[n] \$0 \"\\n\" } END { $program }" "$records" >"$ram/out-of-order.txt"
+  ms=$(median_ms 3 sh -c '"$1" --format csv "$2" >/dev/null 2>&1' - "$report" "$ram/out-of-order.txt")
+  /usr/bin/time -f %M -o "$ram/peak" "$report" --format csv "$ram/out-of-order.txt" >/dev/null 2>&1
+  printf '%-24s %10s %12s %14s\n' "$label" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "${one_file_ms[csv]}")"
+  rm -f "$ram/out-of-order.txt"
+}
+out_of_order "csv, 3% out of order" 'for (i = 33; i <= n; i += 33) { t = block[i]; block[i] = block[i - 1]; block[i - 1] = t }
+  for (i = 0; i <= n; i++) printf "%s", block[i]'
+out_of_order "csv, halves swapped" 'printf "%s", block[0]; for (i = int(n / 2) + 1; i <= n; i++) printf "%s", block[i]
+  for (i = 1; i <= int(n / 2); i++) printf "%s", block[i]'
+out_of_order "csv, two files joined" 'printf "%s", block[0]; for (i = 1; i <= n; i += 2) printf "%s", block[i]
+  for (i = 2; i <= n; i += 2) printf "%s", block[i]'
 echo "(the aims: 1.5 x one file for the merges, 2 x for what is out of order, under 64 MiB)"
-rm -f "$ram/out-of-order.txt"
 
 echo
 answers=$bench/answers-1m.txt
