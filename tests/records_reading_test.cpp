@@ -10,6 +10,7 @@
 #include "mixed_files.h"
 #include "records/answers_format.h"
 #include "records_text.h"
+#include "report/reading/merged_reading.h"
 #include "report/views/page/html_page.h"
 #include "report/views/text/facts_view.h"
 #include "report/views/text/summary_views.h"
@@ -72,8 +73,9 @@ std::string closing_text(ReportFormat format, StudentBook& students, FactBook& f
     }
 }
 
+// Given `merged`, whether each file is in time order, the files are merged by start.
 Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, ReportFormat format,
-             ReportRows rows = ReportRows::tests) {
+             ReportRows rows = ReportRows::tests, const std::vector<bool>* merged = nullptr) {
     ReportOptions options;
     options.format = format;
     options.rows = rows;
@@ -99,8 +101,10 @@ Reading read(const std::vector<std::string>& files, const ReadingPlan& plan, Rep
     callbacks.failed = [&](const std::string& file, const std::string& reason) {
         reading.messages.push_back(file + ": " + reason);
     };
-    reading.totals =
-        read_records_files(system_disk(), input_files(system_disk(), files, false), stdin, gatherer, callbacks, plan);
+    const std::vector<InputFile> inputs = input_files(system_disk(), files, false);
+    reading.totals = merged != nullptr
+                         ? read_merged_by_start(system_disk(), inputs, *merged, stdin, gatherer, callbacks, plan)
+                         : read_records_files(system_disk(), inputs, stdin, gatherer, callbacks, plan);
     reading.closing =
         closing_text(format, students, facts, recent.history(reading.totals.lengths, DEFAULT_FLUENT_TENTHS), files);
     return reading;
@@ -152,21 +156,25 @@ TEST_F(PiecesOfAFile, TellWhetherTheFileHoldsItsTestsInTimeOrder) {
 // those of the same tests in order, and what was skipped is told in the
 // file's order, its lines counted in the file. A part is a piece, or each
 // run in time order of a piece that holds two. Where a test would come
-// among the tests of more than a few pieces, none are, and the file is
-// merged whole.
+// among the tests of more than a few pieces, none are; where the file is a
+// few runs in time order, it is merged from them, else merged whole.
 TEST_F(PiecesOfAFile, ReadInTimeOrderAFewPartsAtATimeWhereNoTestComesAmongManyOthers) {
-    // Each test shares its start with one other, whose order the file keeps.
+    // Each test shares its start with one other, whose order the file keeps;
+    // the longer names make pieces of fewer tests.
     std::vector<std::string> tests;
     for (int test = 0; test < 300; ++test) {
         const int second = 9 * 3600 + test / 2 * 10;
         char time[9];
         std::snprintf(time, sizeof time, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
-        tests.push_back(started("Student" + std::to_string(test % 7), time));
+        const std::string name = test / 2 % 2 == 0 ? "Student" : "A student whose name is long enough to fill a line";
+        tests.push_back(started(name + std::to_string(test % 7), time));
     }
-    // Text between records, and a record cut short, in both halves.
+    // Text between records, and a record cut short, in both halves and at
+    // both ends of each computer's tests.
     tests[7] += "a note between records\n";
     tests[230] += "another note\n";
-    tests[160] = tests[160].substr(0, tests[160].find('\n', tests[160].size() / 2) + 1);
+    tests[296] += "a last note\n";
+    tests[162] = tests[162].substr(0, tests[162].find('\n', tests[162].size() / 2) + 1);
     const auto text_of = [&](const std::vector<std::size_t>& order) {
         std::string text;
         for (const std::size_t test : order) {
@@ -197,11 +205,13 @@ TEST_F(PiecesOfAFile, ReadInTimeOrderAFewPartsAtATimeWhereNoTestComesAmongManyOt
                     order.begin() + static_cast<std::ptrdiff_t>(later));
         return order;
     };
-    // Of two computers taking turns, the first one's tests, then the other's.
+    // Of two computers taking turns at each start, the first one's tests, then the other's.
     std::vector<std::size_t> joined;
     for (const std::size_t computer : {0, 1}) {
-        for (std::size_t test = computer; test < tests.size(); test += 2) {
-            joined.push_back(test);
+        for (std::size_t test = 0; test < tests.size(); ++test) {
+            if (test / 2 % 2 == computer) {
+                joined.push_back(test);
+            }
         }
     }
     // The first piece's tests begin and end the day and come in no order.
@@ -211,48 +221,65 @@ TEST_F(PiecesOfAFile, ReadInTimeOrderAFewPartsAtATimeWhereNoTestComesAmongManyOt
             across_the_day.push_back(test);
         }
     }
-    const std::int64_t piece_size = 997;  // three or four tests
+    // Pieces of three or four tests; two computers' files joined are pieces
+    // of twenty, which a few pieces cannot put in order.
+    constexpr std::int64_t FEW_TESTS = 997;
+    constexpr std::int64_t TWENTY_TESTS = 4096;
     const std::string late = started("Late", "");
     const struct {
         const char* what;
         std::vector<std::size_t> order;
         std::string unknown_start;
+        std::int64_t piece_size;
         bool in_pieces;
+        bool in_runs;
     } cases[] = {
-        {"pairs swapped", pairs_swapped, "", true},
-        {"a test a few later", moved(101, 6), "", true},
-        {"halves swapped", swapped(0, 150, 300), "", true},
-        {"a clock behind for a third", swapped(100, 200, 300), "", true},
-        {"a start unknown late", in_order, late, true},
-        {"a test many pieces later", moved(101, 60), "", true},
-        {"two computers' files joined", joined, "", true},
-        {"a piece's tests from across the day", across_the_day, "", false},
+        {"pairs swapped", pairs_swapped, "", FEW_TESTS, true, false},
+        {"a test a few later", moved(101, 6), "", FEW_TESTS, true, false},
+        {"halves swapped", swapped(0, 150, 300), "", FEW_TESTS, true, false},
+        {"a clock behind for a third", swapped(100, 200, 300), "", FEW_TESTS, true, false},
+        {"a start unknown late", in_order, late, FEW_TESTS, true, false},
+        {"a test many pieces later", moved(101, 60), "", FEW_TESTS, true, false},
+        {"two computers' files joined", joined, "", FEW_TESTS, true, false},
+        {"two computers' files joined, in larger pieces", joined, "", TWENTY_TESTS, false, true},
+        {"a piece's tests from across the day", across_the_day, "", FEW_TESTS, false, false},
     };
     for (const auto& file : cases) {
+        const std::int64_t piece_size = file.piece_size;
         // The same tests in time order, those of unknown start first.
         write_file("class.txt", (file.unknown_start.empty() ? "" : late) + text_of(in_order));
         const std::string expected = read({"class.txt"}, {piece_size, 4}, ReportFormat::csv).rows;
         write_file("class.txt", text_of(file.order) + file.unknown_start);
         // As read in file order, in pieces.
         const Reading as_written = read({"class.txt"}, {piece_size, 4}, ReportFormat::csv);
-        ASSERT_EQ(as_written.messages.size(), 3U) << file.what;
+        ASSERT_EQ(as_written.messages.size(), 4U) << file.what;
         ReadingPlan plan{piece_size, 4};
         plan.starts_only = true;
         const Reading first = read({"class.txt"}, plan, ReportFormat::csv);
         ASSERT_EQ(first.totals.in_start_order, std::vector<bool>{false}) << file.what;
         ASSERT_EQ(first.totals.pieces_put_in_order.size(), 1U);
         EXPECT_EQ(first.totals.pieces_put_in_order[0].has_value(), file.in_pieces) << file.what;
-        if (!file.in_pieces) {
+        EXPECT_EQ(first.totals.runs_in_time_order[0].has_value(), file.in_runs) << file.what;
+        plan = ReadingPlan{piece_size, 4};
+        const std::vector<bool> out_of_order{false};
+        const std::vector<bool>* merged = nullptr;
+        if (file.in_pieces) {
+            ASSERT_TRUE(first.totals.pieces_put_in_order[0]) << file.what;
+            plan.pieces_put_in_order = first.totals.pieces_put_in_order;
+            EXPECT_GT(plan.pieces_put_in_order[0]->groups.size(), 50U) << file.what;
+        } else if (file.in_runs) {
+            plan.runs_in_time_order = first.totals.runs_in_time_order;
+            ASSERT_TRUE(plan.runs_in_time_order[0]) << file.what;
+            EXPECT_EQ(plan.runs_in_time_order[0]->size(), 2U) << file.what;
+            merged = &out_of_order;
+        } else {
             continue;
         }
-        plan = ReadingPlan{piece_size, 4};
-        plan.pieces_put_in_order = first.totals.pieces_put_in_order;
-        EXPECT_GT(plan.pieces_put_in_order[0]->groups.size(), 50U) << file.what;
-        const Reading second = read({"class.txt"}, plan, ReportFormat::csv);
+        const Reading second = read({"class.txt"}, plan, ReportFormat::csv, ReportRows::tests, merged);
         EXPECT_TRUE(second.rows == expected) << file.what;
         EXPECT_EQ(second.messages, as_written.messages) << file.what;
         EXPECT_EQ(second.totals.tests_read, as_written.totals.tests_read) << file.what;
-        EXPECT_EQ(second.totals.skipped, 3) << file.what;
+        EXPECT_EQ(second.totals.skipped, 4) << file.what;
     }
 }
 

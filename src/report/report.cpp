@@ -264,11 +264,13 @@ bool writes_rows_as_read(const ReportOptions& options) {
 // What a first reading of every file tells, while it tells nothing of what
 // it reads: the name each student is shown by, where rows show it, which
 // files hold their tests in time order, and where those that do not may be
-// put in order a piece at a time. The copies of streams are rewound after it.
+// put in order a piece at a time, or merged from their runs in time order.
+// The copies of streams are rewound after it.
 struct FirstReading {
     ShownNames names;
     std::vector<bool> in_start_order;
     std::vector<std::optional<PiecesPutInOrder>> pieces_put_in_order;
+    std::vector<std::optional<std::vector<FilePart>>> runs_in_time_order;
 };
 
 // Rows come in time order, and rows of tests come only from records files
@@ -372,11 +374,9 @@ FirstReading read_first(DiskInterface& disk, const ReportOptions& options, const
             std::rewind(file.copy);
         }
     }
-    if (!names_shown) {
-        return {ShownNames(), totals.in_start_order, totals.pieces_put_in_order};
-    }
-    return {shown_names(spellings, FactBook(), roster ? &*roster : nullptr, keys), totals.in_start_order,
-            totals.pieces_put_in_order};
+    ShownNames names =
+        names_shown ? shown_names(spellings, FactBook(), roster ? &*roster : nullptr, keys) : ShownNames();
+    return {std::move(names), totals.in_start_order, totals.pieces_put_in_order, totals.runs_in_time_order};
 }
 
 }  // namespace
@@ -499,7 +499,9 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     // Files in time order, or out of it only within pieces, no two of a
     // kind, are read the quicker way, in pieces at once.
     const bool merged = reads_twice && needs_merging(inputs, first);
-    if (!merged) {
+    if (merged) {
+        plan.runs_in_time_order = first.runs_in_time_order;
+    } else {
         plan.pieces_put_in_order = first.pieces_put_in_order;
     }
     const ReadingTotals totals =

@@ -86,9 +86,10 @@ std::optional<std::int64_t> piece_start_after(InputBytes& file, FileKind kind, s
 // Where the pieces of a file begin: the first at the start, every other at
 // a separator of records or a line of answers, so that each piece is read
 // as the whole file would be.
-std::vector<std::int64_t> piece_starts(InputBytes& file, FileKind kind, std::int64_t size, std::int64_t piece_size) {
-    std::vector<std::int64_t> starts{0};
-    for (std::int64_t nominal = piece_size; nominal < size; nominal += piece_size) {
+std::vector<std::int64_t> piece_starts(InputBytes& file, FileKind kind, std::int64_t size, std::int64_t piece_size,
+                                       std::int64_t from) {
+    std::vector<std::int64_t> starts{from};
+    for (std::int64_t nominal = from + piece_size; nominal < size; nominal += piece_size) {
         if (nominal <= starts.back()) {
             continue;
         }

@@ -23,5 +23,6 @@ const char* refused_text(std::string_view first_bytes);
 // What a warning says was skipped: "incomplete block at line 7: malformed score".
 std::string skipped_text(const char* what, std::int64_t wrong_line, const char* detail);
 
-// Where the pieces of a file of about `piece_size` bytes begin, each read as the whole file would be: the first at 0.
-std::vector<std::int64_t> piece_starts(InputBytes& file, FileKind kind, std::int64_t size, std::int64_t piece_size);
+// Where pieces of about `piece_size` bytes begin in a file, or in its part from `from` to `size`: the first at `from`.
+std::vector<std::int64_t> piece_starts(InputBytes& file, FileKind kind, std::int64_t size, std::int64_t piece_size,
+                                       std::int64_t from = 0);

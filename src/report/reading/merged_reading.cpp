@@ -23,12 +23,70 @@ namespace {
 constexpr std::size_t TESTS_PER_HANDOVER = 4096;
 constexpr std::size_t LINES_PER_HANDOVER = 4 * TESTS_PER_HANDOVER;
 
+// What the streams tell as they read, at once; or where the streams are
+// the runs of one file, in its order: each run's once those before it have
+// ended.
+class Telling {
+public:
+    Telling(const ReadingCallbacks& callbacks, ReadingTotals& totals, std::size_t runs_of_one_file)
+        : callbacks_(callbacks), totals_(totals), held_(runs_of_one_file), ended_(runs_of_one_file, false) {}
+
+    void tell(std::size_t stream, const InputFile& input, ReadFound::Told told, bool answers) {
+        if (stream > current_ && stream < held_.size()) {
+            held_[stream].push_back({&input, std::move(told), answers});
+            return;
+        }
+        tell_now({&input, std::move(told), answers});
+    }
+
+    void ended(std::size_t stream) {
+        if (stream >= ended_.size()) {
+            return;
+        }
+        ended_[stream] = true;
+        while (current_ < ended_.size() && ended_[current_]) {
+            if (++current_ < held_.size()) {
+                for (Held& held : held_[current_]) {
+                    tell_now(std::move(held));
+                }
+                held_[current_] = {};
+            }
+        }
+    }
+
+private:
+    struct Held {
+        const InputFile* input;
+        ReadFound::Told told;
+        bool answers;
+    };
+
+    void tell_now(Held held) {
+        const ReadFound::Told& told = held.told;
+        if (told.what == ReadFound::Told::answers_file) {
+            ++totals_.answers_files;
+        } else if (told.what == ReadFound::Told::failed) {
+            callbacks_.failed(held.input->name, told.failure);
+            totals_.every_file_read = false;
+        } else {
+            callbacks_.skipped(held.input->name, told.line,
+                               skipped_text(told.skipped_what, told.wrong_line, told.detail));
+            ++(held.answers ? totals_.answers_skipped : totals_.skipped);
+        }
+    }
+
+    const ReadingCallbacks& callbacks_;
+    ReadingTotals& totals_;
+    std::vector<std::vector<Held>> held_;
+    std::vector<bool> ended_;
+    std::size_t current_ = 0;
+};
+
 // What the files being merged share.
 struct Merge {
     ReadAhead& ahead;
     unsigned threads;
-    const ReadingCallbacks& callbacks;
-    ReadingTotals& totals;
+    Telling& telling;
 };
 
 // Of a file to be put in time order, how many places to make room for at
@@ -47,11 +105,20 @@ std::size_t places_expected(const std::vector<RecordPlace>& first_read, std::opt
     return static_cast<std::size_t>(*length / record_length + *length / record_length / 4) + first_read.size();
 }
 
-// One file read as a stream of what it holds, in the order of the starts.
+// One file, or one run of a file in time order, read as a stream of what
+// it holds, in the order of the starts; the lines it tells counted on from
+// `lines_before`.
 class FileStream {
 public:
-    FileStream(const InputFile& input, std::size_t index, const FileParse& parse, bool in_start_order, Merge& merge)
-        : input_(input), index_(index), parse_(parse), to_put_in_order_(!in_start_order), merge_(merge) {}
+    FileStream(const InputFile& input, std::size_t stream, std::size_t file, const FileParse& parse,
+               bool in_start_order, Merge& merge, std::int64_t lines_before = 0)
+        : input_(input),
+          stream_(stream),
+          file_(file),
+          parse_(parse),
+          to_put_in_order_(!in_start_order),
+          merge_(merge),
+          lines_before_(lines_before) {}
 
     // What comes next, or none once all is taken.
     WaitingRecord* head() {
@@ -66,7 +133,8 @@ public:
     // What head() points into, shared with what takes it.
     const std::shared_ptr<std::vector<WaitingRecord>>& held() const { return held_; }
 
-    std::size_t index() const { return index_; }
+    std::size_t stream() const { return stream_; }
+    std::size_t file() const { return file_; }
 
 private:
     // Takes reads until something is held or the file ends.
@@ -77,7 +145,7 @@ private:
             put_in_order();
         }
         while (!ended_ && held_->empty()) {
-            take(again_ ? again_->next() : merge_.ahead.next(index_));
+            take(again_ ? again_->next() : merge_.ahead.next(stream_));
         }
     }
 
@@ -87,7 +155,7 @@ private:
         to_put_in_order_ = false;
         std::vector<RecordPlace> places;
         while (!ended_) {
-            ReadFound found = merge_.ahead.next(index_);
+            ReadFound found = merge_.ahead.next(stream_);
             if (places.empty()) {
                 places.reserve(places_expected(found.places, parse_.length()));
             }
@@ -105,17 +173,12 @@ private:
     // Tells what the read found, in its order, and holds what it read.
     void take(ReadFound found) {
         for (ReadFound::Told& told : found.told) {
-            if (told.what == ReadFound::Told::answers_file) {
-                ++merge_.totals.answers_files;
-                answers_ = true;
-            } else if (told.what == ReadFound::Told::failed) {
-                merge_.callbacks.failed(input_.name, told.failure);
-                merge_.totals.every_file_read = false;
-            } else {
-                merge_.callbacks.skipped(input_.name, told.line,
-                                         skipped_text(told.skipped_what, told.wrong_line, told.detail));
-                ++(answers_ ? merge_.totals.answers_skipped : merge_.totals.skipped);
+            answers_ = answers_ || told.what == ReadFound::Told::answers_file;
+            if (told.what == ReadFound::Told::skipped) {
+                told.line += lines_before_;
+                told.wrong_line += told.wrong_line > 0 ? lines_before_ : 0;
             }
+            merge_.telling.tell(stream_, input_, std::move(told), answers_);
         }
         if (held_->empty()) {
             *held_ = std::move(found.records);
@@ -123,13 +186,18 @@ private:
             std::move(found.records.begin(), found.records.end(), std::back_inserter(*held_));
         }
         ended_ = found.last;
+        if (ended_) {
+            merge_.telling.ended(stream_);
+        }
     }
 
     const InputFile& input_;
-    std::size_t index_;
+    std::size_t stream_;
+    std::size_t file_;
     const FileParse& parse_;
     bool to_put_in_order_;
     Merge& merge_;
+    std::int64_t lines_before_;
     // Of a file put in order, its records read again.
     std::unique_ptr<ReadAgain> again_;
     bool answers_ = false;
@@ -199,12 +267,12 @@ struct Taken {
 struct Batch {
     using Read = std::shared_ptr<std::vector<WaitingRecord>>;
 
-    explicit Batch(std::size_t files) : last_read_of_file(files, nullptr) { taken.reserve(TESTS_PER_HANDOVER); }
+    explicit Batch(std::size_t streams) : last_read_of_stream(streams, nullptr) { taken.reserve(TESTS_PER_HANDOVER); }
 
-    void take(const Read& read, WaitingRecord& held, std::size_t file, std::size_t first) {
+    void take(const Read& read, WaitingRecord& held, std::size_t stream, std::size_t file, std::size_t first) {
         // A read held here is not freed, so no other comes at its address.
-        if (last_read_of_file[file] != read.get()) {
-            last_read_of_file[file] = read.get();
+        if (last_read_of_stream[stream] != read.get()) {
+            last_read_of_stream[stream] = read.get();
             reads.push_back(read);
         }
         taken.push_back({&held, file, first});
@@ -224,7 +292,7 @@ struct Batch {
 
     std::vector<Taken> taken;
     std::vector<Read> reads;
-    std::vector<const std::vector<WaitingRecord>*> last_read_of_file;
+    std::vector<const std::vector<WaitingRecord>*> last_read_of_stream;
     std::size_t tests = 0;
     std::size_t lines = 0;
 };
@@ -301,8 +369,10 @@ private:
 // their lines. A file that does not hold its tests in that order, as
 // `in_start_order` tells of each, is read first for where each record
 // begins, and then again record by record in time order; the others are
-// read a little at a time. A test or an answer read again from
-// another file counts once, as in the file read first.
+// read a little at a time. A file read alone that is a few runs in time
+// order, as the plan tells, is merged from its runs, what it skipped told in
+// its order. A test or an answer read again from another file counts once,
+// as in the file read first.
 ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputFile>& files,
                                    const std::vector<bool>& in_start_order, std::FILE* standard_input,
                                    const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
@@ -310,21 +380,39 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
     ReadingTotals totals;
     const std::vector<std::string> sources = sources_of(files);
     const unsigned threads = reading_threads(plan);
-    // Each large file is parsed in pieces on its share of the threads; one
-    // out of time order on all of them, as it is read whole for where its
-    // records are before the merge takes anything.
-    const unsigned threads_of_each = std::max(1U, threads / static_cast<unsigned>(files.size()));
-    std::vector<std::unique_ptr<FileParse>> parses;
     const auto in_order = [&](std::size_t index) { return index < in_start_order.size() && in_start_order[index]; };
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index),
-                                                     in_order(index) ? threads_of_each : threads, plan.piece_size));
+    // A file out of time order read alone, as a few runs in time order, is merged from its runs.
+    const std::vector<FilePart>* runs =
+        files.size() == 1 && !in_order(0) && !plan.runs_in_time_order.empty() && plan.runs_in_time_order[0]
+            ? &*plan.runs_in_time_order[0]
+            : nullptr;
+    // Each large file, or run, is parsed in pieces on its share of the
+    // threads; a file out of time order on all of them, as it is read whole
+    // for where its records are before the merge takes anything.
+    const std::size_t stream_count = runs != nullptr ? runs->size() : files.size();
+    const unsigned threads_of_each = std::max(1U, threads / static_cast<unsigned>(stream_count));
+    std::vector<std::unique_ptr<FileParse>> parses;
+    if (runs != nullptr) {
+        for (std::size_t run = 0; run < runs->size(); ++run) {
+            const std::int64_t end = run + 1 < runs->size() ? (*runs)[run + 1].begin : -1;
+            parses.push_back(std::make_unique<FileParse>(disk, files[0], 0, standard_input, true, threads_of_each,
+                                                         plan.piece_size, (*runs)[run].begin, end));
+        }
+    } else {
+        for (std::size_t index = 0; index < files.size(); ++index) {
+            parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index),
+                                                         in_order(index) ? threads_of_each : threads, plan.piece_size));
+        }
     }
     ReadAhead ahead(parses, threads);
-    Merge merge{ahead, threads, callbacks, totals};
+    Telling telling(callbacks, totals, runs != nullptr ? runs->size() : 0);
+    Merge merge{ahead, threads, telling};
     std::vector<std::unique_ptr<FileStream>> streams;
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        streams.push_back(std::make_unique<FileStream>(files[index], index, *parses[index], in_order(index), merge));
+    for (std::size_t stream = 0; stream < stream_count; ++stream) {
+        const std::size_t file = runs != nullptr ? 0 : stream;
+        streams.push_back(std::make_unique<FileStream>(files[file], stream, file, *parses[stream],
+                                                       runs != nullptr || in_order(file), merge,
+                                                       runs != nullptr ? (*runs)[stream].lines_before : 0));
     }
     // Each stream by the key of what it holds next, so that a turn compares keys alone.
     using Turn = std::pair<OrderKey, FileStream*>;
@@ -338,13 +426,13 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
     RecordsOfOneSecond taken;
     Repeats repeats;
     GatheringAhead gathering(gatherer, sources, callbacks, totals, threads);
-    Batch batch(files.size());
+    Batch batch(stream_count);
     while (!turns.empty()) {
         FileStream* stream = turns.top().second;
         turns.pop();
         WaitingRecord& held = *stream->head();
-        if (const std::optional<std::size_t> first = first_not_read_before(held, stream->index(), taken, repeats)) {
-            batch.take(stream->held(), held, stream->index(), *first);
+        if (const std::optional<std::size_t> first = first_not_read_before(held, stream->file(), taken, repeats)) {
+            batch.take(stream->held(), held, stream->stream(), stream->file(), *first);
         }
         stream->pop();
         if (stream->head() != nullptr) {
@@ -352,7 +440,7 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
         }
         if (batch.full()) {
             gathering.gather(std::move(batch));
-            batch = Batch(files.size());
+            batch = Batch(stream_count);
         }
     }
     gathering.gather(std::move(batch));

@@ -42,7 +42,7 @@ PiecedParse::PiecedParse(const FileParse& file, std::vector<std::int64_t> starts
 
 PiecedParse::Piece PiecedParse::parse(std::size_t index) const {
     const bool last = index + 1 == starts_.size();
-    FileParse part(file_, starts_[index], last ? -1 : starts_[index + 1]);
+    FileParse part(file_, starts_[index], last ? file_.end() : starts_[index + 1]);
     Piece piece;
     piece.first_read = part.first_read();
     for (bool ended = false; !ended;) {

@@ -118,13 +118,16 @@ private:
 }  // namespace
 
 FileParse::FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
-                     bool in_start_order, unsigned threads, std::int64_t piece_size)
+                     bool in_start_order, unsigned threads, std::int64_t piece_size, std::int64_t from, std::int64_t to)
     : disk_(disk),
       input_(input),
       index_(index),
       stream_(stream_of(input, standard_input)),
       kind_(input.kind),
+      offset_(from / static_cast<std::int64_t>(STREAM_READ_SIZE) * static_cast<std::int64_t>(STREAM_READ_SIZE)),
       finds_places_(!in_start_order),
+      from_(from),
+      to_(to),
       threads_(threads),
       piece_size_(piece_size) {}
 
@@ -230,11 +233,14 @@ void FileParse::plan_pieces() {
         return;
     }
     InputBytes file(disk_, input_.name);
-    const std::optional<std::int64_t> size = file.size();
-    if (file.open_error() != 0 || !size || *size < 2 * piece_size_) {
+    std::optional<std::int64_t> size = file.size();
+    if (size && to_ >= 0) {
+        size = std::min(*size, to_);
+    }
+    if (file.open_error() != 0 || !size || *size - from_ < 2 * piece_size_) {
         return;
     }
-    std::vector<std::int64_t> starts = piece_starts(file, kind_, *size, piece_size_);
+    std::vector<std::int64_t> starts = piece_starts(file, kind_, *size, piece_size_, from_);
     if (starts.size() > 1) {
         pieces_ = std::make_unique<PiecedParse>(*this, std::move(starts), threads_);
     }

@@ -72,9 +72,10 @@ class PiecedParse;
 // One file parsed a read at a time, on whichever thread reads it next; one out of time order, twice.
 class FileParse final : public RecordsSink, public AnswersSink {
 public:
-    // A large file named is parsed in pieces of about `piece_size` on `threads` threads at once.
+    // A large file named is parsed in pieces of about `piece_size` on `threads` threads at once, from `from` to `to`.
     FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
-              bool in_start_order, unsigned threads = 1, std::int64_t piece_size = 0);
+              bool in_start_order, unsigned threads = 1, std::int64_t piece_size = 0, std::int64_t from = 0,
+              std::int64_t to = -1);
     // Of a file, the piece from `from`, where a record begins, to `to`, or to the end where `to` is negative.
     FileParse(const FileParse& file, std::int64_t from, std::int64_t to);
     ~FileParse();
@@ -91,6 +92,8 @@ public:
     bool is_stream() const { return stream_ != nullptr; }
     // The length of a file named; none for a stream.
     std::optional<std::int64_t> length() const;
+    // Where what is parsed ends: -1 at the end of the file.
+    std::int64_t end() const { return to_; }
 
     void take_test(const TestRecord& test, const TextPlace& place) override;
     void take_answer(const AnswerRecord& answer, const TextPlace& place) override;

@@ -36,6 +36,8 @@ constexpr std::int64_t MOST_PIECES_JOINED = 4;
 // A piece whose tests lie in more runs of time order than this is put in
 // order whole; one in fewer is split into its runs.
 constexpr std::size_t MOST_RUNS_A_PIECE = 2;
+// A file of at most so many runs in time order may be merged from them.
+constexpr std::size_t MOST_RUNS_MERGED = 8;
 
 unsigned threads_up_to(const ReadingPlan& plan, unsigned most) {
     return plan.threads > 0 ? plan.threads : std::clamp(std::thread::hardware_concurrency(), 1U, most);
@@ -144,7 +146,7 @@ struct PieceOrder {
 
 // A part of a file out of order, and how its starts lie.
 struct PartOrder {
-    PiecesPutInOrder::Part part;
+    FilePart part;
     StartOrder order;
 };
 
@@ -170,9 +172,8 @@ std::vector<PartOrder> parts_of(const std::vector<PieceOrder>& pieces) {
         }
         for (std::size_t run = 0; run < piece.runs.runs.size(); ++run) {
             const PieceRuns::Run& begun = piece.runs.runs[run];
-            const PiecesPutInOrder::Part part =
-                run == 0 ? PiecesPutInOrder::Part{piece.start, piece.lines_before}
-                         : PiecesPutInOrder::Part{begun.place.offset, piece.lines_before + begun.place.line - 1};
+            const FilePart part = run == 0 ? FilePart{piece.start, piece.lines_before}
+                                           : FilePart{begun.place.offset, piece.lines_before + begun.place.line - 1};
             if (!begun.leap) {
                 add({part, begun.order});
                 continue;
@@ -233,6 +234,30 @@ std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder
         std::sort(group.parts.begin(), group.parts.end());
     }
     return put;
+}
+
+// Where a file out of time order is a few runs of tests in time order, where
+// each begins; none where it is not.
+std::optional<std::vector<FilePart>> runs_in_time_order(const std::vector<PieceOrder>& pieces) {
+    std::vector<FilePart> runs{{pieces.front().start, 0}};
+    std::optional<std::int64_t> last;
+    for (const PieceOrder& piece : pieces) {
+        if (!piece.runs.few) {
+            return std::nullopt;
+        }
+        for (std::size_t run = 0; run < piece.runs.runs.size(); ++run) {
+            const PieceRuns::Run& begun = piece.runs.runs[run];
+            if (last && begun.order.first < *last) {
+                if (runs.size() == MOST_RUNS_MERGED) {
+                    return std::nullopt;
+                }
+                runs.push_back(run == 0 ? FilePart{piece.start, piece.lines_before}
+                                        : FilePart{begun.place.offset, piece.lines_before + begun.place.line - 1});
+            }
+            last = begun.order.last;
+        }
+    }
+    return runs;
 }
 
 // What was found in one piece of a file; lines count from the piece's start.
@@ -431,6 +456,8 @@ public:
         const bool read_in_pieces = !order_.in_order && kind_ == FileKind::records && !pieces_.empty() && !failed_;
         totals_.pieces_put_in_order.push_back(read_in_pieces ? pieces_put_in_order(pieces_, length_, piece_size_)
                                                              : std::nullopt);
+        totals_.runs_in_time_order.push_back(
+            read_in_pieces && !totals_.pieces_put_in_order.back() ? runs_in_time_order(pieces_) : std::nullopt);
         if (!seen_.empty()) {
             seen.keep_file(std::move(seen_), file_index, kind_ == FileKind::answers, threads);
         }

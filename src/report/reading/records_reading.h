@@ -20,19 +20,20 @@ struct ReadingCallbacks {
     std::function<void(const std::string& file, std::int64_t count, bool answers, const std::string& other)> repeated;
 };
 
+// Of a records file, a part: where it begins, at a record, and the lines before it; it ends where the next begins.
+struct FilePart {
+    std::int64_t begin;
+    std::int64_t lines_before;
+};
+
 // A records file out of time order as groups of its parts, read in time order, each put in order where it must be.
 struct PiecesPutInOrder {
-    // Of a part, where it begins, at a record, and the lines of the file before it; it ends where the next begins.
-    struct Part {
-        std::int64_t begin;
-        std::int64_t lines_before;
-    };
     struct Group {
         std::vector<std::size_t> parts;  // in the file's order
         bool to_sort;
     };
-    std::vector<Part> parts;    // in the file's order
-    std::vector<Group> groups;  // in time order
+    std::vector<FilePart> parts;  // in the file's order
+    std::vector<Group> groups;    // in time order
 };
 
 struct ReadingTotals {
@@ -47,6 +48,8 @@ struct ReadingTotals {
     std::vector<std::int64_t> lengths;
     // Of each file out of order, where its pieces may each be put in order on its own.
     std::vector<std::optional<PiecesPutInOrder>> pieces_put_in_order;
+    // Of each file out of order whose pieces may not, where it is a few runs in time order, the runs.
+    std::vector<std::optional<std::vector<FilePart>>> runs_in_time_order;
 };
 
 // How a large file is split up: into pieces read on several threads at once.
@@ -64,6 +67,8 @@ struct ReadingPlan {
     bool starts_only = false;
     // Of each file by its index, the pieces a first reading found, where each may be put in order on its own.
     std::vector<std::optional<PiecesPutInOrder>> pieces_put_in_order{};
+    // Of each file by its index, the runs a first reading found, where a file read alone may be merged from them.
+    std::vector<std::optional<std::vector<FilePart>>> runs_in_time_order{};
 };
 
 // How many threads files merged share under the plan, fewer than a file read alone takes.
