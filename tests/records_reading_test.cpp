@@ -157,7 +157,8 @@ TEST_F(PiecesOfAFile, TellWhetherTheFileHoldsItsTestsInTimeOrder) {
 // file's order, its lines counted in the file. A part is a piece, or each
 // run in time order of a piece that holds two. Where a test would come
 // among the tests of more than a few pieces, none are; where the file is a
-// few runs in time order, it is merged from them, else merged whole.
+// few runs in time order, it is merged from them, else merged whole. Tests
+// written between the two readings are read in their place.
 TEST_F(PiecesOfAFile, ReadInTimeOrderAFewPartsAtATimeWhereNoTestComesAmongManyOthers) {
     // Each test shares its start with one other, whose order the file keeps;
     // the longer names make pieces of fewer tests.
@@ -244,10 +245,12 @@ TEST_F(PiecesOfAFile, ReadInTimeOrderAFewPartsAtATimeWhereNoTestComesAmongManyOt
         {"two computers' files joined, in larger pieces", joined, "", TWENTY_TESTS, false, true},
         {"a piece's tests from across the day", across_the_day, "", FEW_TESTS, false, false},
     };
+    // What a drill writes between the two readings.
+    const std::string written_since = started("Zed", "10:30:00") + started("Yan", "10:31:00");
     for (const auto& file : cases) {
         const std::int64_t piece_size = file.piece_size;
         // The same tests in time order, those of unknown start first.
-        write_file("class.txt", (file.unknown_start.empty() ? "" : late) + text_of(in_order));
+        write_file("class.txt", (file.unknown_start.empty() ? "" : late) + text_of(in_order) + written_since);
         const std::string expected = read({"class.txt"}, {piece_size, 4}, ReportFormat::csv).rows;
         write_file("class.txt", text_of(file.order) + file.unknown_start);
         // As read in file order, in pieces.
@@ -275,10 +278,11 @@ TEST_F(PiecesOfAFile, ReadInTimeOrderAFewPartsAtATimeWhereNoTestComesAmongManyOt
         } else {
             continue;
         }
+        write_file("class.txt", text_of(file.order) + file.unknown_start + written_since);
         const Reading second = read({"class.txt"}, plan, ReportFormat::csv, ReportRows::tests, merged);
         EXPECT_TRUE(second.rows == expected) << file.what;
         EXPECT_EQ(second.messages, as_written.messages) << file.what;
-        EXPECT_EQ(second.totals.tests_read, as_written.totals.tests_read) << file.what;
+        EXPECT_EQ(second.totals.tests_read, as_written.totals.tests_read + 2) << file.what;
         EXPECT_EQ(second.totals.skipped, 4) << file.what;
     }
 }

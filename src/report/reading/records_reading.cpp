@@ -200,6 +200,7 @@ std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder
     for (const PartOrder& part : parts) {
         put.parts.push_back(part.part);
     }
+    put.latest_in_last_part = parts.back().order.latest;
     const auto end_of = [&](std::size_t part) { return part + 1 < parts.size() ? parts[part + 1].part.begin : length; };
     std::vector<std::size_t> by_start(parts.size());
     for (std::size_t part = 0; part < parts.size(); ++part) {
@@ -273,6 +274,8 @@ struct PieceRead {
     std::vector<Fingerprint> seen;
     std::optional<AnswersGroup> cut;
     std::map<std::size_t, std::int64_t> repeats;
+    // Of a file out of order, tests in time order that come after every part's.
+    std::vector<std::pair<OrderKey, HeldTest>> later;
 };
 
 // What takes each test and answer read: the gatherer, and where there are
@@ -310,8 +313,12 @@ public:
         taker_.gatherer.take(test, read_order, taker_.sources[file_index_], findings_.gathered);
     }
 
-    // The tests are held until all are read, and then taken in time order.
-    void put_in_order() { puts_in_order_ = true; }
+    // The tests are held until all are read, and then taken in time order;
+    // those that began later than `latest` are kept for later.
+    void put_in_order(std::int64_t latest = std::numeric_limits<std::int64_t>::max()) {
+        puts_in_order_ = true;
+        latest_ = latest;
+    }
 
     void take_start(const std::optional<LocalTime>& start, const TextPlace& place) override {
         const std::int64_t seconds = start_seconds_of(start);
@@ -345,6 +352,10 @@ public:
         std::sort(in_turn_.begin(), in_turn_.end(),
                   [](const auto& a, const auto& b) { return comes_before(a.first, b.first); });
         for (const auto& [key, held] : in_turn_) {
+            if (key.start_seconds > latest_) {
+                findings_.later.push_back({key, std::move(held_[held])});
+                continue;
+            }
             taker_.gatherer.take(held_[held].taken(), key.read_order, taker_.sources[file_index_], findings_.gathered);
         }
     }
@@ -379,6 +390,7 @@ private:
     AnswerGrouper grouper_;
     bool file_ends_within_a_line_ = false;
     bool puts_in_order_ = false;
+    std::int64_t latest_ = std::numeric_limits<std::int64_t>::max();
     std::vector<HeldTest> held_;
     std::vector<std::pair<OrderKey, std::size_t>> in_turn_;
 };
@@ -592,8 +604,12 @@ PieceRead read_group(InputBytes& file, const InputFile& input, std::size_t file_
     FindingsSink sink(taker, file_index, findings);
     const std::size_t last_part = put.parts.size() - 1;
     const std::vector<std::size_t>& parts = put.groups[group].parts;
-    // Whatever was written since the first reading lies in the last part.
-    if (put.groups[group].to_sort || parts.back() == last_part) {
+    // Whatever was written since the first reading lies in the last part,
+    // and what began later than every test the first reading found there
+    // comes after every part.
+    if (parts.back() == last_part) {
+        sink.put_in_order(put.latest_in_last_part);
+    } else if (put.groups[group].to_sort) {
         sink.put_in_order();
     }
     for (const std::size_t part : parts) {
@@ -627,6 +643,7 @@ void read_in_time_order(InputBytes& file, const InputFile& input, std::size_t fi
     std::vector<bool> read(put.parts.size(), false);
     std::size_t next_told = 0;
     std::vector<std::optional<PieceRead>> found(groups);
+    PieceRead later;
     const unsigned workers = std::min<unsigned>(threads, static_cast<unsigned>(groups));
     OrderedPool pool(groups, workers, workers + 2, [&](std::size_t group) {
         found[group] = read_group(file, input, file_index, size, put, group, taker, skipped);
@@ -639,6 +656,9 @@ void read_in_time_order(InputBytes& file, const InputFile& input, std::size_t fi
             return;
         }
         emitter.emit(findings);
+        if (!findings.later.empty()) {
+            later.later = std::move(findings.later);
+        }
         for (const std::size_t part : put.groups[group].parts) {
             read[part] = true;
         }
@@ -646,6 +666,13 @@ void read_in_time_order(InputBytes& file, const InputFile& input, std::size_t fi
             emitter.tell_skipped(skipped[next_told]);
         }
     }
+    if (later.later.empty()) {
+        return;
+    }
+    for (auto& [key, test] : later.later) {
+        taker.gatherer.take(test.taken(), key.read_order, taker.sources[file_index], later.gathered);
+    }
+    emitter.emit(later);
 }
 
 void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_index, const RecordsDestination& taker,

@@ -34,6 +34,8 @@ struct PiecesPutInOrder {
     };
     std::vector<FilePart> parts;  // in the file's order
     std::vector<Group> groups;    // in time order
+    // The latest start of the last part, after which what was written since comes.
+    std::int64_t latest_in_last_part = 0;
 };
 
 struct ReadingTotals {
