@@ -214,12 +214,14 @@ rm -f "${computers[@]}"
 # with the one before (3% of them); the file's halves swapped, as after its
 # computer's clock was set back; and two computers' files joined into one,
 # the tests of one taking turns with the other's.
+# Each against the same tests in order, by turns.
+csv_of() { "$report" --format csv "$1" >/dev/null 2>&1; }
 out_of_order() {
-  local label=$1 program=$2 ms
+  local label=$1 program=$2 ms in_order
   awk "/^-------- / { n++ } { block[n] = block[n] \$0 \"\\n\" } END { $program }" "$records" >"$ram/out-of-order.txt"
-  ms=$(median_ms 3 sh -c '"$1" --format csv "$2" >/dev/null 2>&1' - "$report" "$ram/out-of-order.txt")
+  read -r ms in_order < <(paired_ms 5 csv_of "$ram/out-of-order.txt" "$records")
   /usr/bin/time -f %M -o "$ram/peak" "$report" --format csv "$ram/out-of-order.txt" >/dev/null 2>&1
-  printf '%-24s %10s %12s %14s\n' "$label" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "${one_file_ms[csv]}")"
+  printf '%-24s %10s %12s %14s\n' "$label" "$ms" "$(cat "$ram/peak")" "$(ratio "$ms" "$in_order")"
   rm -f "$ram/out-of-order.txt"
 }
 out_of_order "csv, 3% out of order" 'for (i = 33; i <= n; i += 33) { t = block[i]; block[i] = block[i - 1]; block[i - 1] = t }
