@@ -37,7 +37,7 @@ constexpr std::int64_t MOST_PIECES_JOINED = 4;
 // order whole; one in fewer is split into its runs.
 constexpr std::size_t MOST_RUNS_A_PIECE = 2;
 // A file of at most so many runs in time order may be merged from them.
-constexpr std::size_t MOST_RUNS_MERGED = 8;
+constexpr std::size_t MOST_RUNS_MERGED = 32;
 
 unsigned threads_up_to(const ReadingPlan& plan, unsigned most) {
     return plan.threads > 0 ? plan.threads : std::clamp(std::thread::hardware_concurrency(), 1U, most);
