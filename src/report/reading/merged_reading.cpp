@@ -361,6 +361,38 @@ private:
     std::deque<std::future<PieceGathered>> pending_;
 };
 
+// Whether the file of the index holds its records in time order, as told.
+bool holds_in_order(const std::vector<bool>& in_start_order, std::size_t index) {
+    return index < in_start_order.size() && in_start_order[index];
+}
+
+// The parse of each stream: of each file, or of each run of the one file.
+// Each large file, or run, is parsed in pieces on its share of the threads;
+// a file out of time order on all of them, as it is read whole for where its
+// records are before the merge takes anything.
+std::vector<std::unique_ptr<FileParse>> parses_of(DiskInterface& disk, const std::vector<InputFile>& files,
+                                                  const std::vector<bool>& in_start_order,
+                                                  const std::vector<FilePart>* runs, std::FILE* standard_input,
+                                                  unsigned threads, std::int64_t piece_size) {
+    const auto in_order = [&](std::size_t index) { return holds_in_order(in_start_order, index); };
+    const std::size_t streams = runs != nullptr ? runs->size() : files.size();
+    const unsigned threads_of_each = std::max(1U, threads / static_cast<unsigned>(streams));
+    std::vector<std::unique_ptr<FileParse>> parses;
+    if (runs != nullptr) {
+        for (std::size_t run = 0; run < runs->size(); ++run) {
+            const std::int64_t end = run + 1 < runs->size() ? (*runs)[run + 1].begin : -1;
+            parses.push_back(std::make_unique<FileParse>(disk, files[0], 0, standard_input, true, threads_of_each,
+                                                         piece_size, (*runs)[run].begin, end));
+        }
+        return parses;
+    }
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index),
+                                                     in_order(index) ? threads_of_each : threads, piece_size));
+    }
+    return parses;
+}
+
 }  // namespace
 
 // Reads the files as streams merged by the start of each test, so that tests
@@ -380,30 +412,15 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
     ReadingTotals totals;
     const std::vector<std::string> sources = sources_of(files);
     const unsigned threads = reading_threads(plan);
-    const auto in_order = [&](std::size_t index) { return index < in_start_order.size() && in_start_order[index]; };
+    const auto in_order = [&](std::size_t index) { return holds_in_order(in_start_order, index); };
     // A file out of time order read alone, as a few runs in time order, is merged from its runs.
     const std::vector<FilePart>* runs =
         files.size() == 1 && !in_order(0) && !plan.runs_in_time_order.empty() && plan.runs_in_time_order[0]
             ? &*plan.runs_in_time_order[0]
             : nullptr;
-    // Each large file, or run, is parsed in pieces on its share of the
-    // threads; a file out of time order on all of them, as it is read whole
-    // for where its records are before the merge takes anything.
     const std::size_t stream_count = runs != nullptr ? runs->size() : files.size();
-    const unsigned threads_of_each = std::max(1U, threads / static_cast<unsigned>(stream_count));
-    std::vector<std::unique_ptr<FileParse>> parses;
-    if (runs != nullptr) {
-        for (std::size_t run = 0; run < runs->size(); ++run) {
-            const std::int64_t end = run + 1 < runs->size() ? (*runs)[run + 1].begin : -1;
-            parses.push_back(std::make_unique<FileParse>(disk, files[0], 0, standard_input, true, threads_of_each,
-                                                         plan.piece_size, (*runs)[run].begin, end));
-        }
-    } else {
-        for (std::size_t index = 0; index < files.size(); ++index) {
-            parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index),
-                                                         in_order(index) ? threads_of_each : threads, plan.piece_size));
-        }
-    }
+    std::vector<std::unique_ptr<FileParse>> parses =
+        parses_of(disk, files, in_start_order, runs, standard_input, threads, plan.piece_size);
     ReadAhead ahead(parses, threads);
     Telling telling(callbacks, totals, runs != nullptr ? runs->size() : 0);
     Merge merge{ahead, threads, telling};
