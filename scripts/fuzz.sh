@@ -16,7 +16,7 @@ cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -
   { cat build-fuzz/configure.log; exit 1; }
 cmake --build build-fuzz -j "$(nproc)" >build-fuzz/build.log 2>&1 || { cat build-fuzz/build.log; exit 1; }
 
-for target in line_input parse_integer problem records_reader report_rows report_views; do
+for target in line_input parse_integer problem records_reader report_rows report_views reading_orders; do
   saved=fuzz/corpus/$target
   log=build-fuzz/fuzz_$target.log
   scratch=$(mktemp -d)

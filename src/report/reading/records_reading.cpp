@@ -200,7 +200,6 @@ std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder
     for (const PartOrder& part : parts) {
         put.parts.push_back(part.part);
     }
-    put.latest_in_last_part = parts.back().order.latest;
     const auto end_of = [&](std::size_t part) { return part + 1 < parts.size() ? parts[part + 1].part.begin : length; };
     std::vector<std::size_t> by_start(parts.size());
     for (std::size_t part = 0; part < parts.size(); ++part) {
@@ -216,7 +215,7 @@ std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder
         const bool joins =
             !put.groups.empty() && (order.least < latest || (order.least == latest && part < last_in_file));
         if (!joins) {
-            put.groups.push_back({{}, false});
+            put.groups.push_back({{}, false, order.latest});
             latest = order.latest;
             last_in_file = part;
             room = 0;
@@ -224,6 +223,7 @@ std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder
         PiecesPutInOrder::Group& group = put.groups.back();
         group.parts.push_back(part);
         latest = std::max(latest, order.latest);
+        group.latest = latest;
         last_in_file = std::max(last_in_file, part);
         room += end_of(part) - parts[part].part.begin;
         if (group.parts.size() > 1 && room > MOST_PIECES_JOINED * piece_size) {
@@ -605,10 +605,10 @@ PieceRead read_group(InputBytes& file, const InputFile& input, std::size_t file_
     const std::size_t last_part = put.parts.size() - 1;
     const std::vector<std::size_t>& parts = put.groups[group].parts;
     // Whatever was written since the first reading lies in the last part,
-    // and what began later than every test the first reading found there
-    // comes after every part.
+    // and what began later than every test the first reading found in its
+    // group comes after every part.
     if (parts.back() == last_part) {
-        sink.put_in_order(put.latest_in_last_part);
+        sink.put_in_order(put.groups[group].latest);
     } else if (put.groups[group].to_sort) {
         sink.put_in_order();
     }

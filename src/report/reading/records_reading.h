@@ -31,11 +31,10 @@ struct PiecesPutInOrder {
     struct Group {
         std::vector<std::size_t> parts;  // in the file's order
         bool to_sort;
+        std::int64_t latest;  // start of its tests, after which what was written since comes
     };
     std::vector<FilePart> parts;  // in the file's order
     std::vector<Group> groups;    // in time order
-    // The latest start of the last part, after which what was written since comes.
-    std::int64_t latest_in_last_part = 0;
 };
 
 struct ReadingTotals {
