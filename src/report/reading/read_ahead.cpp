@@ -35,6 +35,9 @@ constexpr std::size_t READS_AHEAD = 256;
 // record takes.
 constexpr std::size_t RECORDS_A_READ = 512;
 constexpr std::size_t WINDOW_SIZE = 64 * 1024;
+// A read that goes on from the last reads twice as much, up to the window;
+// one elsewhere, most likely of a record alone, only this much.
+constexpr std::size_t FIRST_READ_AGAIN = 4 * 1024;
 constexpr std::size_t FED_AT_A_TIME = 1024;
 constexpr const char* CHANGED = "the file changed while it was read";
 
@@ -326,18 +329,23 @@ std::size_t FileParse::records_from(const RecordPlace* places, std::size_t count
 // The bytes of the file from `offset` that were read with it, read anew
 // where they were not; none at the end or on a failure.
 std::string_view FileParse::bytes_at(std::int64_t offset, Window& window, std::string& failure) const {
-    const bool read_with = offset >= window.offset && offset < window.offset + static_cast<std::int64_t>(window.length);
+    const std::int64_t window_end = window.offset + static_cast<std::int64_t>(window.length);
+    const bool read_with = offset >= window.offset && offset < window_end;
     if (!read_with) {
+        const std::size_t wanted =
+            offset == window_end && window.length > 0 ? std::min(2 * window.length, WINDOW_SIZE) : FIRST_READ_AGAIN;
         DiskRead read{};
         if (stream_ != nullptr) {
-            read = InputBytes(stream_).read_at(offset, window.bytes.data(), window.bytes.size());
+            read = InputBytes(stream_).read_at(offset, window.bytes.data(), wanted);
         } else {
-            InputBytes file(disk_, input_.name);
-            if (file.open_error() != 0) {
-                failure = disk_error_text(file.open_error());
+            if (!window.file) {
+                window.file.emplace(disk_, input_.name);
+            }
+            if (window.file->open_error() != 0) {
+                failure = disk_error_text(window.file->open_error());
                 return {};
             }
-            read = file.read_at(offset, window.bytes.data(), window.bytes.size());
+            read = window.file->read_at(offset, window.bytes.data(), wanted);
         }
         if (read.error != 0) {
             failure = disk_error_text(read.error);

@@ -20,6 +20,7 @@
 #include "records/records_parser.h"
 #include "report/class/student_summary.h"
 #include "report/reading/answer_groups.h"
+#include "report/reading/input_bytes.h"
 #include "report/reading/input_files.h"
 #include "report/reading/ordered_pool.h"
 
@@ -101,11 +102,12 @@ public:
     void take_skipped_line(const TextPlace& place, const char* what) override;
 
 private:
-    // The bytes of a file last read at `offset`, where records are read again.
+    // The bytes of a file last read at `offset`, where records are read again, and the file open meanwhile.
     struct Window {
         std::vector<char> bytes;
         std::int64_t offset = 0;
         std::size_t length = 0;
+        std::optional<InputBytes> file{};
     };
 
     void hold(HeldAnswers& answers);
