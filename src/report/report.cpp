@@ -268,9 +268,7 @@ bool writes_rows_as_read(const ReportOptions& options) {
 // The copies of streams are rewound after it.
 struct FirstReading {
     ShownNames names;
-    std::vector<bool> in_start_order;
-    std::vector<std::optional<PiecesPutInOrder>> pieces_put_in_order;
-    std::vector<std::optional<std::vector<FilePart>>> runs_in_time_order;
+    ReadingTotals totals;
 };
 
 // Rows come in time order, and rows of tests come only from records files
@@ -278,8 +276,8 @@ struct FirstReading {
 // of one kind come from more than one file, or from one out of time order
 // that cannot be put in order a piece at a time.
 bool needs_merging(const std::vector<InputFile>& inputs, const FirstReading& first) {
-    for (std::size_t file = 0; file < first.in_start_order.size(); ++file) {
-        if (!first.in_start_order[file] && !first.pieces_put_in_order[file]) {
+    for (std::size_t file = 0; file < first.totals.in_start_order.size(); ++file) {
+        if (!first.totals.in_start_order[file] && !first.totals.pieces_put_in_order[file]) {
             return true;
         }
     }
@@ -367,7 +365,7 @@ FirstReading read_first(DiskInterface& disk, const ReportOptions& options, const
     ReadingPlan plan;
     plan.counts_repeats_once = names_shown;
     plan.starts_only = !names_shown;
-    const ReadingTotals totals = read_records_files(
+    ReadingTotals totals = read_records_files(
         disk, inputs, nullptr, TestGatherer(options, keys, nullptr, Gathering::spellings_only), quiet, plan);
     for (const InputFile& file : inputs) {
         if (file.copy != nullptr) {
@@ -376,7 +374,7 @@ FirstReading read_first(DiskInterface& disk, const ReportOptions& options, const
     }
     ShownNames names =
         names_shown ? shown_names(spellings, FactBook(), roster ? &*roster : nullptr, keys) : ShownNames();
-    return {std::move(names), totals.in_start_order, totals.pieces_put_in_order, totals.runs_in_time_order};
+    return {std::move(names), std::move(totals)};
 }
 
 }  // namespace
@@ -500,13 +498,13 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     // kind, are read the quicker way, in pieces at once.
     const bool merged = reads_twice && needs_merging(inputs, first);
     if (merged) {
-        plan.runs_in_time_order = first.runs_in_time_order;
+        plan.runs_in_time_order = first.totals.runs_in_time_order;
     } else {
-        plan.pieces_put_in_order = first.pieces_put_in_order;
+        plan.pieces_put_in_order = first.totals.pieces_put_in_order;
     }
-    const ReadingTotals totals =
-        merged ? read_merged_by_start(disk, inputs, first.in_start_order, streams.input, gatherer, callbacks, plan)
-               : read_records_files(disk, inputs, streams.input, gatherer, callbacks, plan);
+    const ReadingTotals totals = merged ? read_merged_by_start(disk, inputs, first.totals.in_start_order, streams.input,
+                                                               gatherer, callbacks, plan)
+                                        : read_records_files(disk, inputs, streams.input, gatherer, callbacks, plan);
 
     finish_fact_book(read.facts);
     const FactHistory history = read.recent.history(totals.lengths, options.fluent_tenths);

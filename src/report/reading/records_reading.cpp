@@ -144,6 +144,12 @@ struct PieceOrder {
     PieceRuns runs;
 };
 
+// Of a piece, the part that begins at a test: the piece itself for its first run.
+FilePart part_at(const PieceOrder& piece, const TextPlace& place, bool first_run) {
+    return first_run ? FilePart{piece.start, piece.lines_before}
+                     : FilePart{place.offset, piece.lines_before + place.line - 1};
+}
+
 // A part of a file out of order, and how its starts lie.
 struct PartOrder {
     FilePart part;
@@ -172,16 +178,14 @@ std::vector<PartOrder> parts_of(const std::vector<PieceOrder>& pieces) {
         }
         for (std::size_t run = 0; run < piece.runs.runs.size(); ++run) {
             const PieceRuns::Run& begun = piece.runs.runs[run];
-            const FilePart part = run == 0 ? FilePart{piece.start, piece.lines_before}
-                                           : FilePart{begun.place.offset, piece.lines_before + begun.place.line - 1};
+            const FilePart part = part_at(piece, begun.place, run == 0);
             if (!begun.leap) {
                 add({part, begun.order});
                 continue;
             }
             const PieceRuns::Leap& leap = *begun.leap;
             add({part, starts_from(begun.order.first, leap.before)});
-            add({{leap.place.offset, piece.lines_before + leap.place.line - 1},
-                 starts_from(leap.after, begun.order.last)});
+            add({part_at(piece, leap.place, false), starts_from(leap.after, begun.order.last)});
         }
     }
     return parts;
@@ -207,23 +211,20 @@ std::optional<PiecesPutInOrder> pieces_put_in_order(const std::vector<PieceOrder
     }
     std::stable_sort(by_start.begin(), by_start.end(),
                      [&](std::size_t a, std::size_t b) { return parts[a].order.least < parts[b].order.least; });
-    std::int64_t latest = 0;
     std::size_t last_in_file = 0;
     std::int64_t room = 0;
     for (const std::size_t part : by_start) {
         const StartOrder& order = parts[part].order;
-        const bool joins =
-            !put.groups.empty() && (order.least < latest || (order.least == latest && part < last_in_file));
+        const bool joins = !put.groups.empty() && (order.least < put.groups.back().latest ||
+                                                   (order.least == put.groups.back().latest && part < last_in_file));
         if (!joins) {
             put.groups.push_back({{}, false, order.latest});
-            latest = order.latest;
             last_in_file = part;
             room = 0;
         }
         PiecesPutInOrder::Group& group = put.groups.back();
         group.parts.push_back(part);
-        latest = std::max(latest, order.latest);
-        group.latest = latest;
+        group.latest = std::max(group.latest, order.latest);
         last_in_file = std::max(last_in_file, part);
         room += end_of(part) - parts[part].part.begin;
         if (group.parts.size() > 1 && room > MOST_PIECES_JOINED * piece_size) {
@@ -252,8 +253,7 @@ std::optional<std::vector<FilePart>> runs_in_time_order(const std::vector<PieceO
                 if (runs.size() == MOST_RUNS_MERGED) {
                     return std::nullopt;
                 }
-                runs.push_back(run == 0 ? FilePart{piece.start, piece.lines_before}
-                                        : FilePart{begun.place.offset, piece.lines_before + begun.place.line - 1});
+                runs.push_back(part_at(piece, begun.place, run == 0));
             }
             last = begun.order.last;
         }
@@ -643,7 +643,7 @@ void read_in_time_order(InputBytes& file, const InputFile& input, std::size_t fi
     std::vector<bool> read(put.parts.size(), false);
     std::size_t next_told = 0;
     std::vector<std::optional<PieceRead>> found(groups);
-    PieceRead later;
+    std::vector<std::pair<OrderKey, HeldTest>> later;
     const unsigned workers = std::min<unsigned>(threads, static_cast<unsigned>(groups));
     OrderedPool pool(groups, workers, workers + 2, [&](std::size_t group) {
         found[group] = read_group(file, input, file_index, size, put, group, taker, skipped);
@@ -657,7 +657,7 @@ void read_in_time_order(InputBytes& file, const InputFile& input, std::size_t fi
         }
         emitter.emit(findings);
         if (!findings.later.empty()) {
-            later.later = std::move(findings.later);
+            later = std::move(findings.later);
         }
         for (const std::size_t part : put.groups[group].parts) {
             read[part] = true;
@@ -666,13 +666,14 @@ void read_in_time_order(InputBytes& file, const InputFile& input, std::size_t fi
             emitter.tell_skipped(skipped[next_told]);
         }
     }
-    if (later.later.empty()) {
+    if (later.empty()) {
         return;
     }
-    for (auto& [key, test] : later.later) {
-        taker.gatherer.take(test.taken(), key.read_order, taker.sources[file_index], later.gathered);
+    PieceRead last;
+    for (auto& [key, test] : later) {
+        taker.gatherer.take(test.taken(), key.read_order, taker.sources[file_index], last.gathered);
     }
-    emitter.emit(later);
+    emitter.emit(last);
 }
 
 void read_file(DiskInterface& disk, const InputFile& input, std::size_t file_index, const RecordsDestination& taker,
