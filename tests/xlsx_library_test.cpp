@@ -9,6 +9,8 @@
 #include <xlsxwriter.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,8 +77,9 @@ std::string sheet_text_of_row(int row) {
     return row % 13 == 0 ? ">bell_x0007_ and\ttab" : ">Row";
 }
 
-// 600,000 rows make many batches of sixteen pieces of 1 MiB and a piece cut
-// short at the end; each row's number and text come back in its place.
+// 600,000 rows make many batches of pieces, deflated while the next are
+// written, and a piece cut short at the end; each row's number and text come
+// back in its place.
 TEST_F(SpreadsheetLibrary, ReadsALargeSheetBackWholeAndInOrder) {
     constexpr int ROWS = 600000;
     {
@@ -174,6 +177,70 @@ TEST_F(SpreadsheetLibrary, WritesEachRowOfItsOwnCellsWhateverCameBefore) {
     }
 }
 
+// Two sheets written by turns are deflated side by side, each as its rows
+// come, and each reads back as its own.
+TEST_F(SpreadsheetLibrary, ReadsSheetsWrittenByTurnsBackEachWhole) {
+    constexpr int ROWS = 200000;
+    {
+        XlsxBook book("turns.xlsx", ".");
+        ASSERT_TRUE(book.opened());
+        const std::size_t first = book.add_sheet("First", {"number"});
+        const std::size_t second = book.add_sheet("Second", {"text"});
+        for (int row = 0; row < ROWS; ++row) {
+            book.write_row(first, {number_cell(row)});
+            book.write_row(second, {text_cell(text_of_row(row))});
+        }
+        ASSERT_TRUE(book.finish());
+    }
+    const std::vector<std::string> numbers =
+        texts_between(part_of("turns.xlsx", "xl/worksheets/sheet1.xml"), "<v>", "</v>");
+    const std::vector<std::string> texts =
+        texts_between(part_of("turns.xlsx", "xl/worksheets/sheet2.xml"), "<t", "</t>");
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(ROWS));
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(ROWS) + 1);
+    for (int row = 0; row < ROWS; ++row) {
+        ASSERT_EQ(numbers[row], std::to_string(row)) << row;
+        ASSERT_EQ(texts[row + 1], sheet_text_of_row(row)) << row;
+    }
+}
+
+// A book in constant memory of one sheet of numbers, far more than a piece
+// holds, its temporary files in `folder`; none where it could not be begun.
+lxw_workbook* book_of_numbers(const char* path, std::string& folder) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = folder.data();
+    lxw_workbook* book = workbook_new_opt(path, &options);
+    lxw_worksheet* sheet = book != nullptr ? workbook_add_worksheet(book, nullptr) : nullptr;
+    if (sheet == nullptr) {
+        lxw_workbook_free(book);
+        return nullptr;
+    }
+    for (lxw_row_t row = 0; row < 200000; ++row) {
+        worksheet_write_number(sheet, row, 0, row, nullptr);
+    }
+    return book;
+}
+
+// How many threads the process runs.
+std::size_t threads_running() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// A book given up before it is closed ends the deflating of its rows, rather
+// than leaving a thread waiting for more of them.
+TEST_F(SpreadsheetLibrary, FreesABookGivenUpWhileItsRowsAreDeflated) {
+    const std::size_t threads_before = threads_running();
+    std::string temporary_folder = ".";
+    lxw_workbook* book = book_of_numbers("given-up.xlsx", temporary_folder);
+    ASSERT_NE(book, nullptr);
+    EXPECT_GT(threads_running(), threads_before);
+    lxw_workbook_free(book);
+    EXPECT_EQ(threads_running(), threads_before);
+    EXPECT_FALSE(std::filesystem::exists("given-up.xlsx"));
+}
+
 // The book itself goes where there is room; only its temporary files meet
 // a full disk.
 TEST_F(SpreadsheetLibrary, ReportsAFailedWriteToItsTemporaryFiles) {
@@ -183,17 +250,9 @@ TEST_F(SpreadsheetLibrary, ReportsAFailedWriteToItsTemporaryFiles) {
     SmallDisk disk("1m");
     ASSERT_TRUE(disk.mounted());
     SmallDisk::fill();
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
     std::string temporary_folder = "disk";
-    options.tmpdir = temporary_folder.data();
-    lxw_workbook* book = workbook_new_opt("book.xlsx", &options);
+    lxw_workbook* book = book_of_numbers("book.xlsx", temporary_folder);
     ASSERT_NE(book, nullptr);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    ASSERT_NE(sheet, nullptr);
-    for (lxw_row_t row = 0; row < 100000; ++row) {
-        worksheet_write_number(sheet, row, 0, row, nullptr);
-    }
     EXPECT_NE(workbook_close(book), LXW_NO_ERROR);
 }
 
