@@ -109,10 +109,12 @@ TEST_F(SpreadsheetLibrary, ReadsALargeSheetBackWholeAndInOrder) {
 }
 
 // Times of day as spreadsheets count them and shares of a test, as the
-// report writes them, and numbers at the edges of what a double holds.
+// report writes them, whole numbers on both sides of the largest a double
+// holds every one of, and numbers at the edges of what a double holds.
 TEST_F(SpreadsheetLibrary, WritesEachNumberAsTextThatReadsBackAsIt) {
-    std::vector<double> numbers = {0.1 + 0.2,          1e-7, 1e20, 123456789012345678.0, 2.2250738585072014e-308,
-                                   4503599627370497.0, -0.5};
+    std::vector<double> numbers = {
+        0.1 + 0.2, 1e-7, 1e20, 123456789012345678.0, 2.2250738585072014e-308, 4503599627370497.0,
+        -0.5,      -7,   1e15, 9007199254740992.0,   -9007199254740992.0,     9007199254740994.0};
     for (int second = 0; second < 86400 * 3; second += 97) {
         numbers.push_back(45292 + second / 86400.0);
     }
