@@ -173,6 +173,19 @@ xlsx_ms=$(median_ms 3 sh -c '"$1" --format xlsx -o "$2" "$3" >/dev/null 2>&1' - 
 printf '%-24s %10s %12s %14s\n' "quorvil-report xlsx" "$xlsx_ms" "$(cat "$ram/peak")" "$(ratio "$xlsx_ms" "$wc_ms")"
 echo "The spreadsheet is $(du -m "$ram/class.xlsx" | cut -f1) MB, written in $(ratio "$xlsx_ms" "${one_file_ms[csv]}") times the CSV's time (the aim: 10)."
 rm -f "$ram/class.xlsx"
+# A class folder's spreadsheet, answers and all: 50,000 tests, whose million
+# answers nearly fill the Answers sheet.
+class_50k=$bench/class-50k
+if [[ ! -s $class_50k/answers.txt ]]; then
+  mkdir -p "$class_50k"
+  awk -v tests=50000 -f scripts/make-records.awk >"$class_50k/records.txt"
+  awk -v tests=50000 -v answers=1 -f scripts/make-records.awk >"$class_50k/answers.txt"
+fi
+class_xlsx_ms=$(median_ms 3 sh -c 'cd "$2" && "$1" --format xlsx -o "$3" records.txt >/dev/null 2>&1' - "$report" "$class_50k" "$ram/class.xlsx")
+(cd "$class_50k" && /usr/bin/time -f %M -o "$ram/peak" "$report" --format xlsx -o "$ram/class.xlsx" records.txt >/dev/null 2>&1)
+printf '%-24s %10s %12s\n' "xlsx, a class folder" "$class_xlsx_ms" "$(cat "$ram/peak")"
+echo "(the class folder: 50,000 tests and their million answers, $(du -m "$ram/class.xlsx" | cut -f1) MB of spreadsheet)"
+rm -f "$ram/class.xlsx"
 "$report" --format html -o "$ram/class.html" "$records" 2>/dev/null
 echo "The page is $(du -k "$ram/class.html" | cut -f1) KiB (the aim: 5 MiB)."
 if command -v chromium >/dev/null; then

@@ -38,6 +38,8 @@
 namespace {
 
 constexpr int EXIT_TROUBLE = 1;
+// Threads that read answers for a spreadsheet, whose one writing thread they keep up with.
+constexpr unsigned SPREADSHEET_ANSWERS_THREADS = 4;
 
 // What was read, kept for what the format writes once every file is.
 struct ClassRead {
@@ -486,13 +488,15 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     };
     const TestGatherer gatherer(options, roster_keys_given, names_first ? &first.names : nullptr);
     // Large pieces of answers pay only where their facts are added up; rows
-    // of answers are written as they are read, and each thread holds its
-    // piece's rows until their turn, so fewer threads read them.
+    // of answers, and a spreadsheet's cells of them, are written as they are
+    // read, and each thread holds its piece's rows until their turn, so fewer
+    // threads read them. A piece's cells take several times the room of its
+    // rows' text, and are written on one thread: four threads keep up.
     ReadingPlan plan;
-    if (options.rows == ReportRows::answers) {
+    if (options.rows == ReportRows::answers || options.format == ReportFormat::xlsx) {
         plan.answers_piece_size = plan.piece_size;
         plan.answers_pieces_ahead = 1;
-        plan.most_answers_threads = 12;
+        plan.most_answers_threads = options.format == ReportFormat::xlsx ? SPREADSHEET_ANSWERS_THREADS : 12;
     }
     // Files in time order, or out of it only within pieces, no two of a
     // kind, are read the quicker way, in pieces at once.
