@@ -38,7 +38,10 @@
 namespace {
 
 constexpr int EXIT_TROUBLE = 1;
-// Threads that read answers for a spreadsheet, whose one writing thread they keep up with.
+// Threads that read answers written as rows, each holding its piece's rows
+// until their turn; and for a spreadsheet, whose cells take several times the
+// room of rows' text and are written on one thread, which four keep up with.
+constexpr unsigned ANSWER_ROWS_THREADS = 12;
 constexpr unsigned SPREADSHEET_ANSWERS_THREADS = 4;
 
 // What was read, kept for what the format writes once every file is.
@@ -489,14 +492,13 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
     const TestGatherer gatherer(options, roster_keys_given, names_first ? &first.names : nullptr);
     // Large pieces of answers pay only where their facts are added up; rows
     // of answers, and a spreadsheet's cells of them, are written as they are
-    // read, and each thread holds its piece's rows until their turn, so fewer
-    // threads read them. A piece's cells take several times the room of its
-    // rows' text, and are written on one thread: four threads keep up.
+    // read, so fewer threads read them.
     ReadingPlan plan;
     if (options.rows == ReportRows::answers || options.format == ReportFormat::xlsx) {
         plan.answers_piece_size = plan.piece_size;
         plan.answers_pieces_ahead = 1;
-        plan.most_answers_threads = options.format == ReportFormat::xlsx ? SPREADSHEET_ANSWERS_THREADS : 12;
+        plan.most_answers_threads =
+            options.format == ReportFormat::xlsx ? SPREADSHEET_ANSWERS_THREADS : ANSWER_ROWS_THREADS;
     }
     // Files in time order, or out of it only within pieces, no two of a
     // kind, are read the quicker way, in pieces at once.

@@ -174,10 +174,7 @@ private:
     void take(ReadFound found) {
         for (ReadFound::Told& told : found.told) {
             answers_ = answers_ || told.what == ReadFound::Told::answers_file;
-            if (told.what == ReadFound::Told::skipped) {
-                told.line += lines_before_;
-                told.wrong_line += told.wrong_line > 0 ? lines_before_ : 0;
-            }
+            told.count_lines_after(lines_before_);
             merge_.telling.tell(stream_, input_, std::move(told), answers_);
         }
         if (held_->empty()) {

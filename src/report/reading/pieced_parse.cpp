@@ -22,10 +22,7 @@ bool failed(const ReadFound& found) {
 // Appends what a piece found, its lines counted on from those before it.
 void append(ReadFound& found, ReadFound&& part, std::int64_t lines_before) {
     for (ReadFound::Told& told : part.told) {
-        if (told.what == ReadFound::Told::skipped) {
-            told.line += lines_before;
-            told.wrong_line += told.wrong_line > 0 ? lines_before : 0;
-        }
+        told.count_lines_after(lines_before);
         found.told.push_back(std::move(told));
     }
     std::move(part.records.begin(), part.records.end(), std::back_inserter(found.records));

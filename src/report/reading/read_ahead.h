@@ -60,6 +60,14 @@ struct ReadFound {
         const char* skipped_what = nullptr;
         std::int64_t wrong_line = 0;
         const char* detail = nullptr;
+
+        // Of what was skipped in a part of a file, its lines counted in the file.
+        void count_lines_after(std::int64_t lines_before) {
+            if (what == skipped) {
+                line += lines_before;
+                wrong_line += wrong_line > 0 ? lines_before : 0;
+            }
+        }
     };
     std::vector<Told> told;
     std::vector<WaitingRecord> records;
