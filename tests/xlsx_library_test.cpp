@@ -1,7 +1,8 @@
 // The spreadsheet library as this build mends it: a sheet far larger than
-// the pieces it is deflated in reads back whole and in order, a number reads
-// back as the very number written, and a write to the library's temporary
-// files that failed is reported, not zipped up as if it were the sheet.
+// the pieces it is deflated in reads back whole and in order, whether its
+// rows were rendered on other threads or at once, a number reads back as the
+// very number written, and a write to the library's temporary files that
+// failed is reported, not zipped up as if it were the sheet.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -179,6 +180,52 @@ TEST_F(SpreadsheetLibrary, WritesEachRowOfItsOwnCellsWhateverCameBefore) {
     }
 }
 
+// Most rows of a large sheet are rendered on other threads in batches, and
+// a row with a true-or-false cell is written at once, after those before
+// it: each comes back in its place with its own cells, and a text too long
+// for a cell's usual room is written whole either way.
+TEST_F(SpreadsheetLibrary, KeepsRowsInOrderHoweverEachIsWritten) {
+    constexpr int ROWS = 100000;
+    const std::string long_text = std::string(3000, '<') + "&";
+    std::string long_sheet_text;
+    for (int mark = 0; mark < 3000; ++mark) {
+        long_sheet_text += "&lt;";
+    }
+    long_sheet_text += "&amp;";
+    SheetCell yes;
+    yes.kind = SheetCell::Kind::boolean;
+    yes.flag = true;
+    const auto has_flag = [](int row) { return row % 997 == 0; };
+    const auto has_long_text = [](int row) { return row % 1009 == 0; };
+    {
+        XlsxBook book("order.xlsx", ".");
+        ASSERT_TRUE(book.opened());
+        const std::size_t sheet = book.add_sheet("Rows", {"number", "flag", "text"});
+        for (int row = 0; row < ROWS; ++row) {
+            SheetRow cells = {number_cell(row), has_flag(row) ? yes : SheetCell{}};
+            if (has_long_text(row)) {
+                cells.push_back(text_cell(long_text));
+            }
+            book.write_row(sheet, cells);
+        }
+        ASSERT_TRUE(book.finish());
+    }
+    const std::vector<std::string> written =
+        texts_between(part_of("order.xlsx", "xl/worksheets/sheet1.xml"), "<row r=", "</row>");
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(ROWS) + 1);
+    for (int row = 0; row < ROWS; ++row) {
+        const std::string number = std::to_string(row + 2);
+        std::string expected = "\"" + number + "\"><c r=\"A" + number + "\"><v>" + std::to_string(row) + "</v></c>";
+        if (has_flag(row)) {
+            expected += "<c r=\"B" + number + "\" t=\"b\"><v>1</v></c>";
+        }
+        if (has_long_text(row)) {
+            expected += "<c r=\"C" + number + "\" t=\"inlineStr\"><is><t>" + long_sheet_text + "</t></is></c>";
+        }
+        ASSERT_EQ(written[row + 1], expected) << row;
+    }
+}
+
 // Two sheets written by turns are deflated side by side, each as its rows
 // come, and each reads back as its own.
 TEST_F(SpreadsheetLibrary, ReadsSheetsWrittenByTurnsBackEachWhole) {
@@ -230,8 +277,8 @@ std::size_t threads_running() {
     return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
-// A book given up before it is closed ends the deflating of its rows, rather
-// than leaving a thread waiting for more of them.
+// A book given up before it is closed ends the rendering and deflating of
+// its rows, rather than leaving threads waiting for more of them.
 TEST_F(SpreadsheetLibrary, FreesABookGivenUpWhileItsRowsAreDeflated) {
     const std::size_t threads_before = threads_running();
     std::string temporary_folder = ".";
