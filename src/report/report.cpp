@@ -465,7 +465,7 @@ int run_report(int argc, const char* const* argv, const ReportStreams& streams, 
         }
         if (sheets) {
             sheets->take(gathered);
-            rows_written = rows_written || !gathered.test_cells.empty() || !gathered.answer_cells.empty();
+            rows_written = rows_written || has_rows(gathered.test_cells) || has_rows(gathered.answer_cells);
         }
         merge_books(read.students, std::move(gathered.students));
         for (const auto& [key, day] : gathered.last_days) {

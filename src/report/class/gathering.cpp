@@ -135,7 +135,7 @@ void TestGatherer::take(const TestRecord& test, std::uint64_t read_order, const 
         write_row_(test, row_name(test.student_name, key), source, gathered.rows);
     }
     if (keep_cells_) {
-        gathered.test_cells.push_back(test_cells(test, row_name(test.student_name, key), source));
+        add_test_cells(gathered.test_cells, test, row_name(test.student_name, key), source);
     }
     if (keep_summaries_) {
         StudentSummary& student = gathered.students[key];
@@ -179,7 +179,7 @@ void TestGatherer::take_answer(const AnswerRecord& answer, std::uint64_t read_or
         write_answer_row_(answer, row_name(answer.student_name, key), source, gathered.rows);
     }
     if (keep_cells_) {
-        gathered.answer_cells.push_back(answer_cells(answer, row_name(answer.student_name, key), source));
+        add_answer_cells(gathered.answer_cells, answer, row_name(answer.student_name, key), source);
     }
     if (keep_answers_) {
         if (gathered.last_student == nullptr) {

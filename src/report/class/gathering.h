@@ -26,8 +26,8 @@ void keep_later_day(LastDays& last_days, const std::string& key, std::int32_t da
 struct PieceGathered {
     std::string rows;
     // The same for a spreadsheet, cell by cell.
-    std::vector<SheetRow> test_cells;
-    std::vector<SheetRow> answer_cells;
+    SheetRows test_cells;
+    SheetRows answer_cells;
     StudentBook students;
     // Where tests are chosen by their day, the last day of each student's tests, by key.
     LastDays last_days;

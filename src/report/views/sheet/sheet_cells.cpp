@@ -14,11 +14,19 @@ SheetCell day_cell(const std::optional<std::int64_t>& day) {
 
 SheetCell boolean_cell(bool flag) { return {SheetCell::Kind::boolean, {}, {}, 0.0, {}, flag}; }
 
-void end_with_recorded(const RowName& name, std::string_view recorded, SheetRow& row) {
+// Ends a row of the rows with the name as recorded, where it is asked for.
+void end_with_recorded(const RowName& name, std::string_view recorded, SheetRows& rows) {
     if (name.with_recorded) {
-        row.push_back(text_cell(valid_utf8(recorded)));
+        rows.blocks.back().cells.push_back(text_cell(valid_utf8(recorded)));
     }
+    end_row(rows);
 }
+
+// A block holds so many cells, and room for a row of at most so many. The
+// rows of a piece are freed wherever the piece is taken, where a row freed
+// apart from the thread that made it costs many times its making.
+constexpr std::size_t BLOCK_CELLS = 4096;
+constexpr std::size_t MOST_ROW_CELLS = 16;
 
 std::vector<std::string> with_recorded_column(std::vector<std::string> header, bool with_recorded) {
     if (with_recorded) {
@@ -28,6 +36,31 @@ std::vector<std::string> with_recorded_column(std::vector<std::string> header, b
 }
 
 }  // namespace
+
+std::vector<SheetCell>& new_row(SheetRows& rows) {
+    if (rows.blocks.empty() || rows.blocks.back().cells.size() + MOST_ROW_CELLS > BLOCK_CELLS) {
+        rows.blocks.emplace_back();
+        rows.blocks.back().cells.reserve(BLOCK_CELLS);
+    }
+    return rows.blocks.back().cells;
+}
+
+void end_row(SheetRows& rows) {
+    SheetRows::Block& block = rows.blocks.back();
+    block.ends.push_back(static_cast<std::uint32_t>(block.cells.size()));
+}
+
+bool has_rows(const SheetRows& rows) { return !rows.blocks.empty(); }
+
+void for_each_row(const SheetRows& rows, const std::function<void(const SheetCell*, std::size_t)>& take) {
+    for (const SheetRows::Block& block : rows.blocks) {
+        std::uint32_t begin = 0;
+        for (const std::uint32_t end : block.ends) {
+            take(block.cells.data() + begin, end - begin);
+            begin = end;
+        }
+    }
+}
 
 SheetCell text_cell(std::string text) { return {SheetCell::Kind::text, {}, std::move(text)}; }
 
@@ -46,20 +79,20 @@ std::vector<std::string> tests_sheet_header(bool with_recorded) {
                                 with_recorded);
 }
 
-SheetRow test_cells(const TestRecord& test, const RowName& name, const std::string& source) {
-    SheetRow row{text_cell(valid_utf8(name.student)),
-                 time_cell(test.start_time),
-                 time_cell(test.end_time),
-                 number_cell(std::strtod(plain_text(test.elapsed).c_str(), nullptr)),
-                 number_cell(test.factor_bound),
-                 number_cell(test.correct_count),
-                 number_cell(test.problems),
-                 number_cell(test.percent, SheetCell::Shown::percent),
-                 text_cell(std::string(test.grade_text)),
-                 number_cell(test.score),
-                 text_cell(valid_utf8(source))};
-    end_with_recorded(name, test.student_name, row);
-    return row;
+void add_test_cells(SheetRows& rows, const TestRecord& test, const RowName& name, const std::string& source) {
+    std::vector<SheetCell>& cells = new_row(rows);
+    cells.push_back(text_cell(valid_utf8(name.student)));
+    cells.push_back(time_cell(test.start_time));
+    cells.push_back(time_cell(test.end_time));
+    cells.push_back(number_cell(std::strtod(plain_text(test.elapsed).c_str(), nullptr)));
+    cells.push_back(number_cell(test.factor_bound));
+    cells.push_back(number_cell(test.correct_count));
+    cells.push_back(number_cell(test.problems));
+    cells.push_back(number_cell(test.percent, SheetCell::Shown::percent));
+    cells.push_back(text_cell(std::string(test.grade_text)));
+    cells.push_back(number_cell(test.score));
+    cells.push_back(text_cell(valid_utf8(source)));
+    end_with_recorded(name, test.student_name, rows);
 }
 
 std::vector<std::string> answers_sheet_header(bool with_recorded) {
@@ -67,20 +100,20 @@ std::vector<std::string> answers_sheet_header(bool with_recorded) {
         {"Student", "Start", "Number", "Question", "Answer", "Given", "Right", "Seconds", "Source"}, with_recorded);
 }
 
-SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std::string& source) {
+void add_answer_cells(SheetRows& rows, const AnswerRecord& answer, const RowName& name, const std::string& source) {
     std::string question;
     append_question(answer, question);
-    SheetRow row{text_cell(valid_utf8(name.student)),
-                 time_cell(answer.start_time),
-                 number_cell(answer.number),
-                 text_cell(std::move(question)),
-                 number_cell(answer.answer),
-                 answer.given ? number_cell(*answer.given) : SheetCell(),
-                 boolean_cell(answer.was_right),
-                 number_cell(static_cast<double>(answer.tenths) / 10.0, SheetCell::Shown::to_a_tenth),
-                 text_cell(valid_utf8(source))};
-    end_with_recorded(name, answer.student_name, row);
-    return row;
+    std::vector<SheetCell>& cells = new_row(rows);
+    cells.push_back(text_cell(valid_utf8(name.student)));
+    cells.push_back(time_cell(answer.start_time));
+    cells.push_back(number_cell(answer.number));
+    cells.push_back(text_cell(std::move(question)));
+    cells.push_back(number_cell(answer.answer));
+    cells.push_back(answer.given ? number_cell(*answer.given) : SheetCell());
+    cells.push_back(boolean_cell(answer.was_right));
+    cells.push_back(number_cell(static_cast<double>(answer.tenths) / 10.0, SheetCell::Shown::to_a_tenth));
+    cells.push_back(text_cell(valid_utf8(source)));
+    end_with_recorded(name, answer.student_name, rows);
 }
 
 // The class table's columns, why a student needs attention where they do,

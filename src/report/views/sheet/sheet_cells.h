@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,23 @@ struct SheetCell {
 };
 
 using SheetRow = std::vector<SheetCell>;
+
+// Rows of cells held many to a block, taking few allocations, not one a row.
+struct SheetRows {
+    struct Block {
+        std::vector<SheetCell> cells;
+        // Where each row's cells end, and the next row's begin.
+        std::vector<std::uint32_t> ends;
+    };
+    std::vector<Block> blocks;
+};
+
+// The cells of a new row of the rows, to add its cells to and end it.
+std::vector<SheetCell>& new_row(SheetRows& rows);
+void end_row(SheetRows& rows);
+bool has_rows(const SheetRows& rows);
+// Hands each row's cells to `take`, in order.
+void for_each_row(const SheetRows& rows, const std::function<void(const SheetCell*, std::size_t)>& take);
 // How many ways a number may show: to the last of them.
 constexpr std::size_t NUMBER_SHOWINGS = static_cast<std::size_t>(SheetCell::Shown::to_a_hundredth) + 1;
 
@@ -34,9 +53,9 @@ SheetCell time_cell(const std::optional<LocalTime>& time);
 
 // The headers and rows of the sheets, with the columns of CSV in their order, headed in words.
 std::vector<std::string> tests_sheet_header(bool with_recorded);
-SheetRow test_cells(const TestRecord& test, const RowName& name, const std::string& source);
+void add_test_cells(SheetRows& rows, const TestRecord& test, const RowName& name, const std::string& source);
 std::vector<std::string> answers_sheet_header(bool with_recorded);
-SheetRow answer_cells(const AnswerRecord& answer, const RowName& name, const std::string& source);
+void add_answer_cells(SheetRows& rows, const AnswerRecord& answer, const RowName& name, const std::string& source);
 
 // The class table's columns, with why a student needs attention, and the facts rows.
 std::vector<std::string> class_sheet_header();

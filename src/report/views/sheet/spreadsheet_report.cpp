@@ -31,15 +31,13 @@ SpreadsheetReport::SpreadsheetReport(const std::string& path, bool with_recorded
 }
 
 void SpreadsheetReport::take(const PieceGathered& gathered) {
-    for (const SheetRow& row : gathered.test_cells) {
-        book_.write_row(tests_sheet_, row);
-    }
+    book_.write_rows(tests_sheet_, gathered.test_cells);
     // Sheets follow one another as they are added.
-    if (!answers_sheet_ && !gathered.answer_cells.empty()) {
+    if (!answers_sheet_ && has_rows(gathered.answer_cells)) {
         answers_sheet_ = book_.add_sheet("Answers", answers_sheet_header(with_recorded_));
     }
-    for (const SheetRow& row : gathered.answer_cells) {
-        book_.write_row(*answers_sheet_, row);
+    if (answers_sheet_) {
+        book_.write_rows(*answers_sheet_, gathered.answer_cells);
     }
 }
 

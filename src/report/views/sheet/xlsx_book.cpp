@@ -142,7 +142,13 @@ void XlsxBook::end_part(Sheet& sheet) {
     rows_of_parts_[sheet.part_index] = sheet.next_row;
 }
 
-void XlsxBook::write_row(std::size_t index, const SheetRow& row) {
+void XlsxBook::write_row(std::size_t sheet, const SheetRow& row) { write_cells(sheet, row.data(), row.size()); }
+
+void XlsxBook::write_rows(std::size_t sheet, const SheetRows& rows) {
+    for_each_row(rows, [&](const SheetCell* cells, std::size_t count) { write_cells(sheet, cells, count); });
+}
+
+void XlsxBook::write_cells(std::size_t index, const SheetCell* cells, std::size_t count) {
     Sheet& sheet = *sheets_[index];
     if (sheet.next_row == ROWS_IN_A_SHEET) {
         if (overflowed_.empty()) {
@@ -154,8 +160,8 @@ void XlsxBook::write_row(std::size_t index, const SheetRow& row) {
         return;
     }
     const lxw_row_t at = sheet.next_row++;
-    for (std::size_t column = 0; column < row.size(); ++column) {
-        const SheetCell& cell = row[column];
+    for (std::size_t column = 0; column < count; ++column) {
+        const SheetCell& cell = cells[column];
         const auto col = static_cast<lxw_col_t>(column);
         lxw_datetime time = excel_time(cell.time);
         lxw_error error = LXW_NO_ERROR;

@@ -27,6 +27,7 @@ public:
     // A sheet, by the index it is written to by.
     std::size_t add_sheet(const std::string& name, const std::vector<std::string>& header);
     void write_row(std::size_t sheet, const SheetRow& row);
+    void write_rows(std::size_t sheet, const SheetRows& rows);
 
     // True when the whole file was written, as read back.
     bool finish();
@@ -37,6 +38,7 @@ private:
     struct Sheet;
     void begin_part(Sheet& sheet);
     void end_part(Sheet& sheet);
+    void write_cells(std::size_t sheet, const SheetCell* cells, std::size_t count);
     lxw_format* number_format(SheetCell::Shown shown) const;
 
     lxw_workbook* book_ = nullptr;
