@@ -181,9 +181,9 @@ TEST_F(SpreadsheetLibrary, WritesEachRowOfItsOwnCellsWhateverCameBefore) {
 }
 
 // Most rows of a large sheet are rendered on other threads in batches, and
-// a row with a true-or-false cell is written at once, after those before
-// it: each comes back in its place with its own cells, and a text too long
-// for a cell's usual room is written whole either way.
+// a row with a formula is written at once, after those before it: each comes
+// back in its place with its own cells, and a text too long for a cell's
+// usual room is written whole either way.
 TEST_F(SpreadsheetLibrary, KeepsRowsInOrderHoweverEachIsWritten) {
     constexpr int ROWS = 100000;
     const std::string long_text = std::string(3000, '<') + "&";
@@ -192,37 +192,46 @@ TEST_F(SpreadsheetLibrary, KeepsRowsInOrderHoweverEachIsWritten) {
         long_sheet_text += "&lt;";
     }
     long_sheet_text += "&amp;";
-    SheetCell yes;
-    yes.kind = SheetCell::Kind::boolean;
-    yes.flag = true;
-    const auto has_flag = [](int row) { return row % 997 == 0; };
+    const auto has_flag = [](int row) { return row % 3 == 0; };
+    const auto has_formula = [](int row) { return row % 997 == 0; };
     const auto has_long_text = [](int row) { return row % 1009 == 0; };
-    {
-        XlsxBook book("order.xlsx", ".");
-        ASSERT_TRUE(book.opened());
-        const std::size_t sheet = book.add_sheet("Rows", {"number", "flag", "text"});
-        for (int row = 0; row < ROWS; ++row) {
-            SheetRow cells = {number_cell(row), has_flag(row) ? yes : SheetCell{}};
-            if (has_long_text(row)) {
-                cells.push_back(text_cell(long_text));
-            }
-            book.write_row(sheet, cells);
-        }
-        ASSERT_TRUE(book.finish());
-    }
-    const std::vector<std::string> written =
-        texts_between(part_of("order.xlsx", "xl/worksheets/sheet1.xml"), "<row r=", "</row>");
-    ASSERT_EQ(written.size(), static_cast<std::size_t>(ROWS) + 1);
-    for (int row = 0; row < ROWS; ++row) {
-        const std::string number = std::to_string(row + 2);
-        std::string expected = "\"" + number + "\"><c r=\"A" + number + "\"><v>" + std::to_string(row) + "</v></c>";
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    std::string folder = ".";
+    options.tmpdir = folder.data();
+    lxw_workbook* book = workbook_new_opt("order.xlsx", &options);
+    ASSERT_NE(book, nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    ASSERT_NE(sheet, nullptr);
+    for (lxw_row_t row = 0; row < ROWS; ++row) {
+        worksheet_write_number(sheet, row, 0, row, nullptr);
         if (has_flag(row)) {
-            expected += "<c r=\"B" + number + "\" t=\"b\"><v>1</v></c>";
+            worksheet_write_boolean(sheet, row, 1, row % 2, nullptr);
+        }
+        if (has_formula(row)) {
+            worksheet_write_formula(sheet, row, 2, "=A1", nullptr);
         }
         if (has_long_text(row)) {
-            expected += "<c r=\"C" + number + "\" t=\"inlineStr\"><is><t>" + long_sheet_text + "</t></is></c>";
+            worksheet_write_string(sheet, row, 3, long_text.c_str(), nullptr);
         }
-        ASSERT_EQ(written[row + 1], expected) << row;
+    }
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    const std::vector<std::string> written =
+        texts_between(part_of("order.xlsx", "xl/worksheets/sheet1.xml"), "<row r=", "</row>");
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(ROWS));
+    for (int row = 0; row < ROWS; ++row) {
+        const std::string number = std::to_string(row + 1);
+        std::string expected = "\"" + number + "\"><c r=\"A" + number + "\"><v>" + std::to_string(row) + "</v></c>";
+        if (has_flag(row)) {
+            expected += "<c r=\"B" + number + "\" t=\"b\"><v>" + std::to_string(row % 2) + "</v></c>";
+        }
+        if (has_formula(row)) {
+            expected += "<c r=\"C" + number + "\"><f>A1</f><v>0</v></c>";
+        }
+        if (has_long_text(row)) {
+            expected += "<c r=\"D" + number + "\" t=\"inlineStr\"><is><t>" + long_sheet_text + "</t></is></c>";
+        }
+        ASSERT_EQ(written[row], expected) << row;
     }
 }
 
