@@ -1,5 +1,7 @@
 #include "report/views/sheet/sheet_cells.h"
 
+#include <xlsxwriter.h>
+
 #include <cstdlib>
 
 #include "report/views/rows/answer_rows.h"
@@ -8,11 +10,19 @@
 
 namespace {
 
-SheetCell day_cell(const std::optional<std::int64_t>& day) {
-    return day ? SheetCell{SheetCell::Kind::date, {}, {}, 0.0, wall_clock_time(*day * 86400)} : SheetCell();
+// A time as a spreadsheet counts it, in days, made where the cell is, on
+// the threads that read, rather than where the sheet is written.
+double days_of(const LocalTime& time) {
+    lxw_datetime days = {static_cast<int>(time.year),     time.month, time.day, time.hour, time.minute,
+                         static_cast<double>(time.second)};
+    return lxw_datetime_to_excel_datetime(&days);
 }
 
-SheetCell boolean_cell(bool flag) { return {SheetCell::Kind::boolean, {}, {}, 0.0, {}, flag}; }
+SheetCell day_cell(const std::optional<std::int64_t>& day) {
+    return day ? SheetCell{SheetCell::Kind::date, {}, {}, days_of(wall_clock_time(*day * 86400))} : SheetCell();
+}
+
+SheetCell boolean_cell(bool flag) { return {SheetCell::Kind::boolean, {}, {}, 0.0, flag}; }
 
 // Ends a row of the rows with the name as recorded, where it is asked for.
 void end_with_recorded(const RowName& name, std::string_view recorded, SheetRows& rows) {
@@ -67,7 +77,7 @@ SheetCell text_cell(std::string text) { return {SheetCell::Kind::text, {}, std::
 SheetCell number_cell(double number, SheetCell::Shown shown) { return {SheetCell::Kind::number, shown, {}, number}; }
 
 SheetCell time_cell(const std::optional<LocalTime>& time) {
-    return time ? SheetCell{SheetCell::Kind::date_time, {}, {}, 0.0, *time} : SheetCell();
+    return time ? SheetCell{SheetCell::Kind::date_time, {}, {}, days_of(*time)} : SheetCell();
 }
 
 // The headers and rows of the sheets, with the columns of CSV in their

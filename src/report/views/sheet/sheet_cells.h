@@ -14,7 +14,7 @@
 #include "report/class/student_summary.h"
 #include "report/views/rows/test_rows.h"
 
-// A spreadsheet's cell: text, a number, a date, a date and time, true or false, or nothing.
+// A spreadsheet's cell: text, a number, a date or a date and time (as its number of days), true or false, or nothing.
 struct SheetCell {
     enum class Kind { blank, text, number, date, date_time, boolean };
     enum class Shown { as_it_is, percent, percent_to_a_tenth, to_a_tenth, to_a_hundredth };
@@ -22,7 +22,6 @@ struct SheetCell {
     Shown shown = Shown::as_it_is;
     std::string text;
     double number = 0.0;
-    LocalTime time{};
     bool flag = false;
 };
 

@@ -18,11 +18,6 @@ namespace {
 constexpr lxw_row_t ROWS_IN_A_SHEET = 1048576;
 constexpr double WIDEST_COLUMN = 60;
 
-lxw_datetime excel_time(const LocalTime& time) {
-    return {static_cast<int>(time.year),     time.month, time.day, time.hour, time.minute,
-            static_cast<double>(time.second)};
-}
-
 // Columns a cell's text takes in a spreadsheet, near enough to size it.
 std::size_t cell_width(const SheetCell& cell) {
     switch (cell.kind) {
@@ -163,7 +158,6 @@ void XlsxBook::write_cells(std::size_t index, const SheetCell* cells, std::size_
     for (std::size_t column = 0; column < count; ++column) {
         const SheetCell& cell = cells[column];
         const auto col = static_cast<lxw_col_t>(column);
-        lxw_datetime time = excel_time(cell.time);
         lxw_error error = LXW_NO_ERROR;
         switch (cell.kind) {
             case SheetCell::Kind::text:
@@ -173,10 +167,10 @@ void XlsxBook::write_cells(std::size_t index, const SheetCell* cells, std::size_
                 error = worksheet_write_number(sheet.part, at, col, cell.number, number_format(cell.shown));
                 break;
             case SheetCell::Kind::date:
-                error = worksheet_write_datetime(sheet.part, at, col, &time, date_);
+                error = worksheet_write_number(sheet.part, at, col, cell.number, date_);
                 break;
             case SheetCell::Kind::date_time:
-                error = worksheet_write_datetime(sheet.part, at, col, &time, date_time_);
+                error = worksheet_write_number(sheet.part, at, col, cell.number, date_time_);
                 break;
             case SheetCell::Kind::boolean:
                 error = worksheet_write_boolean(sheet.part, at, col, cell.flag ? 1 : 0, nullptr);
