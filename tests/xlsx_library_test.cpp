@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "constant_memory_book.h"
 #include "report/views/sheet/xlsx_book.h"
 #include "scratch_directory.h"
 #include "small_disk.h"
@@ -195,14 +196,9 @@ TEST_F(SpreadsheetLibrary, KeepsRowsInOrderHoweverEachIsWritten) {
     const auto has_flag = [](int row) { return row % 3 == 0; };
     const auto has_formula = [](int row) { return row % 997 == 0; };
     const auto has_long_text = [](int row) { return row % 1009 == 0; };
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
     std::string folder = ".";
-    options.tmpdir = folder.data();
-    lxw_workbook* book = workbook_new_opt("order.xlsx", &options);
+    const auto [book, sheet] = constant_memory_book("order.xlsx", folder);
     ASSERT_NE(book, nullptr);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    ASSERT_NE(sheet, nullptr);
     for (lxw_row_t row = 0; row < ROWS; ++row) {
         worksheet_write_number(sheet, row, 0, row, nullptr);
         if (has_flag(row)) {
@@ -265,13 +261,8 @@ TEST_F(SpreadsheetLibrary, ReadsSheetsWrittenByTurnsBackEachWhole) {
 // A book in constant memory of one sheet of numbers, far more than a piece
 // holds, its temporary files in `folder`; none where it could not be begun.
 lxw_workbook* book_of_numbers(const char* path, std::string& folder) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = folder.data();
-    lxw_workbook* book = workbook_new_opt(path, &options);
-    lxw_worksheet* sheet = book != nullptr ? workbook_add_worksheet(book, nullptr) : nullptr;
-    if (sheet == nullptr) {
-        lxw_workbook_free(book);
+    const auto [book, sheet] = constant_memory_book(path, folder);
+    if (book == nullptr) {
         return nullptr;
     }
     for (lxw_row_t row = 0; row < 200000; ++row) {
