@@ -763,6 +763,34 @@ TEST_F(ReportCommand, JudgesFluencyByTheLimitGivenAndNamesTestsNotDiagnosed) {
     EXPECT_EQ(run_report_with({"--format", "facts", "--fluent", "4"}).output.substr(0, fluent.size()), fluent);
 }
 
+// A test is diagnosed where answers with its start were read, whatever the
+// order of the tests in their file.
+TEST_F(ReportCommand, CountsTheTestsNotDiagnosedInAnyOrder) {
+    const struct {
+        const char* what;
+        std::vector<int> days;
+        std::string tests_line;
+    } cases[] = {
+        {"in time order", {3, 4, 5}, "  Tests: 1 with answers, 2 not diagnosed (recorded before answers were kept)\n"},
+        {"out of order", {5, 3, 4}, "  Tests: 1 with answers, 2 not diagnosed (recorded before answers were kept)\n"},
+        {"the answered one alone", {4}, "  Tests: 1 with answers\n"},
+    };
+    write_file("answers.txt", "Ann\tMon Mar 04 09:05:07 2024\t1\t6 * 7\t42\t42\tright\t2.0\n");
+    for (const auto& each : cases) {
+        std::string records;
+        for (const int day : each.days) {
+            BlockLines test;
+            const char* weekdays[] = {"Sun", "Mon", "Tue"};
+            test.start =
+                std::string("Starting time:  ") + weekdays[day - 3] + " Mar 0" + std::to_string(day) + " 09:05:07 2024";
+            records += test.text();
+        }
+        write_file("records.txt", records);
+        const std::string output = run_report_with({"--format", "facts"}).output;
+        EXPECT_EQ(output.substr(0, 4 + each.tests_line.size()), "Ann\n" + each.tests_line) << each.what;
+    }
+}
+
 struct NothingCase {
     const char* what;
     std::vector<std::string> arguments;

@@ -44,14 +44,32 @@ std::size_t index_of(const Diagnosis& diagnosis, const Fact& fact) {
     return static_cast<std::size_t>(found - diagnosis.facts.begin());
 }
 
+// Of the tests' starts, how many none of the answered starts, which are in
+// order, is. Starts in order, as a file in time order gives them, are walked
+// beside the answered; others are each looked for among them.
+template <typename Tests, typename StartOf>
+std::int64_t not_answered_of(const Tests& tests, StartOf start_of, const std::vector<std::int64_t>& answered) {
+    const auto earlier = [&](const auto& a, const auto& b) { return start_of(a) < start_of(b); };
+    if (!std::is_sorted(tests.begin(), tests.end(), earlier)) {
+        return std::count_if(tests.begin(), tests.end(), [&](const auto& test) {
+            return !std::binary_search(answered.begin(), answered.end(), start_of(test));
+        });
+    }
+    std::int64_t count = 0;
+    auto at = answered.begin();
+    for (const auto& test : tests) {
+        const std::int64_t start = start_of(test);
+        at = std::find_if(at, answered.end(), [&](std::int64_t answered_start) { return answered_start >= start; });
+        count += at == answered.end() || *at != start ? 1 : 0;
+    }
+    return count;
+}
+
 std::int64_t tests_not_answered(const StudentSummary& summary, const std::vector<std::int64_t>& answered) {
-    const auto not_answered = [&](std::int64_t start) {
-        return !std::binary_search(answered.begin(), answered.end(), start);
-    };
-    const std::int64_t by_points =
-        std::count_if(summary.points.begin(), summary.points.end(),
-                      [&](const TestPoint& point) { return not_answered(point.key.start_seconds); });
-    return by_points + std::count_if(summary.starts.begin(), summary.starts.end(), not_answered);
+    return not_answered_of(
+               summary.points, [](const TestPoint& point) { return point.key.start_seconds; }, answered) +
+           not_answered_of(
+               summary.starts, [](std::int64_t start) { return start; }, answered);
 }
 
 Diagnosis diagnose(const std::string& key, const StudentFacts* facts, const StudentSummary* summary,
