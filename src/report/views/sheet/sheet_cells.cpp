@@ -10,6 +10,12 @@
 
 namespace {
 
+// A block holds so many cells, and room for a row of at most so many. The
+// rows of a piece are freed wherever the piece is taken, where a row freed
+// apart from the thread that made it costs many times its making.
+constexpr std::size_t BLOCK_CELLS = 4096;
+constexpr std::size_t MOST_ROW_CELLS = 16;
+
 // A time as a spreadsheet counts it, in days, made where the cell is, on
 // the threads that read, rather than where the sheet is written.
 double days_of(const LocalTime& time) {
@@ -31,12 +37,6 @@ void end_with_recorded(const RowName& name, std::string_view recorded, SheetRows
     }
     end_row(rows);
 }
-
-// A block holds so many cells, and room for a row of at most so many. The
-// rows of a piece are freed wherever the piece is taken, where a row freed
-// apart from the thread that made it costs many times its making.
-constexpr std::size_t BLOCK_CELLS = 4096;
-constexpr std::size_t MOST_ROW_CELLS = 16;
 
 std::vector<std::string> with_recorded_column(std::vector<std::string> header, bool with_recorded) {
     if (with_recorded) {
