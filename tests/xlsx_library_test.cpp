@@ -79,7 +79,7 @@ std::string sheet_text_of_row(int row) {
     return row % 13 == 0 ? ">bell_x0007_ and\ttab" : ">Row";
 }
 
-// 600,000 rows make many batches of pieces, deflated while the next are
+// 600,000 rows make many pieces, each deflated while the next are
 // written, and a piece cut short at the end; each row's number and text come
 // back in its place.
 TEST_F(SpreadsheetLibrary, ReadsALargeSheetBackWholeAndInOrder) {
