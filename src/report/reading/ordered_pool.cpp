@@ -1,12 +1,22 @@
-// Runs jobs 0 to count - 1 on worker threads and hands them back in order,
-// never starting a job more than `window` ahead of the one waited for, so
-// that what the jobs keep stays bounded however many there are. A job puts
-// its result where the caller can take it once the job is handed back.
+// Runs jobs 0 to count - 1, or each as it is added, on worker threads and
+// hands them back in order, never starting a job more than `window` ahead
+// of the one waited for, so that what the jobs keep stays bounded however
+// many there are. A job puts its result where the caller can take it once
+// the job is handed back.
 
 #include "report/reading/ordered_pool.h"
 
 OrderedPool::OrderedPool(std::size_t count, unsigned threads, std::size_t window, std::function<void(std::size_t)> job)
     : job_(std::move(job)), done_(count, false), window_(window) {
+    start(threads);
+}
+
+OrderedPool::OrderedPool(unsigned threads, std::size_t window, std::function<void(std::size_t)> job)
+    : job_(std::move(job)), window_(window), open_(true) {
+    start(threads);
+}
+
+void OrderedPool::start(unsigned threads) {
     for (unsigned i = 0; i < threads; ++i) {
         workers_.emplace_back([this] { work(); });
     }
@@ -21,6 +31,14 @@ OrderedPool::~OrderedPool() {
     for (std::thread& worker : workers_) {
         worker.join();
     }
+}
+
+void OrderedPool::add() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        done_.push_back(false);
+    }
+    room_.notify_one();
 }
 
 std::size_t OrderedPool::next_done() {
@@ -38,9 +56,10 @@ void OrderedPool::work() {
         std::size_t job = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
+            const auto no_more = [&] { return stopping_ || (!open_ && next_job_ >= done_.size()); };
             room_.wait(lock,
-                       [&] { return stopping_ || next_job_ >= done_.size() || next_job_ < handed_back_ + window_; });
-            if (stopping_ || next_job_ >= done_.size()) {
+                       [&] { return no_more() || (next_job_ < done_.size() && next_job_ < handed_back_ + window_); });
+            if (no_more()) {
                 return;
             }
             job = next_job_++;
