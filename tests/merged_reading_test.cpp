@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -231,6 +232,57 @@ TEST_F(MergedByStart, GiveTheRowsOfEachFileSortedAndCountedOnce) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, rows);
     EXPECT_EQ(run.errors, "three.txt: 12 tests already read from three-monday.txt\n");
+}
+
+// Two computers' files of so many tests that they are merged a part at a
+// time: spread over the seconds, or all started in one second, known or
+// not, which holds more than a part. Half of the first file's tests are
+// copied into the second, each after the first file's part that holds it,
+// and still count once; the rows are those of the files read alone, in
+// order of their starts.
+TEST_F(MergedByStart, CountsACopyOnceHoweverManyTestsShareASecond) {
+    constexpr int TESTS = 10000;
+    constexpr int COPIED = TESTS / 2;
+    const auto time_at = [](int second) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", 9 + second / 3600, second / 60 % 60, second % 60);
+        return std::string(text);
+    };
+    for (const std::string spread : {"seconds", "one second", "unknown"}) {
+        const auto start_of = [&](int second) {
+            return spread == "seconds" ? time_at(second) : spread == "one second" ? "10:00:00" : "";
+        };
+        std::string first;
+        std::string copies;
+        std::string own;
+        std::string second_file;
+        for (int test = 0; test < TESTS; ++test) {
+            const std::string block = started("Student" + std::to_string(test), start_of(2 * test));
+            const std::string other = started("Other" + std::to_string(test), start_of(2 * test + 1));
+            first += block;
+            copies += test < COPIED ? block : "";
+            own += other;
+            second_file += (test < COPIED ? block : "") + other;
+        }
+        write_file("a.txt", first);
+        write_file("b.txt", own);
+        auto expected = rows_of("a.txt");
+        const auto own_rows = rows_of("b.txt");
+        expected.insert(expected.end(), own_rows.begin(), own_rows.end());
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string rows =
+            "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
+        for (const auto& [start, row] : expected) {
+            rows += row;
+        }
+        // Within one second the first file's tests come first, the copies after them all.
+        write_file("b.txt", spread == "seconds" ? second_file : copies + own);
+        const ReportRun run = run_report_with({"--format", "csv", "a.txt", "b.txt"});
+        EXPECT_EQ(run.status, 0) << spread;
+        EXPECT_TRUE(run.output == rows) << spread;
+        EXPECT_EQ(run.errors, "b.txt: " + std::to_string(COPIED) + " tests already read from a.txt\n") << spread;
+    }
 }
 
 // A class's weekly copies from every computer are more files than a process

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <future>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,11 +16,12 @@
 
 namespace {
 
-// How much the merge takes before it is gathered on a thread of its own:
-// so many tests, or answers of four times as many lines, which take as much
-// room while they wait.
-constexpr std::size_t TESTS_PER_HANDOVER = 4096;
-constexpr std::size_t LINES_PER_HANDOVER = 4 * TESTS_PER_HANDOVER;
+// How much the merge takes before it is gathered on a thread of its own,
+// told in lines; and how much it holds of one stream, or takes, where one
+// second holds more, in place of waiting for the second's end.
+constexpr std::size_t LINES_PER_STRETCH = 16384;
+constexpr std::size_t MOST_LINES_OF_ONE_SECOND = LINES_PER_STRETCH;
+constexpr std::size_t MOST_LINES_PER_STRETCH = 2 * LINES_PER_STRETCH;
 
 // What the streams tell as they read, at once; or where the streams are
 // the runs of one file, in its order: each run's once those before it have
@@ -105,6 +105,22 @@ std::size_t places_expected(const std::vector<RecordPlace>& first_read, std::opt
     return static_cast<std::size_t>(*length / record_length + *length / record_length / 4) + first_read.size();
 }
 
+// Records held of one read, from `begin` to `end`, with the read that holds them.
+struct Slice {
+    std::shared_ptr<std::vector<WaitingRecord>> read;
+    std::size_t begin;
+    std::size_t end;
+
+    const OrderKey& first_key() const { return (*read)[begin].key; }
+    const OrderKey& last_key() const { return (*read)[end - 1].key; }
+};
+
+// How much a merge holds of a stream, or takes at once, told in lines: an
+// answer is one, a test four, as it takes as much room, and a test's
+// answers the lines of a usual test.
+constexpr std::size_t LINES_OF_A_TEST = 4;
+constexpr std::size_t LINES_OF_A_TESTS_ANSWERS = 20;
+
 // One file, or one run of a file in time order, read as a stream of what
 // it holds, in the order of the starts; the lines it tells counted on from
 // `lines_before`.
@@ -120,31 +136,74 @@ public:
           merge_(merge),
           lines_before_(lines_before) {}
 
-    // What comes next, or none once all is taken.
-    WaitingRecord* head() {
-        if (next_ == held_->size() && !ended_) {
-            read_more();
+    // Reads on until something is held of more than one second, so that a
+    // second's records are taken together, or `most_lines` are held of one,
+    // or the file ends.
+    void hold_enough(std::size_t most_lines) {
+        while (!ended_ && (held_.empty() || (holds_one_second() && lines_held() < most_lines))) {
+            read_one();
         }
-        return next_ == held_->size() ? nullptr : &(*held_)[next_];
     }
 
-    void pop() { ++next_; }
+    // The key of the last record held, which no record to come precedes;
+    // none once the file has ended, as nothing more comes.
+    std::optional<OrderKey> bound() const {
+        return ended_ || held_.empty() ? std::nullopt : std::optional<OrderKey>(held_.back().last_key());
+    }
 
-    // What head() points into, shared with what takes it.
-    const std::shared_ptr<std::vector<WaitingRecord>>& held() const { return held_; }
+    bool has_ended() const { return ended_ && held_.empty(); }
 
-    std::size_t stream() const { return stream_; }
+    // Moves to `taken` the records held from the first on while `before`
+    // tells of their key, and tells how many lines they weigh. As the keys
+    // rise, a read whose last record is before is taken whole.
+    template <typename Before>
+    std::size_t take_while(const Before& before, std::vector<Slice>& taken) {
+        std::size_t records = 0;
+        while (!held_.empty()) {
+            Slice& first = held_.front();
+            if (before(first.last_key())) {
+                records += first.end - first.begin;
+                taken.push_back(std::move(first));
+                held_.pop_front();
+                continue;
+            }
+            const auto begin = first.read->begin() + static_cast<std::ptrdiff_t>(first.begin);
+            const auto end = first.read->begin() + static_cast<std::ptrdiff_t>(first.end);
+            const auto cut =
+                std::partition_point(begin, end, [&](const WaitingRecord& held) { return before(held.key); });
+            if (cut != begin) {
+                const auto count = static_cast<std::size_t>(cut - begin);
+                taken.push_back({first.read, first.begin, first.begin + count});
+                first.begin += count;
+                records += count;
+            }
+            break;
+        }
+        return records * lines_of_a_record();
+    }
+
     std::size_t file() const { return file_; }
 
 private:
-    // Takes reads until something is held or the file ends.
-    void read_more() {
-        held_ = std::make_shared<std::vector<WaitingRecord>>();
-        next_ = 0;
+    bool holds_one_second() const {
+        return held_.front().first_key().start_seconds == held_.back().last_key().start_seconds;
+    }
+
+    std::size_t lines_held() const {
+        std::size_t records = 0;
+        for (const Slice& slice : held_) {
+            records += slice.end - slice.begin;
+        }
+        return records * lines_of_a_record();
+    }
+
+    std::size_t lines_of_a_record() const { return answers_ ? LINES_OF_A_TESTS_ANSWERS : LINES_OF_A_TEST; }
+
+    void read_one() {
         if (to_put_in_order_) {
             put_in_order();
         }
-        while (!ended_ && held_->empty()) {
+        if (!ended_) {
             take(again_ ? again_->next() : merge_.ahead.next(stream_));
         }
     }
@@ -177,10 +236,9 @@ private:
             told.count_lines_after(lines_before_);
             merge_.telling.tell(stream_, input_, std::move(told), answers_);
         }
-        if (held_->empty()) {
-            *held_ = std::move(found.records);
-        } else {
-            std::move(found.records.begin(), found.records.end(), std::back_inserter(*held_));
+        if (!found.records.empty()) {
+            const std::size_t count = found.records.size();
+            held_.push_back({std::make_shared<std::vector<WaitingRecord>>(std::move(found.records)), 0, count});
         }
         ended_ = found.last;
         if (ended_) {
@@ -198,9 +256,8 @@ private:
     // Of a file put in order, its records read again.
     std::unique_ptr<ReadAgain> again_;
     bool answers_ = false;
-    // What was read last, taken from `next_` on.
-    std::shared_ptr<std::vector<WaitingRecord>> held_ = std::make_shared<std::vector<WaitingRecord>>();
-    std::size_t next_ = 0;
+    // What was read and is not yet taken, in order.
+    std::deque<Slice> held_;
     bool ended_ = false;
 };
 
@@ -252,111 +309,201 @@ std::optional<std::size_t> first_not_read_before(const WaitingRecord& held, std:
     return first;
 }
 
-// What the merge took, in its order, with the first line of each to take.
-struct Taken {
-    WaitingRecord* held;
-    std::size_t file;
-    std::size_t first;
-};
+// A stretch of the merge: of each stream, the records it took, which come
+// after all that any stretch before took and before all that any after
+// takes. Where the stretch before ended within a second, what it had seen
+// of that second is handed on.
+struct Stretch {
+    explicit Stretch(std::size_t streams) : taken(streams) {}
 
-// What the merge took, a batch at a time, and the reads that hold it,
-// which are freed where the batch is gathered.
-struct Batch {
-    using Read = std::shared_ptr<std::vector<WaitingRecord>>;
-
-    explicit Batch(std::size_t streams) : last_read_of_stream(streams, nullptr) { taken.reserve(TESTS_PER_HANDOVER); }
-
-    void take(const Read& read, WaitingRecord& held, std::size_t stream, std::size_t file, std::size_t first) {
-        // A read held here is not freed, so no other comes at its address.
-        if (last_read_of_stream[stream] != read.get()) {
-            last_read_of_stream[stream] = read.get();
-            reads.push_back(read);
-        }
-        taken.push_back({&held, file, first});
-        if (const HeldAnswers* answers = std::get_if<HeldAnswers>(&held.what)) {
-            lines += answers->size() - first;
-        } else {
-            ++tests;
-        }
-    }
-
-    bool full() const { return tests == TESTS_PER_HANDOVER || lines >= LINES_PER_HANDOVER; }
-
-    void release() {
-        taken = {};
-        reads = {};
-    }
-
-    std::vector<Taken> taken;
-    std::vector<Read> reads;
-    std::vector<const std::vector<WaitingRecord>*> last_read_of_stream;
-    std::size_t tests = 0;
+    std::vector<std::vector<Slice>> taken;
     std::size_t lines = 0;
+    std::optional<std::future<RecordsOfOneSecond>> seen_before;
+    std::optional<std::promise<RecordsOfOneSecond>> seen_after;
 };
 
-PieceGathered gathered_from(Batch& batch, const TestGatherer& gatherer, const std::vector<std::string>& sources) {
+// What a stretch gathered, and the records in it read before from another file.
+struct StretchGathered {
     PieceGathered gathered;
-    for (const Taken& taken : batch.taken) {
-        const std::string& source = sources[taken.file];
-        if (HeldTest* test = std::get_if<HeldTest>(&taken.held->what)) {
-            gatherer.take(test->taken(), taken.held->key.read_order, source, gathered);
-            continue;
-        }
-        const HeldAnswers& answers = std::get<HeldAnswers>(taken.held->what);
-        AnswerRecord record = answers.test_record();
-        for (std::size_t line = taken.first; line < answers.size(); ++line) {
-            answers.fill_line(line, record);
-            gatherer.take_answer(record, read_order_at(taken.file, answers.offset(line)), source, false, gathered);
-        }
+    Repeats repeats;
+};
+
+void gather(WaitingRecord& held, std::size_t file, std::size_t first, const TestGatherer& gatherer,
+            const std::string& source, PieceGathered& gathered) {
+    if (HeldTest* test = std::get_if<HeldTest>(&held.what)) {
+        gatherer.take(test->taken(), held.key.read_order, source, gathered);
+        return;
     }
-    return gathered;
+    const HeldAnswers& answers = std::get<HeldAnswers>(held.what);
+    AnswerRecord record = answers.test_record();
+    for (std::size_t line = first; line < answers.size(); ++line) {
+        answers.fill_line(line, record);
+        gatherer.take_answer(record, read_order_at(file, answers.offset(line)), source, false, gathered);
+    }
 }
 
-// Gathers what the merge took, a batch at a time on threads of their own,
-// and hands each over in the order taken.
+// Merges a stretch's records by their keys, each stream's taken in turn,
+// counts once what another file held first, and gathers the rest.
+StretchGathered gathered_from(Stretch& stretch, const std::vector<std::size_t>& file_of_stream,
+                              const TestGatherer& gatherer, const std::vector<std::string>& sources) {
+    StretchGathered done;
+    RecordsOfOneSecond seen = stretch.seen_before ? stretch.seen_before->get() : RecordsOfOneSecond{};
+    struct Place {
+        std::size_t slice = 0;
+        std::size_t record = 0;
+    };
+    std::vector<Place> places(stretch.taken.size());
+    const auto record_at = [&](std::size_t stream) -> WaitingRecord& {
+        const Slice& slice = stretch.taken[stream][places[stream].slice];
+        return (*slice.read)[slice.begin + places[stream].record];
+    };
+    using Turn = std::pair<OrderKey, std::size_t>;
+    const auto later = [](const Turn& a, const Turn& b) { return comes_before(b.first, a.first); };
+    std::priority_queue<Turn, std::vector<Turn>, decltype(later)> turns(later);
+    for (std::size_t stream = 0; stream < stretch.taken.size(); ++stream) {
+        if (!stretch.taken[stream].empty()) {
+            turns.push({record_at(stream).key, stream});
+        }
+    }
+    while (!turns.empty()) {
+        const std::size_t stream = turns.top().second;
+        turns.pop();
+        WaitingRecord& held = record_at(stream);
+        const std::size_t file = file_of_stream[stream];
+        if (const std::optional<std::size_t> first = first_not_read_before(held, file, seen, done.repeats)) {
+            gather(held, file, *first, gatherer, sources[file], done.gathered);
+        }
+        Place& place = places[stream];
+        const std::vector<Slice>& slices = stretch.taken[stream];
+        if (++place.record == slices[place.slice].end - slices[place.slice].begin) {
+            place.record = 0;
+            ++place.slice;
+        }
+        if (place.slice < slices.size()) {
+            turns.push({record_at(stream).key, stream});
+        }
+    }
+    if (stretch.seen_after) {
+        stretch.seen_after->set_value(std::move(seen));
+    }
+    // The reads are freed here, off the thread that merges.
+    stretch.taken = {};
+    return done;
+}
+
+// Gathers the merge's stretches on threads of their own, and hands over
+// what each gathered in the order taken.
 class GatheringAhead {
 public:
     GatheringAhead(const TestGatherer& gatherer, const std::vector<std::string>& sources,
-                   const ReadingCallbacks& callbacks, ReadingTotals& totals, unsigned threads)
+                   std::vector<std::size_t> file_of_stream, const ReadingCallbacks& callbacks, ReadingTotals& totals,
+                   unsigned threads)
         : gatherer_(gatherer),
           sources_(sources),
+          file_of_stream_(std::move(file_of_stream)),
           callbacks_(callbacks),
           totals_(totals),
-          most_waiting_(std::max(threads, 1U)) {}
+          slots_(std::max(threads, 1U)),
+          pool_(std::max(threads, 1U), slots_.size(), [this](std::size_t stretch) {
+              Slot& slot = slots_[stretch % slots_.size()];
+              slot.gathered = gathered_from(*slot.stretch, file_of_stream_, gatherer_, sources_);
+              slot.stretch.reset();
+          }) {}
 
-    void gather(Batch batch) {
-        if (pending_.size() >= most_waiting_) {
-            hand_over_first();
+    void gather(Stretch stretch) {
+        if (added_ - handed_over_ == slots_.size()) {
+            hand_over_next();
         }
-        pending_.push_back(std::async(std::launch::async, [this, batch = std::move(batch)]() mutable {
-            PieceGathered gathered = gathered_from(batch, gatherer_, sources_);
-            batch.release();
-            return gathered;
-        }));
+        slots_[added_ % slots_.size()].stretch.emplace(std::move(stretch));
+        ++added_;
+        pool_.add();
     }
 
-    void finish() {
-        while (!pending_.empty()) {
-            hand_over_first();
+    // Hands over all, and tells of each file what it read that another file held first.
+    void finish(const std::vector<InputFile>& files) {
+        while (handed_over_ < added_) {
+            hand_over_next();
+        }
+        for (const auto& [file, counts] : repeats_) {
+            for (const auto& [other, count] : counts) {
+                callbacks_.repeated(files[file].name, count, other.second, files[other.first].name);
+            }
         }
     }
 
 private:
-    void hand_over_first() {
-        PieceGathered gathered = pending_.front().get();
-        pending_.pop_front();
-        totals_.tests_read += gathered.tests_read;
-        totals_.answers_read += gathered.answers_read;
-        callbacks_.take(gathered);
+    // A stretch waiting to be gathered, or being gathered, and what it gathered.
+    struct Slot {
+        std::optional<Stretch> stretch;
+        StretchGathered gathered;
+    };
+
+    void hand_over_next() {
+        Slot& slot = slots_[pool_.next_done() % slots_.size()];
+        ++handed_over_;
+        StretchGathered done = std::move(slot.gathered);
+        slot.gathered = {};
+        totals_.tests_read += done.gathered.tests_read;
+        totals_.answers_read += done.gathered.answers_read;
+        callbacks_.take(done.gathered);
+        for (const auto& [file, counts] : done.repeats) {
+            for (const auto& [other, count] : counts) {
+                repeats_[file][other] += count;
+            }
+        }
     }
 
     const TestGatherer& gatherer_;
     const std::vector<std::string>& sources_;
+    std::vector<std::size_t> file_of_stream_;
     const ReadingCallbacks& callbacks_;
     ReadingTotals& totals_;
-    std::size_t most_waiting_;
-    std::deque<std::future<PieceGathered>> pending_;
+    std::vector<Slot> slots_;
+    std::size_t added_ = 0;
+    std::size_t handed_over_ = 0;
+    Repeats repeats_;
+    // Last, so that its workers stop before what they use goes.
+    OrderedPool pool_;
 };
+
+// Takes into the stretch, of the least key that a record to come may
+// follow, what every stream holds of the seconds before it, where there are
+// any, so that a second is taken at once; else what holds up to the key
+// itself, all that the stream whose key it is holds. Tells whether whole
+// seconds were taken; none once every stream has ended.
+std::optional<bool> take_next(std::vector<std::unique_ptr<FileStream>>& streams, Stretch& stretch) {
+    std::optional<OrderKey> bound;
+    std::size_t bound_stream = 0;
+    bool all_ended = true;
+    for (std::size_t stream = 0; stream < streams.size(); ++stream) {
+        streams[stream]->hold_enough(MOST_LINES_OF_ONE_SECOND);
+        const std::optional<OrderKey> last = streams[stream]->bound();
+        if (last && (!bound || comes_before(*last, *bound))) {
+            bound = last;
+            bound_stream = stream;
+        }
+        all_ended = all_ended && streams[stream]->has_ended();
+    }
+    if (all_ended) {
+        return std::nullopt;
+    }
+    const auto before_bound_second = [&](const OrderKey& key) {
+        return !bound || key.start_seconds < bound->start_seconds;
+    };
+    const auto up_to_bound = [&](const OrderKey& key) { return !comes_before(*bound, key); };
+    const auto all = [](const OrderKey&) { return true; };
+    std::size_t lines = 0;
+    for (std::size_t stream = 0; stream < streams.size(); ++stream) {
+        lines += streams[stream]->take_while(before_bound_second, stretch.taken[stream]);
+    }
+    const bool whole_seconds = lines > 0;
+    for (std::size_t stream = 0; !whole_seconds && stream < streams.size(); ++stream) {
+        lines += stream == bound_stream ? streams[stream]->take_while(all, stretch.taken[stream])
+                                        : streams[stream]->take_while(up_to_bound, stretch.taken[stream]);
+    }
+    stretch.lines += lines;
+    return whole_seconds;
+}
 
 // Whether the file of the index holds its records in time order, as told.
 bool holds_in_order(const std::vector<bool>& in_start_order, std::size_t index) {
@@ -401,7 +548,9 @@ std::vector<std::unique_ptr<FileParse>> parses_of(DiskInterface& disk, const std
 // read a little at a time. A file read alone that is a few runs in time
 // order, as the plan tells, is merged from its runs, what it skipped told in
 // its order. A test or an answer read again from another file counts once,
-// as in the file read first.
+// as in the file read first. What the files hold is taken in stretches that
+// follow each other in time order, each merged and gathered on a thread of
+// its own; one that ends within a second hands what it saw of it on.
 ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputFile>& files,
                                    const std::vector<bool>& in_start_order, std::FILE* standard_input,
                                    const TestGatherer& gatherer, const ReadingCallbacks& callbacks,
@@ -428,41 +577,23 @@ ReadingTotals read_merged_by_start(DiskInterface& disk, const std::vector<InputF
                                                        runs != nullptr || in_order(file), merge,
                                                        runs != nullptr ? (*runs)[stream].lines_before : 0));
     }
-    // Each stream by the key of what it holds next, so that a turn compares keys alone.
-    using Turn = std::pair<OrderKey, FileStream*>;
-    const auto later = [](const Turn& a, const Turn& b) { return comes_before(b.first, a.first); };
-    std::priority_queue<Turn, std::vector<Turn>, decltype(later)> turns(later);
+    std::vector<std::size_t> file_of_stream;
     for (const auto& stream : streams) {
-        if (stream->head() != nullptr) {
-            turns.push({stream->head()->key, stream.get()});
+        file_of_stream.push_back(stream->file());
+    }
+    GatheringAhead gathering(gatherer, sources, std::move(file_of_stream), callbacks, totals, threads);
+    Stretch stretch(stream_count);
+    while (const std::optional<bool> whole_seconds = take_next(streams, stretch)) {
+        if (stretch.lines >= LINES_PER_STRETCH && (*whole_seconds || stretch.lines >= MOST_LINES_PER_STRETCH)) {
+            Stretch next(stream_count);
+            if (!*whole_seconds) {
+                next.seen_before = stretch.seen_after.emplace().get_future();
+            }
+            gathering.gather(std::move(stretch));
+            stretch = std::move(next);
         }
     }
-    RecordsOfOneSecond taken;
-    Repeats repeats;
-    GatheringAhead gathering(gatherer, sources, callbacks, totals, threads);
-    Batch batch(stream_count);
-    while (!turns.empty()) {
-        FileStream* stream = turns.top().second;
-        turns.pop();
-        WaitingRecord& held = *stream->head();
-        if (const std::optional<std::size_t> first = first_not_read_before(held, stream->file(), taken, repeats)) {
-            batch.take(stream->held(), held, stream->stream(), stream->file(), *first);
-        }
-        stream->pop();
-        if (stream->head() != nullptr) {
-            turns.push({stream->head()->key, stream});
-        }
-        if (batch.full()) {
-            gathering.gather(std::move(batch));
-            batch = Batch(stream_count);
-        }
-    }
-    gathering.gather(std::move(batch));
-    gathering.finish();
-    for (const auto& [file, counts] : repeats) {
-        for (const auto& [other, count] : counts) {
-            callbacks.repeated(files[file].name, count, other.second, files[other.first].name);
-        }
-    }
+    gathering.gather(std::move(stretch));
+    gathering.finish(files);
     return totals;
 }
