@@ -25,7 +25,11 @@ void append(ReadFound& found, ReadFound&& part, std::int64_t lines_before) {
         told.count_lines_after(lines_before);
         found.told.push_back(std::move(told));
     }
-    std::move(part.records.begin(), part.records.end(), std::back_inserter(found.records));
+    if (found.records.empty()) {
+        found.records = std::move(part.records);
+    } else {
+        std::move(part.records.begin(), part.records.end(), std::back_inserter(found.records));
+    }
     found.places.insert(found.places.end(), part.places.begin(), part.places.end());
 }
 

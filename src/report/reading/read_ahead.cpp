@@ -160,6 +160,8 @@ ReadFound FileParse::read_next() {
         return pieces_->next();
     }
     found_ = ReadFound{};
+    // A read holds about as many records as the one before: their room is made at once rather than grown.
+    found_.records.reserve(records_a_read_ + records_a_read_ / 4);
     std::vector<char>& buffer = read_buffer();
     const bool piece_ended = to_ >= 0 && offset_ >= to_;
     const std::size_t got = piece_ended ? 0 : read_bytes(buffer);
@@ -194,6 +196,7 @@ ReadFound FileParse::read_next() {
         parser_ = parser_for(kind_, *this, *this, from_);
     }
     feed(buffer.data(), got, read_from);
+    records_a_read_ = found_.records.size();
     return std::move(found_);
 }
 

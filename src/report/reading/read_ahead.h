@@ -138,6 +138,7 @@ private:
     std::int64_t offset_ = 0;
     bool failed_ = false;
     ReadFound found_;
+    std::size_t records_a_read_ = 0;
     // Out of time order: only where each record is.
     bool finds_places_;
     // Of a piece, where it begins and ends; of the whole file, 0 and -1.
