@@ -23,6 +23,8 @@ class RecordedNames : public ::testing::TestWithParam<TextCase> {};
 TEST_P(RecordedNames, BecomeTextThatCanBeShown) {
     EXPECT_EQ(valid_utf8(GetParam().bytes), GetParam().valid);
     EXPECT_EQ(printable_text(GetParam().bytes), GetParam().printable);
+    std::string room;
+    EXPECT_EQ(printable_view(GetParam().bytes, room), GetParam().printable);
     EXPECT_EQ(display_width(GetParam().printable), GetParam().width);
 }
 
@@ -39,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"surrogate", "\xED\xA0\x80", FFFD + FFFD + FFFD, FFFD + FFFD + FFFD, 3},
         TextCase{"beyond_unicode", "\xF4\x90\x80\x80", FFFD + FFFD + FFFD + FFFD, FFFD + FFFD + FFFD + FFFD, 4},
         TextCase{"terminal_escape", "\x1B[31mred", "\x1B[31mred", FFFD + "[31mred", 8},
+        TextCase{"delete", "a\x7F", "a\x7F", "a" + FFFD, 2},
         TextCase{"tab_and_return", "a\tb\rc", "a\tb\rc", "a" + FFFD + "b" + FFFD + "c", 5},
         TextCase{"c1_control",
                  "a\xC2\x85"

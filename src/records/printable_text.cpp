@@ -4,6 +4,8 @@
 
 #include "records/printable_text.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";
@@ -81,3 +83,12 @@ std::string valid_utf8(std::string_view bytes) { return replaced(bytes, false); 
 // separators also replaced by U+FFFD, so that the text can neither move a
 // terminal's cursor, reorder its row nor break a page.
 std::string printable_text(std::string_view bytes) { return replaced(bytes, true); }
+
+// Printable ASCII is all kept, and is what a name mostly is.
+std::string_view printable_view(std::string_view bytes, std::string& room) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        return bytes;
+    }
+    room = printable_text(bytes);
+    return room;
+}

@@ -21,5 +21,8 @@ std::string valid_utf8(std::string_view bytes);
 // The same, with controls, bidirectional controls and line separators replaced by U+FFFD too.
 std::string printable_text(std::string_view bytes);
 
+// The same as printable_text, made in `room` only where it differs from the bytes, as it seldom does.
+std::string_view printable_view(std::string_view bytes, std::string& room);
+
 // Whether a character is one printable_text replaces.
 bool is_control(char32_t code);

@@ -15,7 +15,8 @@ void append_question(const AnswerRecord& answer, std::string& rows) {
 // Names go in as the tests rows have them.
 void append_csv_answer_row(const AnswerRecord& answer, const RowName& name, const std::string& source,
                            std::string& rows) {
-    append_csv_text(printable_text(name.student), rows);
+    std::string room;
+    append_csv_text(printable_view(name.student, room), rows);
     rows += ',';
     if (answer.start_time) {
         append_iso_time(*answer.start_time, 'T', rows);
@@ -36,7 +37,7 @@ void append_csv_answer_row(const AnswerRecord& answer, const RowName& name, cons
     rows += answer.was_right ? ",true," : ",false,";
     append_seconds_in_tenths(answer.tenths, rows);
     rows += ',';
-    append_csv_text(printable_text(source), rows);
+    append_csv_text(printable_view(source, room), rows);
     append_csv_recorded(name, answer.student_name, rows);
 }
 

@@ -32,15 +32,18 @@ void append_csv_text(std::string_view text, std::string& rows) {
     if (could_run_as_formula(text)) {
         rows += '\'';
     }
+    // Unquoted text holds no quote to double.
+    if (!quoted) {
+        rows += text;
+        return;
+    }
     for (const char c : text) {
         if (c == '"') {
             rows += '"';
         }
         rows += c;
     }
-    if (quoted) {
-        rows += '"';
-    }
+    rows += '"';
 }
 
 void append_iso_time(const LocalTime& time, char between, std::string& rows) {

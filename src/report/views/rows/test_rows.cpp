@@ -98,7 +98,8 @@ void append_jsonl_recorded(const RowName& name, std::string_view recorded, std::
 }
 
 void append_csv_row(const TestRecord& test, const RowName& name, const std::string& source, std::string& rows) {
-    append_csv_text(printable_text(name.student), rows);
+    std::string room;
+    append_csv_text(printable_view(name.student, room), rows);
     for (const std::optional<LocalTime>* time : {&test.start_time, &test.end_time}) {
         rows += ',';
         if (*time) {
@@ -116,7 +117,7 @@ void append_csv_row(const TestRecord& test, const RowName& name, const std::stri
     rows += ',';
     append_number(test.score, rows);
     rows += ',';
-    append_csv_text(printable_text(source), rows);
+    append_csv_text(printable_view(source, room), rows);
     append_csv_recorded(name, test.student_name, rows);
 }
 
@@ -201,6 +202,12 @@ void append_tests_row(const TestRecord& test, const RowName& name, const TestsLa
     append_right(std::to_string(test.percent), PERCENT_COLUMN, rows);
     append_left(test.grade_text, GRADE_COLUMN, rows);
     append_right(std::to_string(test.score), SCORE_COLUMN, rows);
-    rows += layout.wide ? printable_text(name.student) : shortened(printable_text(name.student), layout.name_columns);
+    std::string room;
+    const std::string_view student = printable_view(name.student, room);
+    if (layout.wide) {
+        rows += student;
+    } else {
+        rows += shortened(student, layout.name_columns);
+    }
     rows += '\n';
 }
