@@ -71,7 +71,7 @@ awk -v tests=$tests 'BEGIN {
 play_in() { (cd "$1" && rm -f records.txt answers.txt && "$2" <"$ram/input" >/dev/null); }
 play_on_ram_disk() { play_in "$ram" "$1"; }
 play_in_build_folder() { play_in "$disk" "$1"; }
-start_up() { local i; for ((i = 0; i < 200; i++)); do "$1" </dev/null >/dev/null; done; }
+start_up() { (cd "$ram" && for ((i = 0; i < 200; i++)); do "$1" </dev/null >/dev/null; done); }
 # peak_kib PROGRAM: the median of five runs' peak memory, which varies by a
 # few pages from run to run.
 peak_kib() {
@@ -110,8 +110,10 @@ d=$(calls "$drill")
 b=$(calls "$baseline")
 printf '%-40s %12s %12s %8s\n' "system calls per test" "$d" "$b" "$(ratio "$d" "$b")"
 printf '%-40s %12s\n' "  of which the locks and the syncs" "$(calls "$drill" fcntl fdatasync)"
-d=$("$drill" <"$ram/input" | wc -c)
-b=$("$baseline" <"$ram/input" | wc -c)
+# In the RAM disk too, so that the tests leave no records in the working folder.
+console_bytes() { (cd "$ram" && rm -f records.txt answers.txt && "$1" <"$ram/input" | wc -c); }
+d=$(console_bytes "$drill")
+b=$(console_bytes "$baseline")
 printf '%-40s %12s %12s\n' "bytes written to the console" "$d" "$b"
 
 echo
