@@ -14,7 +14,18 @@ bool is_continuation(unsigned char byte, unsigned char low = 0x80, unsigned char
     return byte >= low && byte <= high;
 }
 
+// Whether the bytes are all ASCII that is kept as it is, as most names are.
+bool kept_whole(std::string_view bytes, bool controls_too) {
+    return std::all_of(bytes.begin(), bytes.end(), [&](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && (!controls_too || (byte >= 0x20 && byte != 0x7F));
+    });
+}
+
 std::string replaced(std::string_view bytes, bool controls_too) {
+    if (kept_whole(bytes, controls_too)) {
+        return std::string(bytes);
+    }
     std::string text;
     text.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
@@ -84,9 +95,8 @@ std::string valid_utf8(std::string_view bytes) { return replaced(bytes, false); 
 // terminal's cursor, reorder its row nor break a page.
 std::string printable_text(std::string_view bytes) { return replaced(bytes, true); }
 
-// Printable ASCII is all kept, and is what a name mostly is.
 std::string_view printable_view(std::string_view bytes, std::string& room) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    if (kept_whole(bytes, true)) {
         return bytes;
     }
     room = printable_text(bytes);
