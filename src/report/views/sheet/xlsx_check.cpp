@@ -22,7 +22,7 @@ constexpr std::string_view ROW = "<row ";
 // A part deflated in pieces, each on its own, is inflated in runs that begin
 // where the pieces join, on several threads, so many bytes of it at a time.
 constexpr std::size_t RUNS_READ_SIZE = 4 * 1024 * 1024;
-constexpr unsigned MOST_RUN_THREADS = 8;
+constexpr unsigned MOST_RUN_THREADS = 16;
 // A part smaller than this is read at once; one with no join in so many
 // bytes was not deflated in pieces, and is read at once after all.
 constexpr std::uint64_t LEAST_READ_IN_RUNS = 4 * 1024 * 1024;
