@@ -34,7 +34,7 @@ std::string record_text(const WaitingRecord& record) {
     }
     const HeldAnswers& answers = std::get<HeldAnswers>(record.what);
     return text + std::to_string(answers.size()) + " answers from " + std::to_string(answers.offset(0)) +
-           (answers.cut() ? " cut " : " ") + std::to_string(answers.identity().print().high) + "; ";
+           (answers.cut() ? " cut " : " ") + std::to_string(answers.print().high) + "; ";
 }
 
 // What each read of the file found, read after read.

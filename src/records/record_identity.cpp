@@ -39,8 +39,6 @@ public:
         add_number(time ? 1 : 0);
     }
 
-    std::uint64_t high() const { return high_; }
-    std::uint64_t low() const { return low_; }
     Fingerprint result() const { return {mixed(high_), mixed(low_)}; }
 
 private:
@@ -106,20 +104,7 @@ void AnswersGroup::begin(const AnswerRecord& first) {
     hasher.add(name_);
     hasher.add_time(start_);
     test_ = hasher.result();
-    state_[0] = test_.high;
-    state_[1] = test_.low;
-    lines_ = 0;
 }
-
-void AnswersGroup::add(const AnswerLine& line) {
-    Hasher hasher(state_[0], state_[1]);
-    add_line(hasher, line);
-    state_[0] = hasher.high();
-    state_[1] = hasher.low();
-    ++lines_;
-}
-
-Fingerprint AnswersGroup::print() const { return Hasher(state_[0], state_[1]).result(); }
 
 Fingerprint AnswersGroup::print_of(const Fingerprint& test, const AnswerLine* lines, std::size_t count) {
     Hasher hasher(test.high, test.low);

@@ -25,19 +25,16 @@ struct FingerprintHash {
 
 Fingerprint fingerprint_of(const TestRecord& test);
 
-// The answers of one test, line by line: the lines of one name and one start.
+// The answers of one test: the lines of one name and one start.
 class AnswersGroup {
 public:
     // Whether an answer belongs to the group begun, or begins another.
     bool holds(const AnswerRecord& answer) const;
     void begin(const AnswerRecord& first);
-    void add(const AnswerLine& line);
-    std::size_t lines() const { return lines_; }
     const std::string& name() const { return name_; }
     const std::optional<LocalTime>& start() const { return start_; }
-    // The name and start alone, and with the lines added so far.
+    // The name and start alone.
     Fingerprint test() const { return test_; }
-    Fingerprint print() const;
     // The print of a group of this name and start with these lines.
     static Fingerprint print_of(const Fingerprint& test, const AnswerLine* lines, std::size_t count);
 
@@ -45,7 +42,4 @@ private:
     std::string name_;
     std::optional<LocalTime> start_;
     Fingerprint test_{0, 0};
-    // The hash of the lines so far, begun from the test's.
-    std::uint64_t state_[2] = {0, 0};
-    std::size_t lines_ = 0;
 };

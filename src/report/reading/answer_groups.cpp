@@ -38,7 +38,11 @@ void HeldAnswers::begin(const AnswerRecord& first) {
 void HeldAnswers::add(const AnswerRecord& answer, std::int64_t offset) {
     lines_.push_back(line_of(answer));
     offsets_.push_back(offset);
-    identity_.add(lines_.back());
+}
+
+// Only a check for copies asks, so a file read alone pays nothing for it.
+Fingerprint HeldAnswers::print() const {
+    return AnswersGroup::print_of(identity_.test(), lines_.data(), lines_.size());
 }
 
 // The name and start are kept once, by the test's identity, so that
@@ -65,9 +69,9 @@ void HeldAnswers::fill_line(std::size_t line, AnswerRecord& record) const {
 
 // How many of the first lines a file other than `file` held before,
 // counted in `repeats` by that file; the others are read first here.
-std::size_t HeldAnswers::lines_read_before(const RecordsSeen& seen, std::size_t file,
+std::size_t HeldAnswers::lines_read_before(const RecordsSeen& seen, const Fingerprint& print, std::size_t file,
                                            std::map<std::size_t, std::int64_t>& repeats) const {
-    if (const std::optional<std::size_t> first = seen.file_with(identity_.print(), true); first && *first != file) {
+    if (const std::optional<std::size_t> first = seen.file_with(print, true); first && *first != file) {
         repeats[*first] += static_cast<std::int64_t>(lines_.size());
         return lines_.size();
     }

@@ -26,11 +26,15 @@ public:
     void fill_line(std::size_t line, AnswerRecord& record) const;
     std::int64_t offset(std::size_t line) const { return offsets_[line]; }
     const AnswersGroup& identity() const { return identity_; }
+    // The print of the test's name, start and lines, by which a copy is known; made when asked for.
+    Fingerprint print() const;
     bool cut() const { return cut_; }
     void mark_cut() { cut_ = true; }
+    // What a later group may hold again where these answers were cut short.
+    RecordsSeen::Cut cut_kept(const Fingerprint& print) const { return {identity_.test(), print, lines_.size()}; }
 
-    // How many of the first lines another file held before; the others are read first here.
-    std::size_t lines_read_before(const RecordsSeen& seen, std::size_t file,
+    // Of the answers of `print`, how many first lines another file held before; the rest are read here first.
+    std::size_t lines_read_before(const RecordsSeen& seen, const Fingerprint& print, std::size_t file,
                                   std::map<std::size_t, std::int64_t>& repeats) const;
 
 private:

@@ -297,14 +297,15 @@ std::optional<std::size_t> first_not_read_before(const WaitingRecord& held, std:
         return 0;
     }
     const HeldAnswers& answers = std::get<HeldAnswers>(held.what);
+    const Fingerprint print = answers.print();
     std::map<std::size_t, std::int64_t> read_before;
-    const std::size_t first = answers.lines_read_before(seen, file, read_before);
+    const std::size_t first = answers.lines_read_before(seen, print, file, read_before);
     for (const auto& [other, count] : read_before) {
         repeats[file][{other, true}] += count;
     }
-    seen.keep(answers.identity().print(), file, true);
+    seen.keep(print, file, true);
     if (answers.cut()) {
-        seen.keep_cut(answers.identity(), file);
+        seen.keep_cut(answers.cut_kept(print), file);
     }
     return first;
 }

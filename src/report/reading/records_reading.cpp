@@ -272,7 +272,7 @@ struct PieceRead {
     // What was read, for the files after this one; and how many tests or
     // answers had been read from each earlier file.
     std::vector<Fingerprint> seen;
-    std::optional<AnswersGroup> cut;
+    std::optional<RecordsSeen::Cut> cut;
     std::map<std::size_t, std::int64_t> repeats;
     // Of a file out of order, tests in time order that come after every part's.
     std::vector<std::pair<OrderKey, HeldTest>> later;
@@ -368,10 +368,11 @@ private:
         findings_.order.add(start_seconds_of(answers.identity().start()));
         std::size_t first = 0;
         if (taker_.seen != nullptr) {
-            first = answers.lines_read_before(*taker_.seen, file_index_, findings_.repeats);
-            findings_.seen.push_back(answers.identity().print());
+            const Fingerprint print = answers.print();
+            first = answers.lines_read_before(*taker_.seen, print, file_index_, findings_.repeats);
+            findings_.seen.push_back(print);
             if (answers.cut()) {
-                findings_.cut = answers.identity();
+                findings_.cut = answers.cut_kept(print);
             }
         }
         AnswerRecord record = answers.test_record();
@@ -498,7 +499,7 @@ private:
     ReadingTotals& totals_;
     std::int64_t piece_size_;
     std::vector<std::vector<Fingerprint>> seen_;
-    std::optional<AnswersGroup> cut_;
+    std::optional<RecordsSeen::Cut> cut_;
     std::map<std::size_t, std::int64_t> repeats_;
     StartOrder order_;
     std::vector<PieceOrder> pieces_;

@@ -131,9 +131,7 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
 // A test's answers cut short at the end of a file, as in a copy made
 // while they were written: a later group of the same name and start
 // that begins with the same lines holds them again.
-void RecordsSeen::keep_cut(const AnswersGroup& group, std::size_t file) {
-    cut_.push_back({group.test(), group.print(), group.lines(), file});
-}
+void RecordsSeen::keep_cut(const Cut& cut, std::size_t file) { cut_.push_back({cut.test, cut.print, cut.lines, file}); }
 
 std::optional<RecordsSeen::CutLines> RecordsSeen::cut_lines_of(const Fingerprint& test,
                                                                const std::vector<AnswerLine>& group,

@@ -22,7 +22,12 @@ public:
     void keep_file(std::vector<std::vector<Fingerprint>> runs, std::size_t file, bool answers, unsigned threads);
 
     // A test's answers cut short at the end of a file, as a later group may hold them again.
-    void keep_cut(const AnswersGroup& group, std::size_t file);
+    struct Cut {
+        Fingerprint test;  // its name and start
+        Fingerprint print;
+        std::size_t lines;
+    };
+    void keep_cut(const Cut& cut, std::size_t file);
     // Of a group, how many of its first lines a file held cut short, and which file.
     struct CutLines {
         std::size_t lines;
