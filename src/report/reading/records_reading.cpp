@@ -278,6 +278,12 @@ struct PieceRead {
     std::vector<std::pair<OrderKey, HeldTest>> later;
 };
 
+// Whether a file may hold records as a file of `kind` does: one of its
+// kind, or either of them one whose kind its text tells.
+bool may_hold_alike(const InputFile& file, FileKind kind) {
+    return file.kind == kind || file.kind == FileKind::by_content || kind == FileKind::by_content;
+}
+
 // What takes each test and answer read: the gatherer, and where there are
 // several files, what the files before held, which does not count again.
 struct RecordsDestination {
@@ -504,12 +510,10 @@ private:
     StartOrder order_;
     std::vector<PieceOrder> pieces_;
     bool failed_ = false;
-    // Whether a file read after this one may hold what it holds again: one
-    // of its kind, or one whose kind its text tells.
+    // Whether a file read after this one may hold what it holds again.
     bool later_of_its_kind() const {
-        return std::any_of(
-            files_.begin() + static_cast<std::ptrdiff_t>(index_) + 1, files_.end(),
-            [&](const InputFile& file) { return file.kind == kind_ || file.kind == FileKind::by_content; });
+        return std::any_of(files_.begin() + static_cast<std::ptrdiff_t>(index_) + 1, files_.end(),
+                           [&](const InputFile& file) { return may_hold_alike(file, kind_); });
     }
 
     const std::string* name_ = nullptr;
@@ -753,11 +757,20 @@ ReadingTotals read_records_files(DiskInterface& disk, const std::vector<InputFil
     ReadingTotals totals;
     Emitter emitter(files, callbacks, totals, plan.piece_size);
     RecordsSeen seen;
-    // One file cannot repeat another.
     const std::vector<std::string> sources = sources_of(files);
-    const RecordsDestination taker{sources, gatherer, files.size() > 1 && plan.counts_repeats_once ? &seen : nullptr,
-                                   plan.starts_only};
+    // A file is checked for copies only where another may hold records of its kind, so that the records and the
+    // answers of a class folder are read as fast as either alone.
+    const auto checks_copies = [&](std::size_t index) {
+        for (std::size_t other = 0; other < files.size(); ++other) {
+            if (other != index && may_hold_alike(files[other], files[index].kind)) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (std::size_t index = 0; index < files.size(); ++index) {
+        const RecordsDestination taker{
+            sources, gatherer, plan.counts_repeats_once && checks_copies(index) ? &seen : nullptr, plan.starts_only};
         emitter.start_file(files[index].name, index);
         if (files[index].copy != nullptr || files[index].name == "-") {
             InputBytes stream(files[index].copy != nullptr ? files[index].copy : standard_input);
