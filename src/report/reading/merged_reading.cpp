@@ -346,8 +346,10 @@ void gather(WaitingRecord& held, std::size_t file, std::size_t first, const Test
 // Merges a stretch's records by their keys, each stream's taken in turn,
 // counts once what another file held first, and gathers the rest.
 StretchGathered gathered_from(Stretch& stretch, const std::vector<std::size_t>& file_of_stream,
-                              const TestGatherer& gatherer, const std::vector<std::string>& sources) {
+                              const TestGatherer& gatherer, const std::vector<std::string>& sources,
+                              std::string rows_room) {
     StretchGathered done;
+    done.gathered.rows = std::move(rows_room);
     RecordsOfOneSecond seen = stretch.seen_before ? stretch.seen_before->get() : RecordsOfOneSecond{};
     struct Place {
         std::size_t slice = 0;
@@ -407,7 +409,8 @@ public:
           slots_(std::max(threads, 1U)),
           pool_(std::max(threads, 1U), slots_.size(), [this](std::size_t stretch) {
               Slot& slot = slots_[stretch % slots_.size()];
-              slot.gathered = gathered_from(*slot.stretch, file_of_stream_, gatherer_, sources_);
+              slot.gathered =
+                  gathered_from(*slot.stretch, file_of_stream_, gatherer_, sources_, std::move(slot.rows_room));
               slot.stretch.reset();
           }) {}
 
@@ -437,6 +440,8 @@ private:
     struct Slot {
         std::optional<Stretch> stretch;
         StretchGathered gathered;
+        // The room the rows took last, for the next stretch's, so that it need not grow again.
+        std::string rows_room;
     };
 
     void hand_over_next() {
@@ -447,6 +452,8 @@ private:
         totals_.tests_read += done.gathered.tests_read;
         totals_.answers_read += done.gathered.answers_read;
         callbacks_.take(done.gathered);
+        slot.rows_room = std::move(done.gathered.rows);
+        slot.rows_room.clear();
         for (const auto& [file, counts] : done.repeats) {
             for (const auto& [other, count] : counts) {
                 repeats_[file][other] += count;
