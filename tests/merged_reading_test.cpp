@@ -182,6 +182,16 @@ std::vector<std::pair<std::string, std::string>> rows_of(const std::string& file
     return rows;
 }
 
+// The CSV of rows such as rows_of() gives, sorted by their start, those of one start in the order given.
+std::string csv_sorted_by_start(std::vector<std::pair<std::string, std::string>> rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string csv = "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
+    for (const auto& [start, row] : rows) {
+        csv += row;
+    }
+    return csv;
+}
+
 // A class's computers, each file in time order but for one, with a weekly
 // copy of a growing file among them: the rows merged are those of each file
 // read alone, in one list sorted by start, each counted once. Some tests
@@ -223,14 +233,9 @@ TEST_F(MergedByStart, GiveTheRowsOfEachFileSortedAndCountedOnce) {
     // The later copy adds only what the Monday copy lacks.
     const auto three = rows_of("three.txt");
     expected.insert(expected.end(), three.begin() + 12, three.end());
-    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string rows = "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
-    for (const auto& [start, row] : expected) {
-        rows += row;
-    }
     const ReportRun run = run_report_with({"--format", "csv", "one.txt", "three-monday.txt", "two.txt", "three.txt"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, rows);
+    EXPECT_EQ(run.output, csv_sorted_by_start(expected));
     EXPECT_EQ(run.errors, "three.txt: 12 tests already read from three-monday.txt\n");
 }
 
@@ -269,13 +274,7 @@ TEST_F(MergedByStart, CountsACopyOnceHoweverManyTestsShareASecond) {
         auto expected = rows_of("a.txt");
         const auto own_rows = rows_of("b.txt");
         expected.insert(expected.end(), own_rows.begin(), own_rows.end());
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::string rows =
-            "student,start,end,elapsed_seconds,factor_bound,right,problems,percent,grade,score,source\r\n";
-        for (const auto& [start, row] : expected) {
-            rows += row;
-        }
+        const std::string rows = csv_sorted_by_start(expected);
         // Within one second the first file's tests come first, the copies after them all.
         write_file("b.txt", spread == "seconds" ? second_file : copies + own);
         const ReportRun run = run_report_with({"--format", "csv", "a.txt", "b.txt"});

@@ -131,17 +131,17 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
 // A test's answers cut short at the end of a file, as in a copy made
 // while they were written: a later group of the same name and start
 // that begins with the same lines holds them again.
-void RecordsSeen::keep_cut(const Cut& cut, std::size_t file) { cut_.push_back({cut.test, cut.print, cut.lines, file}); }
+void RecordsSeen::keep_cut(const Cut& cut, std::size_t file) { cut_.push_back({cut, file}); }
 
 std::optional<RecordsSeen::CutLines> RecordsSeen::cut_lines_of(const Fingerprint& test,
                                                                const std::vector<AnswerLine>& group,
                                                                std::size_t file) const {
-    for (const CutGroup& cut : cut_) {
-        if (cut.file == file || cut.test != test || cut.lines > group.size()) {
+    for (const auto& [cut, cut_file] : cut_) {
+        if (cut_file == file || cut.test != test || cut.lines > group.size()) {
             continue;
         }
         if (AnswersGroup::print_of(cut.test, group.data(), cut.lines) == cut.print) {
-            return CutLines{cut.lines, cut.file};
+            return CutLines{cut.lines, cut_file};
         }
     }
     return std::nullopt;

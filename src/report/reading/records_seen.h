@@ -40,9 +40,7 @@ public:
 
 private:
     struct CutGroup {
-        Fingerprint test;
-        Fingerprint print;
-        std::size_t lines;
+        Cut cut;
         std::size_t file;
     };
 

@@ -78,8 +78,8 @@ struct JoinedText {
 constexpr std::size_t JOIN_SIDE = ROW.size() - 1;
 constexpr std::size_t TAIL_SIZE = std::max(JOIN_SIDE, SHEET_END.size());
 
-std::string last_of(const std::string& text, std::size_t count) {
-    return text.substr(text.size() - std::min(text.size(), count));
+std::string last_of(std::string_view text, std::size_t count) {
+    return std::string(text.substr(text.size() - std::min(text.size(), count)));
 }
 
 JoinedText text_of(std::string_view text) {
@@ -87,7 +87,7 @@ JoinedText text_of(std::string_view text) {
     joined.size = text.size();
     joined.rows = rows_in(text);
     joined.head = std::string(text.substr(0, JOIN_SIDE));
-    joined.tail = std::string(text.substr(text.size() - std::min(text.size(), TAIL_SIZE)));
+    joined.tail = last_of(text, TAIL_SIZE);
     return joined;
 }
 
@@ -98,20 +98,25 @@ void append(JoinedText& text, const JoinedText& next) {
     text.size += next.size;
 }
 
-PartRead read_part(unzFile zip, std::vector<char>& buffer) {
+// What a part read back holds, as the text read tells, and whether it is whole.
+PartRead part_of(const JoinedText& text, bool whole) {
     PartRead part;
+    part.whole = whole;
+    part.end = last_of(text.tail, SHEET_END.size());
+    part.rows = text.rows;
+    return part;
+}
+
+PartRead read_part(unzFile zip, std::vector<char>& buffer) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
-        return part;
+        return PartRead();
     }
     JoinedText text;
     int got = 0;
     while ((got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
         append(text, text_of(std::string_view(buffer.data(), static_cast<std::size_t>(got))));
     }
-    part.whole = unzCloseCurrentFile(zip) == UNZ_OK && got == 0;
-    part.end = last_of(text.tail, SHEET_END.size());
-    part.rows = text.rows;
-    return part;
+    return part_of(text, unzCloseCurrentFile(zip) == UNZ_OK && got == 0);
 }
 
 // A run inflated on its own: its text and checksum, whether it ended where
@@ -235,11 +240,7 @@ std::optional<PartRead> read_part_in_runs(unzFile zip, const unz_file_info64& in
     if (!readable) {
         return std::nullopt;
     }
-    PartRead part;
-    part.whole = text.size == info.uncompressed_size && crc == info.crc;
-    part.end = last_of(text.tail, SHEET_END.size());
-    part.rows = text.rows;
-    return part;
+    return part_of(text, text.size == info.uncompressed_size && crc == info.crc);
 }
 
 // The number of a sheet's part, sheet3.xml's 3, or 0 for another part.
