@@ -196,6 +196,18 @@ if command -v chromium >/dev/null; then
   echo "Chromium opens it and draws its first screen in $page_ms ms, start-up included (the aim: 5 s)."
 fi
 rm -f "$ram/class.html" "$ram/class.html.png"
+# A class of 28 over 45 days, answers and all, as a teacher's page would be
+# sent to a phone.
+mkdir -p "$ram/class-28"
+awk -v tests=1260 -v students=28 -v per_day=28 -f scripts/make-records.awk >"$ram/class-28/records.txt"
+awk -v tests=1260 -v students=28 -v per_day=28 -v answers=1 -f scripts/make-records.awk >"$ram/class-28/answers.txt"
+"$report" --format html --until 2024-02-14 -o "$ram/class-28.html" "$ram/class-28/records.txt" 2>/dev/null
+echo "The page of a class of 28 is $(du -k "$ram/class-28.html" | cut -f1) KiB (the aim: 300 KB)."
+if command -v chromium >/dev/null && command -v node >/dev/null; then
+  read -r paint_ms load_ms < <(node scripts/phone-first-paint.js "$ram/class-28.html" 3)
+  echo "On a phone's slow network it paints first in $paint_ms ms (the aim: 2 s) and loads in $load_ms ms."
+fi
+rm -rf "$ram/class-28" "$ram/class-28.html"
 echo "awk takes $(ratio "$awk_ms" "${one_file_ms[table]}") times as long as the table."
 
 echo

@@ -4,21 +4,23 @@
 # answers file of N tests of 20 problems instead: 30 students, factors up to
 # 12, one answer in ten wrong and one in forty a sign slip. With -v
 # students=N, that many students instead; with -v bound=N (answers only),
-# positive factors up to N drawn at random, so that few answers share a fact.
+# positive factors up to N drawn at random, so that few answers share a fact;
+# with -v per_day=N, N tests a day in place of 2,000.
 BEGIN {
     if (!students) students = answers ? 30 : 60
+    if (!per_day) per_day = 2000
     split("Sun Mon Tue Wed Thu Fri Sat", weekday, " ")
     split("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", month, " ")
     split("31 28 31 30 31 30 31 31 30 31 30 31", days_in, " ")
     split("98 A+ 90 A 88 B+ 80 B 78 C+ 70 C 68 D+ 60 D", scale, " ")
     day = 1; mon = 1; year = 2024; wday = 2; r = 1
     for (t = 0; t < tests; t++) {
-        if (t % 2000 == 1999) {
+        if (t % per_day == per_day - 1) {
             wday = wday % 7 + 1; day++
             if (day > days_in[mon] + (mon == 2 && year % 4 == 0)) { day = 1; mon++ }
             if (mon > 12) { mon = 1; year++ }
         }
-        s = ((t + 1) % 2000) * 43; hh = int(s / 3600); mm = int(s / 60) % 60; ss = s % 60
+        s = ((t + 1) % per_day) * 43; hh = int(s / 3600); mm = int(s / 60) % 60; ss = s % 60
         if (answers) {
             head = sprintf("Student %02d\t%s %s %02d %02d:%02d:%02d %4d", t % students, weekday[wday], month[mon], day, hh, mm, ss, year)
             for (n = 1; n <= 20; n++) {
