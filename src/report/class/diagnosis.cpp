@@ -87,6 +87,8 @@ Diagnosis diagnose(const std::string& key, const StudentFacts* facts, const Stud
     }
     OperationSums sums;
     if (facts != nullptr) {
+        // A student of made-up facts may have millions: room for them at once, not twice as much grown.
+        diagnosis.facts.reserve(facts->facts.entries().size());
         // The tallies come sorted by fact.
         for (const auto& [fact, tally] : facts->facts.entries()) {
             const auto found = standings.find(fact);
@@ -226,8 +228,8 @@ namespace {
 // One student's tallies, sorted by fact, read in step with the others, and
 // the facts the student has to practise, sorted too.
 struct ClassCursor {
-    std::vector<std::pair<Fact, FactTally>>::const_iterator at;
-    std::vector<std::pair<Fact, FactTally>>::const_iterator end;
+    FactTable::Entries::Iterator at;
+    FactTable::Entries::Iterator end;
     std::vector<std::pair<Fact, FactState>> not_fluent;
     std::size_t next_not_fluent = 0;
 
