@@ -218,11 +218,23 @@ computers=("$ram"/computer0.txt "$ram"/computer1.txt "$ram"/computer2.txt "$ram"
 echo "The same million tests in four files of four computers, merged by start"
 printf '%-24s %10s %12s %14s\n' "" "ms" "peak KiB" "against 1 file"
 merged_ms=
+merged_format=
+# in_files FILES: the format on the four computers' files, or on the one
+# file of the same tests.
+in_files() {
+  if [[ $1 == four ]]; then
+    "$report" --format "$merged_format" "${computers[@]}" >/dev/null 2>&1
+  else
+    "$report" --format "$merged_format" "$records" >/dev/null 2>&1
+  fi
+}
 merged() {
-  local label=$1 format=$2
-  merged_ms=$(median_ms 3 sh -c 'r=$1 f=$2; shift 2; "$r" --format "$f" "$@" >/dev/null 2>&1' - "$report" "$format" "${computers[@]}")
-  /usr/bin/time -f %M -o "$ram/peak" "$report" --format "$format" "${computers[@]}" >/dev/null 2>&1
-  printf '%-24s %10s %12s %14s\n' "$label" "$merged_ms" "$(cat "$ram/peak")" "$(ratio "$merged_ms" "${one_file_ms[$format]}")"
+  local label=$1 one_ms
+  merged_format=$2
+  # By turns with the one file, so that the machine's minute weighs on both.
+  read -r merged_ms one_ms < <(paired_ms 5 in_files four one)
+  /usr/bin/time -f %M -o "$ram/peak" "$report" --format "$merged_format" "${computers[@]}" >/dev/null 2>&1
+  printf '%-24s %10s %12s %14s\n' "$label" "$merged_ms" "$(cat "$ram/peak")" "$(ratio "$merged_ms" "$one_ms")"
 }
 merged "quorvil-report table" table
 merged "quorvil-report tests" tests
