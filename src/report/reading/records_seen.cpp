@@ -6,6 +6,7 @@
 #include "report/reading/records_seen.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "report/reading/ordered_pool.h"
 
@@ -72,11 +73,29 @@ void RecordsSeen::keep(const Fingerprint& print, std::size_t file, bool answers)
     kind.each.try_emplace(print, file);
 }
 
+namespace {
+
+// Runs `job` for each part, on as many threads as parts, or on this one
+// where there is one part.
+void on_parts(std::size_t parts, const std::function<void(std::size_t)>& job) {
+    if (parts == 1) {
+        job(0);
+        return;
+    }
+    OrderedPool pool(parts, static_cast<unsigned>(parts), parts, job);
+    for (std::size_t part = 0; part < parts; ++part) {
+        pool.next_done();
+    }
+}
+
+}  // namespace
+
 // The runs, as the pieces of the file found them, are dealt out by their
 // fingerprints' first bits into the shares they fall in, each share then
 // sorted alone: fingerprints are spread evenly, so each holds a few dozen.
-// The shares are split among the threads, each of which looks through
-// every run for its own, as the next file waits for the table.
+// Each thread counts, then deals, the fingerprints of its own runs, each
+// share's room split among the threads in the order of their runs, and
+// then sorts its own shares, as the next file waits for the table.
 void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::size_t file, bool answers,
                             unsigned threads) {
     std::size_t total = 0;
@@ -88,43 +107,47 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
         ++share_bits;
     }
     const std::size_t share_count = std::size_t{1} << share_bits;
-    std::vector<std::uint32_t> shares(share_count + 1, 0);
-    for (const std::vector<Fingerprint>& run : runs) {
-        for (const Fingerprint& print : run) {
-            ++shares[share_of(print, share_bits) + 1];
-        }
-    }
-    for (std::size_t share = 1; share < shares.size(); ++share) {
-        shares[share] += shares[share - 1];
-    }
-    // Left unset, as every place is dealt a fingerprint: the threads touch
-    // the memory first, each its own part.
-    std::unique_ptr<Fingerprint[]> prints(new Fingerprint[total]);
-    // Deals out the fingerprints of the shares from `first` to `end` and sorts each.
-    const auto deal = [&](std::size_t first, std::size_t end) {
-        std::vector<std::uint32_t> next(shares.begin() + static_cast<std::ptrdiff_t>(first),
-                                        shares.begin() + static_cast<std::ptrdiff_t>(end));
-        for (const std::vector<Fingerprint>& run : runs) {
-            for (const Fingerprint& print : run) {
-                if (const std::size_t share = share_of(print, share_bits); share >= first && share < end) {
-                    prints[next[share - first]++] = print;
-                }
+    const std::size_t parts =
+        total < RECORDS_FOR_THREADS ? 1 : std::min<std::size_t>({threads, share_count, runs.size()});
+    const auto runs_of = [&](std::size_t part) {
+        return std::make_pair(runs.begin() + static_cast<std::ptrdiff_t>(part * runs.size() / parts),
+                              runs.begin() + static_cast<std::ptrdiff_t>((part + 1) * runs.size() / parts));
+    };
+    // Of each part, first how many of its fingerprints fall in each share,
+    // then where in the share the next of them goes.
+    std::vector<std::vector<std::uint32_t>> places(parts, std::vector<std::uint32_t>(share_count, 0));
+    on_parts(parts, [&](std::size_t part) {
+        const auto [first, end] = runs_of(part);
+        for (auto run = first; run != end; ++run) {
+            for (const Fingerprint& print : *run) {
+                ++places[part][share_of(print, share_bits)];
             }
         }
-        for (std::size_t share = first; share < end; ++share) {
-            std::sort(prints.get() + shares[share], prints.get() + shares[share + 1], comes_before);
-        }
-    };
-    const std::size_t parts = total < RECORDS_FOR_THREADS ? 1 : std::min<std::size_t>(threads, share_count);
-    if (parts == 1) {
-        deal(0, share_count);
-    } else {
-        OrderedPool pool(parts, static_cast<unsigned>(parts), parts,
-                         [&](std::size_t part) { deal(part * share_count / parts, (part + 1) * share_count / parts); });
-        for (std::size_t part = 0; part < parts; ++part) {
-            pool.next_done();
+    });
+    std::vector<std::uint32_t> shares(share_count + 1, 0);
+    std::uint32_t place = 0;
+    for (std::size_t share = 0; share < share_count; ++share) {
+        shares[share] = place;
+        for (std::vector<std::uint32_t>& of_part : places) {
+            place += std::exchange(of_part[share], place);
         }
     }
+    shares[share_count] = place;
+    // Left unset, as every place is dealt a fingerprint.
+    std::unique_ptr<Fingerprint[]> prints(new Fingerprint[total]);
+    on_parts(parts, [&](std::size_t part) {
+        const auto [first, end] = runs_of(part);
+        for (auto run = first; run != end; ++run) {
+            for (const Fingerprint& print : *run) {
+                prints[places[part][share_of(print, share_bits)]++] = print;
+            }
+        }
+    });
+    on_parts(parts, [&](std::size_t part) {
+        for (std::size_t share = part * share_count / parts; share < (part + 1) * share_count / parts; ++share) {
+            std::sort(prints.get() + shares[share], prints.get() + shares[share + 1], comes_before);
+        }
+    });
     kinds_[answers ? 1 : 0].files.push_back({file, std::move(prints), std::move(shares), share_bits});
 }
 
