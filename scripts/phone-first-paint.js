@@ -70,9 +70,11 @@ async function load_once(url) {
     });
     return result.value;
   } finally {
-    browser.kill();
-    await new Promise((resolve) => browser.on('exit', resolve));
-    fs.rmSync(profile, { recursive: true, force: true });
+    // Closed as a person closes it, so that its helpers stop writing to the profile before it goes.
+    const exited = new Promise((resolve) => browser.on('exit', resolve));
+    send('Browser.close');
+    await exited;
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
   }
 }
 
