@@ -30,7 +30,7 @@ std::string told_text(const ReadFound::Told& told) {
 std::string record_text(const WaitingRecord& record) {
     std::string text = std::to_string(record.key.start_seconds) + "/" + std::to_string(record.key.read_order) + " ";
     if (const HeldTest* test = std::get_if<HeldTest>(&record.what)) {
-        return text + test->name + " " + std::to_string(test->print.high) + "; ";
+        return text + test->name + " " + std::to_string(test->print().high) + "; ";
     }
     const HeldAnswers& answers = std::get<HeldAnswers>(record.what);
     return text + std::to_string(answers.size()) + " answers from " + std::to_string(answers.offset(0)) +

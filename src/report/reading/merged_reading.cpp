@@ -261,21 +261,61 @@ private:
     bool ended_ = false;
 };
 
-// What was taken of the tests that started in one second. A copy of a test
-// holds its start, so what is read again is met among them.
+// What was taken of the records that started in one second. A copy of a
+// record holds its start, so what is read again is met among them. The
+// first test of a second is fingerprinted only once another test of it
+// comes: most seconds hold one test, which then costs no fingerprint.
 class RecordsOfOneSecond {
 public:
     RecordsSeen& at(std::int64_t start) {
         if (start != start_) {
             start_ = start;
             seen_.clear();
+            lone_test_.reset();
+            tests_kept_ = false;
         }
         return seen_;
     }
 
+    // Of a test of the second `start`, the file that held it before, if
+    // another did; else it is kept as the file's.
+    std::optional<std::size_t> test_held_before(std::int64_t start, const HeldTest& test, std::size_t file) {
+        RecordsSeen& seen = at(start);
+        if (!lone_test_ && !tests_kept_) {
+            lone_test_.emplace(&test, file);
+            return std::nullopt;
+        }
+        keep_lone_test();
+        const Fingerprint print = test.print();
+        if (const auto other = seen.file_with(print, false); other && *other != file) {
+            return other;
+        }
+        seen.keep(print, file, false);
+        return std::nullopt;
+    }
+
+    // What was seen, handed to the stretch that goes on in the same second:
+    // the lone test is fingerprinted first, as its stretch's records are
+    // freed.
+    RecordsOfOneSecond handed_on() && {
+        keep_lone_test();
+        return std::move(*this);
+    }
+
 private:
+    void keep_lone_test() {
+        if (lone_test_) {
+            seen_.keep(lone_test_->first->print(), lone_test_->second, false);
+            lone_test_.reset();
+            tests_kept_ = true;
+        }
+    }
+
     std::int64_t start_ = 0;
     RecordsSeen seen_;
+    // The one test of the second so far, and its file, not yet fingerprinted.
+    std::optional<std::pair<const HeldTest*, std::size_t>> lone_test_;
+    bool tests_kept_ = false;
 };
 
 // Of each file, by the earlier file and whether answers: how many were read
@@ -287,15 +327,14 @@ using Repeats = std::map<std::size_t, std::map<std::pair<std::size_t, bool>, std
 // counts.
 std::optional<std::size_t> first_not_read_before(const WaitingRecord& held, std::size_t file, RecordsOfOneSecond& taken,
                                                  Repeats& repeats) {
-    RecordsSeen& seen = taken.at(held.key.start_seconds);
     if (const HeldTest* test = std::get_if<HeldTest>(&held.what)) {
-        if (const auto other = seen.file_with(test->print, false); other && *other != file) {
+        if (const auto other = taken.test_held_before(held.key.start_seconds, *test, file)) {
             ++repeats[file][{*other, false}];
             return std::nullopt;
         }
-        seen.keep(test->print, file, false);
         return 0;
     }
+    RecordsSeen& seen = taken.at(held.key.start_seconds);
     const HeldAnswers& answers = std::get<HeldAnswers>(held.what);
     const Fingerprint print = answers.print();
     std::map<std::size_t, std::int64_t> read_before;
@@ -387,7 +426,7 @@ StretchGathered gathered_from(Stretch& stretch, const std::vector<std::size_t>& 
         }
     }
     if (stretch.seen_after) {
-        stretch.seen_after->set_value(std::move(seen));
+        stretch.seen_after->set_value(std::move(seen).handed_on());
     }
     // The reads are freed here, off the thread that merges.
     stretch.taken = {};

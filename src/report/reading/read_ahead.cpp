@@ -13,15 +13,22 @@
 #include "report/reading/input_bytes.h"
 #include "report/reading/pieced_parse.h"
 
-// A test kept with the texts its record points into, and its fingerprint.
+// A test kept with the texts its record points into.
 HeldTest held_test(const TestRecord& test) {
-    return {test, std::string(test.student_name), std::string(test.grade_text), fingerprint_of(test)};
+    return {test, std::string(test.student_name), std::string(test.grade_text)};
 }
 
 const TestRecord& HeldTest::taken() {
     record.student_name = name;
     record.grade_text = grade;
     return record;
+}
+
+Fingerprint HeldTest::print() const {
+    TestRecord pointing = record;
+    pointing.student_name = name;
+    pointing.grade_text = grade;
+    return fingerprint_of(pointing);
 }
 
 namespace {

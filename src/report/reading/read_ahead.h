@@ -29,10 +29,10 @@ struct HeldTest {
     TestRecord record;
     std::string name;
     std::string grade;
-    Fingerprint print;
 
     // The record, pointing into the texts kept, wherever the test has moved.
     const TestRecord& taken();
+    Fingerprint print() const;
 };
 
 // A test held with copies of the texts its record points into.
