@@ -568,18 +568,20 @@ std::vector<std::unique_ptr<FileParse>> parses_of(DiskInterface& disk, const std
     const auto in_order = [&](std::size_t index) { return holds_in_order(in_start_order, index); };
     const std::size_t streams = runs != nullptr ? runs->size() : files.size();
     const unsigned threads_of_each = std::max(1U, threads / static_cast<unsigned>(streams));
+    const std::size_t read_size = merged_read_size(streams);
     std::vector<std::unique_ptr<FileParse>> parses;
     if (runs != nullptr) {
         for (std::size_t run = 0; run < runs->size(); ++run) {
             const std::int64_t end = run + 1 < runs->size() ? (*runs)[run + 1].begin : -1;
             parses.push_back(std::make_unique<FileParse>(disk, files[0], 0, standard_input, true, threads_of_each,
-                                                         piece_size, (*runs)[run].begin, end));
+                                                         piece_size, (*runs)[run].begin, end, read_size));
         }
         return parses;
     }
     for (std::size_t index = 0; index < files.size(); ++index) {
         parses.push_back(std::make_unique<FileParse>(disk, files[index], index, standard_input, in_order(index),
-                                                     in_order(index) ? threads_of_each : threads, piece_size));
+                                                     in_order(index) ? threads_of_each : threads, piece_size, 0, -1,
+                                                     read_size));
     }
     return parses;
 }

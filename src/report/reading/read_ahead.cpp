@@ -33,10 +33,12 @@ Fingerprint HeldTest::print() const {
 
 namespace {
 
-// Small, since every file being merged holds what a few reads found.
-constexpr std::size_t STREAM_READ_SIZE = 32 * 1024;
-// How many reads of all files together may wait parsed.
-constexpr std::size_t READS_AHEAD = 256;
+// Of all files together, how many bytes' worth of reads may wait parsed.
+constexpr std::size_t BYTES_AHEAD = 16 * 1024 * 1024;
+// A few files being merged are read in larger reads, which each cost less
+// to parse; many in smaller ones, as every file holds what a few reads found.
+constexpr std::size_t LARGEST_READ = 128 * 1024;
+constexpr std::size_t BYTES_READ_AT_ONCE = 512 * 1024;
 // Of a file read again in time order: records a worker reads at once,
 // bytes read at once, and bytes parsed at a time, about as many as a
 // record takes.
@@ -57,8 +59,11 @@ std::FILE* stream_of(const InputFile& input, std::FILE* standard_input) {
 }
 
 // What each read is read into, on the worker reading it.
-std::vector<char>& read_buffer() {
-    static thread_local std::vector<char> buffer(STREAM_READ_SIZE);
+std::vector<char>& read_buffer(std::size_t size) {
+    static thread_local std::vector<char> buffer;
+    if (buffer.size() < size) {
+        buffer.resize(size);
+    }
     return buffer;
 }
 
@@ -128,13 +133,15 @@ private:
 }  // namespace
 
 FileParse::FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
-                     bool in_start_order, unsigned threads, std::int64_t piece_size, std::int64_t from, std::int64_t to)
+                     bool in_start_order, unsigned threads, std::int64_t piece_size, std::int64_t from, std::int64_t to,
+                     std::size_t read_size)
     : disk_(disk),
       input_(input),
       index_(index),
       stream_(stream_of(input, standard_input)),
       kind_(input.kind),
-      offset_(from / static_cast<std::int64_t>(STREAM_READ_SIZE) * static_cast<std::int64_t>(STREAM_READ_SIZE)),
+      offset_(from / static_cast<std::int64_t>(read_size) * static_cast<std::int64_t>(read_size)),
+      read_size_(read_size),
       finds_places_(!in_start_order),
       from_(from),
       to_(to),
@@ -149,7 +156,8 @@ FileParse::FileParse(const FileParse& file, std::int64_t from, std::int64_t to)
       index_(file.index_),
       stream_(nullptr),
       kind_(file.kind_),
-      offset_(from / static_cast<std::int64_t>(STREAM_READ_SIZE) * static_cast<std::int64_t>(STREAM_READ_SIZE)),
+      offset_(from / static_cast<std::int64_t>(file.read_size_) * static_cast<std::int64_t>(file.read_size_)),
+      read_size_(file.read_size_),
       finds_places_(file.finds_places_),
       from_(from),
       to_(to),
@@ -169,7 +177,7 @@ ReadFound FileParse::read_next() {
     found_ = ReadFound{};
     // A read holds about as many records as the one before: their room is made at once rather than grown.
     found_.records.reserve(records_a_read_ + records_a_read_ / 4);
-    std::vector<char>& buffer = read_buffer();
+    std::vector<char>& buffer = read_buffer(read_size_);
     const bool piece_ended = to_ >= 0 && offset_ >= to_;
     const std::size_t got = piece_ended ? 0 : read_bytes(buffer);
     if (got == 0) {
@@ -221,7 +229,7 @@ void FileParse::feed(const char* data, std::size_t size, std::int64_t read_from)
     const auto length = static_cast<std::size_t>(end - begin);
     if (!first_line_ended_ && std::memchr(bytes, '\n', length) != nullptr) {
         first_line_ended_ = true;
-        first_line_read_ = static_cast<std::size_t>(read_from / static_cast<std::int64_t>(STREAM_READ_SIZE));
+        first_line_read_ = static_cast<std::size_t>(read_from / static_cast<std::int64_t>(read_size_));
     }
     parser_->feed(bytes, length);
 }
@@ -229,7 +237,7 @@ void FileParse::feed(const char* data, std::size_t size, std::int64_t read_from)
 std::int64_t FileParse::line_ends() const { return parser_ ? parser_->line_ends() : 0; }
 
 std::size_t FileParse::first_read() const {
-    return static_cast<std::size_t>(from_ / static_cast<std::int64_t>(STREAM_READ_SIZE));
+    return static_cast<std::size_t>(from_ / static_cast<std::int64_t>(read_size_));
 }
 
 std::optional<std::int64_t> FileParse::length() const {
@@ -374,13 +382,13 @@ std::string_view FileParse::bytes_at(std::int64_t offset, Window& window, std::s
 std::size_t FileParse::read_bytes(std::vector<char>& buffer) {
     DiskRead read{};
     if (stream_ != nullptr) {
-        read = InputBytes(stream_).read(buffer.data(), buffer.size());
+        read = InputBytes(stream_).read(buffer.data(), read_size_);
     } else {
         InputBytes file(disk_, input_.name);
         if (file.open_error() != 0) {
             return fail(disk_error_text(file.open_error()));
         }
-        read = file.read_at(offset_, buffer.data(), buffer.size());
+        read = file.read_at(offset_, buffer.data(), read_size_);
     }
     if (read.error != 0) {
         return fail(disk_error_text(read.error));
@@ -406,6 +414,10 @@ ReadAgain::ReadAgain(const FileParse& file, std::vector<RecordPlace> places, uns
           found_[read] = file_.records_at(places_.data() + first, std::min(RECORDS_A_READ, places_.size() - first));
       }) {}
 
+std::size_t merged_read_size(std::size_t files) {
+    return std::clamp(BYTES_READ_AT_ONCE / std::max<std::size_t>(files, 1), SMALLEST_READ, LARGEST_READ);
+}
+
 ReadFound ReadAgain::next() {
     const std::size_t read = pool_.next_done();
     ReadFound found = std::move(*found_[read]);
@@ -415,7 +427,9 @@ ReadFound ReadAgain::next() {
 }
 
 ReadAhead::ReadAhead(std::vector<std::unique_ptr<FileParse>>& files, unsigned threads)
-    : files_(files), states_(files.size()), ahead_(std::max<std::size_t>(2, READS_AHEAD / files.size())) {
+    : files_(files),
+      states_(files.size()),
+      ahead_(std::max<std::size_t>(2, BYTES_AHEAD / (files.size() * files.front()->read_size()))) {
     for (std::size_t file = 0; file < files.size(); ++file) {
         queue(file);
     }

@@ -78,13 +78,18 @@ struct ReadFound {
 
 class PiecedParse;
 
+// The bytes a file is read in, unless the merge of few files asks for more.
+constexpr std::size_t SMALLEST_READ = 32 * 1024;
+// Of the files being merged, the bytes each is read in: more where they are few.
+std::size_t merged_read_size(std::size_t files);
+
 // One file parsed a read at a time, on whichever thread reads it next; one out of time order, twice.
 class FileParse final : public RecordsSink, public AnswersSink {
 public:
-    // A large file named is parsed in pieces of about `piece_size` on `threads` threads at once, from `from` to `to`.
+    // A large file named is parsed in pieces of `piece_size` on `threads` at once, `from` to `to`, by `read_size`.
     FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
               bool in_start_order, unsigned threads = 1, std::int64_t piece_size = 0, std::int64_t from = 0,
-              std::int64_t to = -1);
+              std::int64_t to = -1, std::size_t read_size = SMALLEST_READ);
     // Of a file, the piece from `from`, where a record begins, to `to`, or to the end where `to` is negative.
     FileParse(const FileParse& file, std::int64_t from, std::int64_t to);
     ~FileParse();
@@ -95,6 +100,7 @@ public:
     std::int64_t line_ends() const;
     std::size_t first_read() const;
     std::size_t first_line_read() const { return first_line_read_; }
+    std::size_t read_size() const { return read_size_; }
 
     // The records at `places`, in order, those in a row parsed at once; threaded but for a stream.
     ReadFound records_at(const RecordPlace* places, std::size_t count) const;
@@ -136,6 +142,7 @@ private:
     AnswerGrouper grouper_;
     bool file_ends_within_a_line_ = false;
     std::int64_t offset_ = 0;
+    std::size_t read_size_;
     bool failed_ = false;
     ReadFound found_;
     std::size_t records_a_read_ = 0;
