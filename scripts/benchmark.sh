@@ -170,10 +170,19 @@ for format in table tests csv jsonl html; do
   one_file_ms[$format]=$ms
 done
 # The spreadsheet goes to a file, in the RAM disk beside its temporary files.
-xlsx_ms=$(median_ms 3 sh -c '"$1" --format xlsx -o "$2" "$3" >/dev/null 2>&1' - "$report" "$ram/class.xlsx" "$records")
+# written_as FORMAT: the million tests as a spreadsheet, or as CSV.
+written_as() {
+  if [[ $1 == xlsx ]]; then
+    "$report" --format xlsx -o "$ram/class.xlsx" "$records" >/dev/null 2>&1
+  else
+    "$report" --format csv "$records" >/dev/null 2>&1
+  fi
+}
+# By turns with the CSV it is measured against.
+read -r xlsx_ms csv_ms < <(paired_ms 3 written_as xlsx csv)
 /usr/bin/time -f %M -o "$ram/peak" "$report" --format xlsx -o "$ram/class.xlsx" "$records" >/dev/null 2>&1
 printf '%-24s %10s %12s %14s\n' "quorvil-report xlsx" "$xlsx_ms" "$(cat "$ram/peak")" "$(ratio "$xlsx_ms" "$wc_ms")"
-echo "The spreadsheet is $(du -m "$ram/class.xlsx" | cut -f1) MB, written in $(ratio "$xlsx_ms" "${one_file_ms[csv]}") times the CSV's time (the aim: 10)."
+echo "The spreadsheet is $(du -m "$ram/class.xlsx" | cut -f1) MB, written in $(ratio "$xlsx_ms" "$csv_ms") times the CSV's time (the aim: 10)."
 rm -f "$ram/class.xlsx"
 # A class folder's spreadsheet, answers and all: 50,000 tests, whose million
 # answers nearly fill the Answers sheet.
