@@ -382,6 +382,11 @@ void gather(WaitingRecord& held, std::size_t file, std::size_t first, const Test
     }
 }
 
+// How far ahead of the merge a stream's records are fetched, and the size
+// of what the memory fetches at once.
+constexpr std::size_t RECORDS_FETCHED_AHEAD = 4;
+constexpr std::size_t CACHE_LINE = 64;
+
 // Merges a stretch's records by their keys, each stream's taken in turn,
 // counts once what another file held first, and gathers the rest.
 StretchGathered gathered_from(Stretch& stretch, const std::vector<std::size_t>& file_of_stream,
@@ -422,6 +427,17 @@ StretchGathered gathered_from(Stretch& stretch, const std::vector<std::size_t>& 
             ++place.slice;
         }
         if (place.slice < slices.size()) {
+            // The records were parsed on other cores: a stream's are asked for
+            // a few ahead, so that they come while those before are merged.
+            // Written here, as GCC drops a function that only fetches.
+            const Slice& slice = slices[place.slice];
+            const std::size_t ahead = slice.begin + place.record + RECORDS_FETCHED_AHEAD;
+            if (ahead < slice.end) {
+                const char* bytes = reinterpret_cast<const char*>(&(*slice.read)[ahead]);
+                for (std::size_t at = 0; at < sizeof(WaitingRecord); at += CACHE_LINE) {
+                    __builtin_prefetch(bytes + at);
+                }
+            }
             turns.push({record_at(stream).key, stream});
         }
     }
