@@ -1,6 +1,8 @@
 #include "report/class/student_facts.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 void StudentFacts::add(const AnswerRecord& answer, std::string_view spelling, std::int64_t start_seconds) {
     ++answers;
@@ -52,8 +54,47 @@ void merge_fact_books(FactBook& into, FactBook&& from) {
     }
 }
 
+namespace {
+
+// A book of fewer answers is finished on the one thread: starting others would cost more.
+constexpr std::int64_t FEWEST_ANSWERS_SHARED = 100000;
+constexpr unsigned MOST_FINISHING_THREADS = 16;
+// Of the students, the share a thread takes at a time: a few for each.
+constexpr std::size_t SHARES_A_THREAD = 4;
+
+}  // namespace
+
+// Each student's tests come from the pieces in any order and are sorted
+// here: those of a large book on several threads, each taking the next few
+// students in turn, as some take far longer than others.
 void finish_fact_book(FactBook& book) {
+    std::vector<StudentFacts*> students;
+    students.reserve(book.size());
+    std::int64_t answers = 0;
     for (auto& entry : book) {
-        entry.second.finish();
+        students.push_back(&entry.second);
+        answers += entry.second.answers;
+    }
+    const std::size_t threads =
+        answers < FEWEST_ANSWERS_SHARED
+            ? 1
+            : std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1U, MOST_FINISHING_THREADS),
+                                    students.size());
+    const std::size_t taken = std::max<std::size_t>(1, students.size() / (threads * SHARES_A_THREAD));
+    std::atomic<std::size_t> next{0};
+    const auto finish_the_rest = [&] {
+        for (std::size_t first = next.fetch_add(taken); first < students.size(); first = next.fetch_add(taken)) {
+            for (std::size_t i = first; i < std::min(first + taken, students.size()); ++i) {
+                students[i]->finish();
+            }
+        }
+    };
+    std::vector<std::thread> others;
+    for (std::size_t thread = 1; thread < threads; ++thread) {
+        others.emplace_back(finish_the_rest);
+    }
+    finish_the_rest();
+    for (std::thread& other : others) {
+        other.join();
     }
 }
