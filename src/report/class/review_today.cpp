@@ -50,6 +50,11 @@ void RecentAnswers::take(std::vector<RecentAnswer>& answers) {
 // file index.
 FactHistory RecentAnswers::history(const std::vector<std::int64_t>& lengths, std::int64_t fluent_tenths) const {
     std::vector<Turn> turns;
+    std::size_t kept = 0;
+    for (const std::deque<RecentAnswer>& answers : by_file_) {
+        kept += answers.size();
+    }
+    turns.reserve(kept);
     for (std::size_t file = 0; file < by_file_.size(); ++file) {
         const std::int64_t start = review_lines_begin_after(file < lengths.size() ? lengths[file] : 0);
         std::int64_t latest = start_seconds_of(std::nullopt);
@@ -61,9 +66,13 @@ FactHistory RecentAnswers::history(const std::vector<std::int64_t>& lengths, std
             turns.push_back({latest, answer.read_order, &answer});
         }
     }
-    std::sort(turns.begin(), turns.end(), [](const Turn& a, const Turn& b) {
+    const auto comes_first = [](const Turn& a, const Turn& b) {
         return std::tie(a.start_seconds, a.read_order) < std::tie(b.start_seconds, b.read_order);
-    });
+    };
+    // Those of one file come in order.
+    if (!std::is_sorted(turns.begin(), turns.end(), comes_first)) {
+        std::sort(turns.begin(), turns.end(), comes_first);
+    }
     FactHistory history(fluent_tenths);
     for (const Turn& turn : turns) {
         history.add(turn.answer->student, turn.answer->answer);
