@@ -17,9 +17,7 @@ OrderedPool::OrderedPool(unsigned threads, std::size_t window, std::function<voi
 }
 
 void OrderedPool::start(unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) {
-        workers_.emplace_back([this] { work(); });
-    }
+    workers_.start(threads, [this] { work(); });
 }
 
 OrderedPool::~OrderedPool() {
@@ -28,9 +26,6 @@ OrderedPool::~OrderedPool() {
         stopping_ = true;
     }
     room_.notify_all();
-    for (std::thread& worker : workers_) {
-        worker.join();
-    }
 }
 
 void OrderedPool::add() {

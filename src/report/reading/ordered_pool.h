@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "report/reading/thread_crew.h"
 
 // Runs jobs on worker threads and hands them back in order, at most `window` ahead.
 class OrderedPool {
@@ -39,5 +40,6 @@ private:
     // The one waiting for the next job in order, and the workers waiting for room, are woken apart.
     std::condition_variable next_done_;
     std::condition_variable room_;
-    std::vector<std::thread> workers_;
+    // Last, so that the workers have stopped before what they use goes.
+    CrewTasks workers_;
 };

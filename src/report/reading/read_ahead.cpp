@@ -433,9 +433,7 @@ ReadAhead::ReadAhead(std::vector<std::unique_ptr<FileParse>>& files, unsigned th
     for (std::size_t file = 0; file < files.size(); ++file) {
         queue(file);
     }
-    for (unsigned i = 0; i < threads; ++i) {
-        workers_.emplace_back([this] { work(); });
-    }
+    workers_.start(threads, [this] { work(); });
 }
 
 ReadAhead::~ReadAhead() {
@@ -444,9 +442,6 @@ ReadAhead::~ReadAhead() {
         stopping_ = true;
     }
     work_waits_.notify_all();
-    for (std::thread& worker : workers_) {
-        worker.join();
-    }
 }
 
 ReadFound ReadAhead::next(std::size_t file) {

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "report/reading/input_bytes.h"
 #include "report/reading/input_files.h"
 #include "report/reading/ordered_pool.h"
+#include "report/reading/thread_crew.h"
 
 // A test kept until its turn, with the texts its record points into.
 struct HeldTest {
@@ -207,5 +207,6 @@ private:
     std::mutex mutex_;
     std::condition_variable work_waits_;
     std::condition_variable found_waits_;
-    std::vector<std::thread> workers_;
+    // Last, so that the workers have stopped before what they use goes.
+    CrewTasks workers_;
 };
