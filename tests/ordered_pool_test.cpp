@@ -1,7 +1,7 @@
 // The pool hands every job back once, in order, never running one more than
 // its window ahead of the one waited for, and stops cleanly part way.
 
-#include "report/reading/ordered_pool.h"
+#include "report/threads/ordered_pool.h"
 
 #include <gtest/gtest.h>
 

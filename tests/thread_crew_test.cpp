@@ -2,7 +2,7 @@
 // thread at once, even where tasks wait for each other, and a user's tasks
 // have all ended once it has.
 
-#include "report/reading/thread_crew.h"
+#include "report/threads/thread_crew.h"
 
 #include <gtest/gtest.h>
 

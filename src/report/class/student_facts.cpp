@@ -4,6 +4,8 @@
 #include <atomic>
 #include <thread>
 
+#include "report/threads/thread_crew.h"
+
 void StudentFacts::add(const AnswerRecord& answer, std::string_view spelling, std::int64_t start_seconds) {
     ++answers;
     if (spellings.add(spelling)) {
@@ -89,12 +91,7 @@ void finish_fact_book(FactBook& book) {
             }
         }
     };
-    std::vector<std::thread> others;
-    for (std::size_t thread = 1; thread < threads; ++thread) {
-        others.emplace_back(finish_the_rest);
-    }
+    CrewTasks others;
+    others.start(static_cast<unsigned>(threads - 1), finish_the_rest);
     finish_the_rest();
-    for (std::thread& other : others) {
-        other.join();
-    }
 }

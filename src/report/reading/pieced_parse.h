@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "report/reading/ordered_pool.h"
 #include "report/reading/read_ahead.h"
+#include "report/threads/ordered_pool.h"
 
 // A large file parsed in pieces on worker threads at once, handed over read by read as one parse of it finds them.
 class PiecedParse {

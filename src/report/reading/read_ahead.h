@@ -21,8 +21,8 @@
 #include "report/reading/answer_groups.h"
 #include "report/reading/input_bytes.h"
 #include "report/reading/input_files.h"
-#include "report/reading/ordered_pool.h"
-#include "report/reading/thread_crew.h"
+#include "report/threads/ordered_pool.h"
+#include "report/threads/thread_crew.h"
 
 // A test kept until its turn, with the texts its record points into.
 struct HeldTest {

@@ -16,10 +16,10 @@
 #include "report/reading/answer_groups.h"
 #include "report/reading/file_parsing.h"
 #include "report/reading/input_bytes.h"
-#include "report/reading/ordered_pool.h"
 #include "report/reading/piece_facts.h"
 #include "report/reading/read_ahead.h"
 #include "report/reading/records_seen.h"
+#include "report/threads/ordered_pool.h"
 
 namespace {
 

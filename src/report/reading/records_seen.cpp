@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "report/reading/ordered_pool.h"
+#include "report/threads/ordered_pool.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "report/reading/ordered_pool.h"
+#include "report/threads/ordered_pool.h"
 
 namespace {
 

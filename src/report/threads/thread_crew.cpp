@@ -4,7 +4,7 @@
 // process, its threads waiting at its end, so that no thread outlives what
 // it waits on.
 
-#include "report/reading/thread_crew.h"
+#include "report/threads/thread_crew.h"
 
 #include <deque>
 #include <thread>

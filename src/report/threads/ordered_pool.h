@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "report/reading/thread_crew.h"
+#include "report/threads/thread_crew.h"
 
 // Runs jobs on worker threads and hands them back in order, at most `window` ahead.
 class OrderedPool {

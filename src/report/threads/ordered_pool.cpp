@@ -4,7 +4,7 @@
 // many there are. A job puts its result where the caller can take it once
 // the job is handed back.
 
-#include "report/reading/ordered_pool.h"
+#include "report/threads/ordered_pool.h"
 
 OrderedPool::OrderedPool(std::size_t count, unsigned threads, std::size_t window, std::function<void(std::size_t)> job)
     : job_(std::move(job)), done_(count, false), window_(window) {
