@@ -32,6 +32,41 @@ std::size_t share_of(const Fingerprint& print, unsigned share_bits) {
     return share_bits == 0 ? 0 : static_cast<std::size_t>(print.high >> (64 - share_bits));
 }
 
+// Of a look from where a print would lie, the steps taken before the rest
+// of its share is searched by halves: prints made alike in more bits than
+// the share's, as a file's could be, cost no more than that.
+constexpr std::ptrdiff_t STEPS_FROM_WHERE_IT_WOULD_LIE = 8;
+
+// Whether the sorted prints of a share, alike in their first `share_bits`
+// bits and spread evenly after them, hold `print`: looked for from where
+// it would lie were they evenly spaced, a step or two away, as a search by
+// halves would go through several of the share's cache lines.
+bool share_holds(const Fingerprint* begin, const Fingerprint* end, const Fingerprint& print, unsigned share_bits) {
+    if (begin == end) {
+        return false;
+    }
+    const auto count = static_cast<std::uint64_t>(end - begin);
+    const std::uint64_t after_share = share_bits == 0 ? print.high : print.high << share_bits;
+    const Fingerprint* at = begin + std::min(count - 1, ((after_share >> 32) * count) >> 32);
+    constexpr std::ptrdiff_t STEPS = STEPS_FROM_WHERE_IT_WOULD_LIE;
+    if (comes_before(*at, print)) {
+        const Fingerprint* const stop = end - at > STEPS ? at + STEPS : end;
+        for (++at; at != stop; ++at) {
+            if (!comes_before(*at, print)) {
+                return *at == print;
+            }
+        }
+        return std::binary_search(stop, end, print, comes_before);
+    }
+    const Fingerprint* const stop = at - begin > STEPS ? at - STEPS : begin;
+    for (; at != stop; --at) {
+        if (!comes_before(print, *at)) {
+            return *at == print;
+        }
+    }
+    return std::binary_search(begin, stop + 1, print, comes_before);
+}
+
 }  // namespace
 
 // The file that held the record first, if any, of the files of tests or
@@ -42,7 +77,7 @@ std::optional<std::size_t> RecordsSeen::file_with(const Fingerprint& print, bool
         const std::size_t share = share_of(print, kept.share_bits);
         const Fingerprint* begin = kept.prints.get() + kept.shares[share];
         const Fingerprint* end = kept.prints.get() + kept.shares[share + 1];
-        if (std::binary_search(begin, end, print, comes_before)) {
+        if (share_holds(begin, end, print, kept.share_bits)) {
             return kept.file;
         }
     }
