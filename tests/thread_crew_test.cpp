@@ -1,14 +1,16 @@
 // The crew's threads, kept from one pool to the next: every task gets a
-// thread at once, even where tasks wait for each other, and a user's tasks
-// have all ended once it has.
+// thread at once, even where tasks wait for each other, a user's tasks have
+// all ended once it has, and jobs shared out among threads each run once.
 
 #include "report/threads/thread_crew.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -75,4 +77,18 @@ TEST(ThreadCrew, GivesTasksStartedByTasksThreadsOfTheirOwn) {
     EXPECT_EQ(inner_meeting.waited_in_vain(), 0U);
     EXPECT_EQ(outer_meeting.arrived(), OUTER);
     EXPECT_EQ(outer_meeting.waited_in_vain(), 0U);
+}
+
+// However many jobs, and however many threads take them, each job runs
+// once, and all have run once the call returns.
+TEST(ThreadCrew, RunsEachJobOnceOnHoweverManyThreads) {
+    for (const std::size_t count : {0U, 1U, 7U, 1000U}) {
+        for (const unsigned threads : {0U, 1U, 3U, 16U}) {
+            std::vector<std::atomic<int>> runs(count);
+            run_jobs(count, threads, [&](std::size_t job) { ++runs[job]; });
+            for (std::size_t job = 0; job < count; ++job) {
+                EXPECT_EQ(runs[job].load(), 1) << count << " jobs on " << threads << " threads, job " << job;
+            }
+        }
+    }
 }

@@ -1,7 +1,6 @@
 #include "report/class/student_facts.h"
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 #include "report/threads/thread_crew.h"
@@ -67,8 +66,7 @@ constexpr std::size_t SHARES_A_THREAD = 4;
 }  // namespace
 
 // Each student's tests come from the pieces in any order and are sorted
-// here: those of a large book on several threads, each taking the next few
-// students in turn, as some take far longer than others.
+// here: those of a large book on several threads, a few students at a time.
 void finish_fact_book(FactBook& book) {
     std::vector<StudentFacts*> students;
     students.reserve(book.size());
@@ -83,15 +81,9 @@ void finish_fact_book(FactBook& book) {
             : std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1U, MOST_FINISHING_THREADS),
                                     students.size());
     const std::size_t taken = std::max<std::size_t>(1, students.size() / (threads * SHARES_A_THREAD));
-    std::atomic<std::size_t> next{0};
-    const auto finish_the_rest = [&] {
-        for (std::size_t first = next.fetch_add(taken); first < students.size(); first = next.fetch_add(taken)) {
-            for (std::size_t i = first; i < std::min(first + taken, students.size()); ++i) {
-                students[i]->finish();
-            }
+    run_jobs((students.size() + taken - 1) / taken, static_cast<unsigned>(threads), [&](std::size_t take) {
+        for (std::size_t i = take * taken; i < std::min((take + 1) * taken, students.size()); ++i) {
+            students[i]->finish();
         }
-    };
-    CrewTasks others;
-    others.start(static_cast<unsigned>(threads - 1), finish_the_rest);
-    finish_the_rest();
+    });
 }

@@ -6,9 +6,8 @@
 #include "report/reading/records_seen.h"
 
 #include <algorithm>
-#include <functional>
 
-#include "report/threads/ordered_pool.h"
+#include "report/threads/thread_crew.h"
 
 namespace {
 
@@ -108,23 +107,6 @@ void RecordsSeen::keep(const Fingerprint& print, std::size_t file, bool answers)
     kind.each.try_emplace(print, file);
 }
 
-namespace {
-
-// Runs `job` for each part, on as many threads as parts, or on this one
-// where there is one part.
-void on_parts(std::size_t parts, const std::function<void(std::size_t)>& job) {
-    if (parts == 1) {
-        job(0);
-        return;
-    }
-    OrderedPool pool(parts, static_cast<unsigned>(parts), parts, job);
-    for (std::size_t part = 0; part < parts; ++part) {
-        pool.next_done();
-    }
-}
-
-}  // namespace
-
 // The runs, as the pieces of the file found them, are dealt out by their
 // fingerprints' first bits into the shares they fall in, each share then
 // sorted alone: fingerprints are spread evenly, so each holds a few dozen.
@@ -151,7 +133,7 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
     // Of each part, first how many of its fingerprints fall in each share,
     // then where in the share the next of them goes.
     std::vector<std::vector<std::uint32_t>> places(parts, std::vector<std::uint32_t>(share_count, 0));
-    on_parts(parts, [&](std::size_t part) {
+    run_jobs(parts, static_cast<unsigned>(parts), [&](std::size_t part) {
         const auto [first, end] = runs_of(part);
         for (auto run = first; run != end; ++run) {
             for (const Fingerprint& print : *run) {
@@ -170,7 +152,7 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
     shares[share_count] = place;
     // Left unset, as every place is dealt a fingerprint.
     std::unique_ptr<Fingerprint[]> prints(new Fingerprint[total]);
-    on_parts(parts, [&](std::size_t part) {
+    run_jobs(parts, static_cast<unsigned>(parts), [&](std::size_t part) {
         const auto [first, end] = runs_of(part);
         for (auto run = first; run != end; ++run) {
             for (const Fingerprint& print : *run) {
@@ -178,7 +160,7 @@ void RecordsSeen::keep_file(std::vector<std::vector<Fingerprint>> runs, std::siz
             }
         }
     });
-    on_parts(parts, [&](std::size_t part) {
+    run_jobs(parts, static_cast<unsigned>(parts), [&](std::size_t part) {
         for (std::size_t share = part * share_count / parts; share < (part + 1) * share_count / parts; ++share) {
             std::sort(prints.get() + shares[share], prints.get() + shares[share + 1], comes_before);
         }

@@ -6,6 +6,8 @@
 
 #include "report/threads/thread_crew.h"
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <thread>
 
@@ -73,4 +75,19 @@ void CrewTasks::start(unsigned count, const std::function<void()>& work) {
             }
         });
     }
+}
+
+// The jobs are taken in turn rather than shared out at the start, as some
+// take far longer than others.
+void run_jobs(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& job) {
+    std::atomic<std::size_t> next{0};
+    const auto take_jobs = [&] {
+        for (std::size_t taken = next++; taken < count; taken = next++) {
+            job(taken);
+        }
+    };
+    const std::size_t helping = std::min<std::size_t>(std::max(threads, 1U), count);
+    CrewTasks helpers;
+    helpers.start(helping > 0 ? static_cast<unsigned>(helping - 1) : 0, take_jobs);
+    take_jobs();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 
@@ -23,3 +24,6 @@ private:
     std::condition_variable ended_;
     unsigned running_ = 0;
 };
+
+// Runs job(0) to job(count - 1) on this thread and up to `threads - 1` of the crew, each taking the next in turn.
+void run_jobs(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& job);
