@@ -132,6 +132,10 @@ private:
 
 }  // namespace
 
+std::size_t merged_read_size(std::size_t files) {
+    return std::clamp(BYTES_READ_AT_ONCE / std::max<std::size_t>(files, 1), SMALLEST_READ, LARGEST_READ);
+}
+
 FileParse::FileParse(DiskInterface& disk, const InputFile& input, std::size_t index, std::FILE* standard_input,
                      bool in_start_order, unsigned threads, std::int64_t piece_size, std::int64_t from, std::int64_t to,
                      std::size_t read_size)
@@ -413,10 +417,6 @@ ReadAgain::ReadAgain(const FileParse& file, std::vector<RecordPlace> places, uns
           const std::size_t first = read * RECORDS_A_READ;
           found_[read] = file_.records_at(places_.data() + first, std::min(RECORDS_A_READ, places_.size() - first));
       }) {}
-
-std::size_t merged_read_size(std::size_t files) {
-    return std::clamp(BYTES_READ_AT_ONCE / std::max<std::size_t>(files, 1), SMALLEST_READ, LARGEST_READ);
-}
 
 ReadFound ReadAgain::next() {
     const std::size_t read = pool_.next_done();
